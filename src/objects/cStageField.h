@@ -1,6 +1,7 @@
 // cStageField: the part of the running stage that the game objects read and write. The
 // stage-play screen derives from it and sets lpStageField to itself for as long as it exists;
-// the objects reach the stage only through lpStageField. Everything here belongs to the game
+// the objects reach the stage only through lpStageField, and the stage's services beyond the
+// field (flow time, summons, stage commands) through the accessors below. Everything here belongs to the game
 // thread (and to a nested wait loop while the game thread waits for it).
 #pragma once
 
@@ -17,7 +18,18 @@
 
 class cCharaBase;
 class cShot;
+class IFlowStage;
+class ISummonStage;
+class IStageCommands;
 struct MAPCELL;
+
+// The services of a running stage beyond the field. Whoever builds the field fills them: the
+// stage-play screen all of them, a test field those its test uses. Not owned.
+struct STAGESERVICES {
+    IFlowStage* flow = nullptr;          // time left and the time limit (conditions, status operation)
+    ISummonStage* summon = nullptr;      // block and character summons (shot launch)
+    IStageCommands* commands = nullptr;  // next stage, frame count, quitting, the nested wait
+};
 
 // One faction's collision group: the player and the stage characters of that faction. The
 // group does not own them; EraseChara and the stage set-up keep it free of erased characters.
@@ -25,13 +37,19 @@ using CHARAGROUP = std::list<cCharaBase*>;
 // One faction's shots and swords, not owned either.
 using SHOTGROUP = std::list<cShot*>;
 
+// The result a step asks of the stage, by rank: a clear outranks the player's death, which
+// outranks none. Held in cStageField::m_nResult and answered by the play frame.
+constexpr int RESULT_NONE = 0;
+constexpr int RESULT_CLEAR = 1;
+constexpr int RESULT_PLAYER_DIES = 2;
+
 class cStageField {
 public:
     static constexpr int kFactionCount = 8;
     static constexpr int kStageVarCount = 255;
     static constexpr int kLinkFlagCount = 60;
 
-    int m_nResult = 0;                       // result request of the commands: 0 none, 1 clear, 2 the player dies
+    int m_nResult = RESULT_NONE;             // result request of the commands: RESULT_*
     cScroll m_ScrollX;                       // the camera's horizontal axis
     cScroll m_ScrollY;                       // and its vertical axis
     cVector<CHARAGROUP> m_CharaLayer;        // kFactionCount groups, by faction
@@ -52,6 +70,8 @@ public:
     std::list<cPictureObj> m_PictureList;    // pictures shown, in drawing order
     cScrEffectRun m_ScrEffect;               // the running screen effect (number 0: none)
     std::uint32_t m_nCharaListEdits = 0;     // characters joined to or left CharaList, wrapping; game thread
+    STAGESERVICES m_Services;                // filled by the field's builder; kept by ResetField
+    int m_nMissingServices = 0;              // bits of the services whose absence was reported
 
     // Eight empty groups of each kind, the variables and link flags zeroed, the counters 0.
     cStageField();
@@ -65,9 +85,8 @@ public:
 
     // Back to the state after construction (the camera axes included).
     void ResetField();
-    // Asks for a stage result (1 the stage is cleared, 2 the player dies) without ever lowering
-    // one asked for earlier: a clear outranks the player's death, which outranks 0 (no result).
-    // Other values are ignored.
+    // Asks for a stage result (RESULT_CLEAR, RESULT_PLAYER_DIES) without ever lowering one asked
+    // for earlier. Other values are ignored.
     void RequestResult(int nResult);
     // No effect objects, no pictures (their surfaces released) and no screen effect.
     void ResetStageEffects();
@@ -76,3 +95,11 @@ public:
 // The running stage, or null when no stage is being played. Set by the stage-play screen when it
 // is created and cleared when it is destroyed. Game thread.
 extern cStageField* lpStageField;
+
+// The running stage's services. Null when no stage runs (the caller then does without, as with no
+// stage). A running stage that lacks the service is a fault of its builder: the first such call
+// per field and service writes a line to the report log, and every one returns null so that the
+// caller goes on without it. Game thread.
+IFlowStage* StageFlowService();
+ISummonStage* StageSummonService();
+IStageCommands* StageCommandService();
