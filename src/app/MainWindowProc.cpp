@@ -18,7 +18,6 @@
 #include "graphics/DeviceLoss.h"
 #include "input/ReplayFileName.h"
 #include "input/cReplay.h"
-#include "input/cReplaySaveData.h"
 #include "platform/gdi/PngWriter.h"
 #include "platform/hostapi/Host.h"
 #include "platform/win/Files.h"
@@ -229,14 +228,13 @@ LRESULT LoadReplayRequest(HWND hWnd)
     if (!ChooseFile(request, path)) {
         return FinishFileRequest(0);
     }
-    // The replay plays with the save data it was recorded with; the player's is kept apart and
-    // comes back when the playback ends (a file without save data plays with a copy of it).
-    cSaveData replaySave = SaveData;
-    if (!Replay.LoadFile(path.c_str(), &StageBackup, replaySave)) {
+    // The replay plays with the save data it was recorded with: it becomes SaveData (a file
+    // without save data plays with SaveData as it is). Every way into a story, a challenge or a
+    // free play prepares SaveData afresh, so none of it reaches the player's files.
+    if (!Replay.LoadFile(path.c_str(), &StageBackup, SaveData)) {
         ShowLoadFailure(path);
         return FinishFileRequest(0);
     }
-    ReplaySaveData.Begin(replaySave);
     return FinishFileRequest(1);
 }
 

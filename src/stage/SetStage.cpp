@@ -2,13 +2,16 @@
 #include "stage/cSceneStage.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
+#include "core/FailureClose.h"
 #include "core/ReportLog.h"
+#include "core/TextHelpers.h"
 #include "definitions/cEdStage.h"
 #include "graphics/FrameTiming.h"
 #include "input/cInput.h"
 #include "input/cReplay.h"
-#include "input/cReplaySaveData.h"
 #include "objects/TextObjects.h"
 #include "platform/win/Random.h"
 #include "platform/win/Time.h"
@@ -25,6 +28,24 @@ bool AnySide(const cEdOffScreenLimit& limit)
     return limit.m_bLeft != 0 || limit.m_bRight != 0 || limit.m_bTop != 0 || limit.m_bBottom != 0;
 }
 
+// A replay runs in a loop until the viewer leaves, and every round reads its file again (the
+// stage's path is the replay file's): the stage, the keys and the save data it was recorded with
+// are those the file holds now. The header part goes to a scratch record: StageBackup keeps the
+// header as first read, which the set-up then restores. A file that can no longer be read ends
+// the program as failed.
+bool ReadReplayAgain()
+{
+    const std::string path = Stage.m_strPath;
+    auto scratch = std::make_unique<cEdStage>();
+    if (Replay.LoadFile(path.c_str(), scratch.get(), SaveData)) {
+        return true;
+    }
+    static const std::string kFailed = Sjis("「%s」の読み込みに失敗しました！");
+    ReportLog(kFailed.c_str(), path.c_str());
+    CloseForFailure();
+    return false;
+}
+
 }  // namespace
 
 void cSceneStage::SetStage(int bRestart, int bMusic)
@@ -36,8 +57,11 @@ void cSceneStage::SetStage(int bRestart, int bMusic)
     ClearObjects();
 
     if (bRestart) {
-        if (SceneFlow().m_nGameMode == GAMEMODE_REPLAY) {
-            ReplaySaveData.Restart();
+        if (SceneFlow().m_nGameMode == GAMEMODE_REPLAY && !ReadReplayAgain()) {
+            // The close is on its way and no state runs until then.
+            m_bFailed = true;
+            m_bInSetUp = false;
+            return;
         }
         Stage.CopyHeader(StageBackup);
     }

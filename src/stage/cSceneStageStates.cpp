@@ -6,7 +6,6 @@
 #include "core/AppGlobals.h"
 #include "definitions/cEdStage.h"
 #include "input/cInput.h"
-#include "input/cReplaySaveData.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/Messages.h"
 #include "project/cSaveData.h"
@@ -63,9 +62,6 @@ void cSceneStage::LeaveForNextScene()
     cSceneFlow& flow = SceneFlow();
     if (flow.m_nGameMode == GAMEMODE_FREE && SaveData.bWorldRun == 0 && !flow.ReloadFreeStage()) {
         PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
-    }
-    if (flow.m_nGameMode == GAMEMODE_REPLAY && flow.m_nNextScene != SCENE_STAGE) {
-        ReplaySaveData.End();
     }
     flow.nTargetFps = 60;
     flow.m_nScene = flow.m_nNextScene;

@@ -23,6 +23,8 @@
 #include "definitions/LoadStage.h"
 #include "definitions/cEdStage.h"
 #include "graphics/BackEnd.h"
+#include "input/cInput.h"
+#include "input/cReplay.h"
 #include "platform/win/Files.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/MessageBox.h"
@@ -176,6 +178,34 @@ TEST_F(MainWindowProcTest, AChosenStageStartsAFreePlayOfIt)
     EXPECT_EQ(SaveData.nStageNo, 1);
     EXPECT_EQ(SaveData.nWorldStage, 1);
     EXPECT_EQ(SaveData.strStage, "data\\stg4\\test.");
+}
+
+TEST_F(MainWindowProcTest, AChosenReplayPlaysWithTheSaveDataItWasRecordedWith)
+{
+    cSaveData recorded = SaveData;
+    recorded.nStartLives = 6;
+    recorded.nLives = 5;
+    recorded.Var[3] = 33;
+    recorded.strName = "rpl";
+    Replay.Clear();
+    Replay.nSeed = 4242;
+    Replay.Record(DIR_RIGHT, 1);
+    ASSERT_EQ(Replay.SaveFile("user_data\\rpl4\\a_00.rpl4_720", Stage, StageBackup, recorded), 1);
+    Replay.Clear();
+    // The player's own save data when the replay is chosen.
+    SaveData.nLives = 2;
+    SaveData.Var[3] = -1;
+    SaveData.strName = "me";
+
+    dialogs->Script({{true, "user_data\\rpl4\\a_00.rpl4_720"}});
+    ASSERT_EQ(SendMessage(hWnd, WM_LOADREPLAYFILE, 0, 0), 1);
+    EXPECT_EQ(Stage.m_strPath, "user_data\\rpl4\\a_00.rpl4_720");
+    EXPECT_EQ(Replay.nSeed, 4242);
+    EXPECT_EQ(SaveData.nStartLives, 6);
+    EXPECT_EQ(SaveData.nLives, 5);
+    EXPECT_EQ(SaveData.Var[3], 33);
+    EXPECT_EQ(SaveData.strName, "rpl");
+    Replay.Clear();
 }
 
 TEST_F(MainWindowProcTest, SoundAndMusicRequestsCheckTheirNumbers)

@@ -24,7 +24,6 @@
 #include "core/MainWindowRequests.h"
 #include "input/cInput.h"
 #include "input/cReplay.h"
-#include "input/cReplaySaveData.h"
 #include "platform/win/Keyboard.h"
 #include "project/cSaveData.h"
 #include "scenes/FreeStage.h"
@@ -66,7 +65,6 @@ protected:
     void TearDown() override
     {
         harness.reset();
-        ReplaySaveData.End();
         Replay.Clear();
         ReplayPrev.Clear();
         ReleaseAllKeys();

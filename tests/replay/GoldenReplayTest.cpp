@@ -26,7 +26,6 @@
 #include "SampleGame.h"
 #include "input/cInput.h"
 #include "input/cReplay.h"
-#include "input/cReplaySaveData.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/Time.h"
 #include "project/cSaveData.h"
@@ -157,7 +156,6 @@ protected:
     {
         harness.reset();
         ReleaseAllKeys();
-        ReplaySaveData.End();
         Replay.Clear();
         ReplayPrev.Clear();
     }

@@ -3,18 +3,24 @@
 // the replay is over.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "SampleGame.h"
+#include "core/FailureClose.h"
+#include "core/ReportLog.h"
+#include "core/TextHelpers.h"
 #include "input/cInput.h"
 #include "input/cReplay.h"
-#include "input/cReplaySaveData.h"
 #include "platform/win/Keyboard.h"
 #include "project/cSaveData.h"
 #include "project/cSystemData.h"
 #include "screenbase/cScene.h"
+#include "support/GoldenFiles.h"
 #include "support/PlayHarness.h"
 #include "support/TestMainWindow.h"
 
@@ -206,41 +212,159 @@ TEST_F(ReplayPlayTest, EachStartKeepsThePreviousRecording)
     EXPECT_TRUE(ReplayPrev.Empty());
 }
 
-TEST_F(ReplayPlayTest, PlaybackUsesTheReplaysSaveDataAndGivesThePlayersBack)
-{
-    if (SaveData.Var.size() < 8) {
-        SaveData.Var.resize(8);
+// A replay that plays from its file: every restart reads the file again, so the keys and the
+// save data are those the file holds at the restart.
+class ReplayFileRestartTest : public ReplayPlayTest {
+protected:
+    static constexpr const char* kPlaying = "playing.rpl4_720";
+    static constexpr const char* kOther = "other.rpl4_720";
+
+    // Plays script in story mode from the stage's start and saves the recording as path, with the
+    // save data of the play's start changed by edit. The digests of the play's frames.
+    std::vector<std::uint64_t> RecordInto(const char* path, const std::vector<testsupport::PadFrame>& script,
+                                          void (*edit)(cSaveData&) = nullptr)
+    {
+        harness->SetScript({});
+        harness->Flow().m_nGameMode = GAMEMODE_NEWGAME;
+        EXPECT_TRUE(harness->Enter());
+        EXPECT_TRUE(harness->RunUntilState(STAGESTATE_PLAY, 400));
+        harness->SetScript(script);
+        std::vector<std::uint64_t> digests = PlayFrames(static_cast<int>(script.size()));
+        EXPECT_EQ(harness->Scene().m_nState, STAGESTATE_PLAY) << path;
+        cSaveData snapshot = SaveDataAtStart;
+        if (edit != nullptr) {
+            edit(snapshot);
+        }
+        EXPECT_EQ(Replay.SaveFile(path, Stage, StageBackup, snapshot), 1) << path;
+        return digests;
     }
+    // Chooses path as the title's replay entry does and enters its playback.
+    void StartPlayback(const char* path)
+    {
+        harness->SetScript({});
+        ASSERT_EQ(testsupport::LoadReplayForPlayback(path), 1);
+        harness->Flow().m_nGameMode = GAMEMODE_REPLAY;
+        ASSERT_TRUE(harness->Enter());
+    }
+    // Puts the file other in place of the one playing.
+    void Replace(const char* other) const
+    {
+        std::filesystem::copy_file(harness->Folder().Host(other), harness->Folder().Host(kPlaying),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+};
+
+// Stands still, then jumps twice: other keys than Script's.
+std::vector<testsupport::PadFrame> OtherScript(int frames)
+{
+    std::vector<testsupport::PadFrame> script(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        script[static_cast<std::size_t>(i)].buttons = static_cast<SHORT>(i % 60 < 8 ? 1 : 0);
+    }
+    return script;
+}
+
+TEST_F(ReplayFileRestartTest, AFileReplacedDuringPlaybackPlaysItsKeysFromTheRestart)
+{
+    const std::vector<std::uint64_t> first = RecordInto(kPlaying, Script(kPlayFrames));
+    const std::vector<std::uint64_t> other = RecordInto(kOther, OtherScript(kPlayFrames / 2));
+    ASSERT_NE(first.back(), other.back());
+
+    StartPlayback(kPlaying);
+    ExpectSameDigests(first, PlayFrames(kPlayFrames));
+    Replace(kOther);
+    // The old replay's end starts the stage again, read from the file as it is now.
+    harness->RunFrames(1);
+    EXPECT_EQ(harness->Scene().m_nState, STAGESTATE_START);
+    ExpectSameDigests(other, PlayFrames(kPlayFrames / 2));
+    EXPECT_EQ(window.TakePosted(WM_CLOSE), 0);
+}
+
+TEST_F(ReplayFileRestartTest, EveryStartPlaysWithTheSaveDataTheFileHolds)
+{
+    // The player's own save data before the replay is chosen.
     SaveData.nStartLives = 3;
-    SaveData.Var.data()[7] = 1234;
-    cSaveData replaySave = SaveData;
-    replaySave.Var.data()[7] = -5;
-    replaySave.nStartLives = 9;
-    const cSaveData player = SaveData;
+    SaveData.Var[7] = 1234;
+    SaveData.strName = "me";
+    constexpr int kFrames = 60;
+    RecordInto(kPlaying, Script(kFrames), [](cSaveData& save) {
+        save.nStartLives = 9;
+        save.Var[7] = -5;
+        save.strName = "abc";
+    });
+    RecordInto(kOther, Script(kFrames), [](cSaveData& save) {
+        save.nLives = 4;
+        save.Var[7] = 99;
+        save.strName = "xyz";
+    });
+    SaveData.nStartLives = 3;
+    SaveData.Var[7] = 1234;
+    SaveData.strName = "me";
 
-    ReplaySaveData.Begin(replaySave);
-    EXPECT_EQ(SaveData.Var.data()[7], -5);
-    // A second load during the same playback keeps the player's save data, not the first replay's.
-    ReplaySaveData.Begin(replaySave);
-    harness->Flow().m_nGameMode = GAMEMODE_REPLAY;
-    ASSERT_TRUE(harness->Enter());
-    EXPECT_EQ(SaveData.nLives, 9 - 1);  // the replay's own start lives, one used to enter
-    // Every restart of the playback starts again from the replay's save data.
-    SaveData.Var.data()[7] = 55;
-    harness->Scene().SetStage(1, 0);
-    EXPECT_EQ(SaveData.Var.data()[7], -5);
+    StartPlayback(kPlaying);
+    // Entering the stage from the title takes one of the replay's own start lives.
+    EXPECT_EQ(SaveData.nStartLives, 9);
+    EXPECT_EQ(SaveData.nLives, 9 - 1);
+    EXPECT_EQ(SaveData.Var[7], -5);
+    EXPECT_EQ(SaveData.strName, "abc");
 
-    // Leaving the stage for another screen (once the fade-out is over) ends the playback.
+    // A restart takes the save data of the file as it is then, lives as recorded at the start.
+    ASSERT_TRUE(harness->RunUntilState(STAGESTATE_PLAY, 400));
+    SaveData.Var[7] = 55;
+    Replace(kOther);
+    ASSERT_TRUE(harness->RunUntilState(STAGESTATE_START, kFrames + 1));
+    EXPECT_EQ(SaveData.nLives, 4);
+    EXPECT_EQ(SaveData.Var[7], 99);
+    EXPECT_EQ(SaveData.strName, "xyz");
+
+    // Leaving the playback keeps the replay's save data: every entry of the title that leads to
+    // a play prepares SaveData again.
     harness->Flow().m_nNextScene = SCENE_TITLE;
     harness->Scene().LeaveForNextScene();
-    EXPECT_FALSE(ReplaySaveData.Active());
-    EXPECT_EQ(SaveData.Var.data()[7], player.Var.data()[7]);
-    EXPECT_EQ(SaveData.nStartLives, player.nStartLives);
-    EXPECT_EQ(SaveData.nLives, player.nLives);
-    // Ending again changes nothing.
-    SaveData.Var.data()[7] = 77;
-    ReplaySaveData.End();
-    EXPECT_EQ(SaveData.Var.data()[7], 77);
+    EXPECT_EQ(SaveData.Var[7], 99);
+    EXPECT_EQ(SaveData.strName, "xyz");
+}
+
+TEST_F(ReplayFileRestartTest, AFileThatCannotBeReadAtTheRestartClosesTheProgramAsFailed)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const testsupport::GameFolder&)> spoil;
+    };
+    const Case cases[] = {
+        {"deleted", [](const testsupport::GameFolder& folder) { folder.Remove(kPlaying); }},
+        {"cut short",
+         [](const testsupport::GameFolder& folder) {
+             const std::string bytes = folder.Read(kPlaying);
+             folder.Write(kPlaying, std::string_view(bytes).substr(0, bytes.size() - 3));
+         }},
+        {"another file", [](const testsupport::GameFolder& folder) { folder.Write(kPlaying, "not a replay"); }},
+    };
+    const std::string reason = Sjis("「playing.rpl4_720」の読み込みに失敗しました！") + "\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::uint64_t> first = RecordInto(kPlaying, Script(kPlayFrames));
+        StartPlayback(kPlaying);
+        ASSERT_EQ(CreateReportLog("Report_Game.txt"), 1);
+        FailureClose.bRequested = false;
+        ExpectSameDigests(first, PlayFrames(kPlayFrames));
+        c.spoil(harness->Folder());
+
+        harness->RunFrames(1);
+        // The close is a failure (the program ends with 1) and its reason is the log's last line.
+        EXPECT_TRUE(FailureClose.bRequested.load());
+        EXPECT_EQ(window.TakePosted(WM_CLOSE), 1);
+        EXPECT_TRUE(harness->Scene().IsFailed());
+        const std::string log = harness->Folder().Read("Report_Game.txt");
+        EXPECT_TRUE(log.size() >= reason.size() && log.compare(log.size() - reason.size(), reason.size(), reason) == 0)
+            << log;
+        // Nothing plays on until the close arrives.
+        const std::uint64_t frozen = harness->Digest();
+        harness->RunFrames(10);
+        EXPECT_EQ(harness->Digest(), frozen);
+        EXPECT_EQ(window.TakePosted(WM_CLOSE), 0);
+    }
+    FailureClose.bRequested = false;
 }
 
 }  // namespace

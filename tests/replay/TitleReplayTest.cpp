@@ -14,7 +14,6 @@
 #include "core/MainWindowRequests.h"
 #include "input/cInput.h"
 #include "input/cReplay.h"
-#include "input/cReplaySaveData.h"
 #include "platform/win/Keyboard.h"
 #include "project/cSaveData.h"
 #include "screenbase/cScene.h"
@@ -33,7 +32,6 @@ protected:
     void TearDown() override
     {
         ReleaseAllKeys();
-        ReplaySaveData.End();
         Replay.Clear();
         ReplayPrev.Clear();
     }

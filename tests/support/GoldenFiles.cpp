@@ -6,7 +6,6 @@
 
 #include "definitions/cEdStage.h"
 #include "input/cReplay.h"
-#include "input/cReplaySaveData.h"
 #include "project/cSaveData.h"
 
 namespace testsupport {
@@ -54,12 +53,7 @@ std::string HexDigest(std::uint64_t digest)
 
 int LoadReplayForPlayback(const char* szPath)
 {
-    cSaveData replaySave = SaveData;
-    if (!Replay.LoadFile(szPath, &StageBackup, replaySave)) {
-        return 0;
-    }
-    ReplaySaveData.Begin(replaySave);
-    return 1;
+    return Replay.LoadFile(szPath, &StageBackup, SaveData);
 }
 
 }  // namespace testsupport

@@ -21,7 +21,8 @@ void WriteDigestFile(const std::filesystem::path& path, const std::vector<std::u
 std::string HexDigest(std::uint64_t digest);
 
 // Reads a replay file for playback as the main thread does for the title's "Load replay file":
-// the replay with the save data it was recorded with, the player's kept apart. 1 when read.
+// the replay, its stage and the save data it was recorded with become Replay, Stage and SaveData.
+// 1 when read.
 int LoadReplayForPlayback(const char* szPath);
 
 }  // namespace testsupport
