@@ -15,8 +15,8 @@
 // replaces the live stage, record and save data. Saving checks every write and goes through a
 // temporary file that replaces the old one only when everything was written.
 //
-// Threads: the game thread records and plays; the window thread saves and loads while the game
-// thread waits for it.
+// Threads: the game thread records and plays, and reads the file again at every restart of a
+// playback; the window thread saves and loads while the game thread waits for it.
 #pragma once
 
 #include <cstdint>
