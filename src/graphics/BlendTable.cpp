@@ -2,7 +2,6 @@
 #include "graphics/BlendTable.h"
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "graphics/BackEnd.h"
@@ -24,10 +23,8 @@ BOOL DDLoadBlendTable(BYTE* pTable, const char* pszFileName)
     if (pTable == nullptr || pszFileName == nullptr) return FALSE;
     std::unique_ptr<FILE, FileCloser> file(FOpen(pszFileName, "rb"));
     if (!file) return FALSE;
-    // Read into a scratch copy: a short file is no table and must not leave a half-new one.
-    auto scratch = std::make_unique<BYTE[]>(kBlendTableBytes);
-    const size_t nRead = std::fread(scratch.get(), 1, kBlendTableBytes, file.get());
-    if (nRead != static_cast<size_t>(kBlendTableBytes)) return FALSE;
-    std::memcpy(pTable, scratch.get(), kBlendTableBytes);
+    // A shorter file is taken as far as it goes: the table's later entries keep what they held, so
+    // a game shipping a cut table still starts, mixing the colours it does give.
+    [[maybe_unused]] const size_t nRead = std::fread(pTable, 1, kBlendTableBytes, file.get());
     return TRUE;
 }

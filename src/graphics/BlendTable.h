@@ -12,6 +12,7 @@ extern BYTE BlendTable[kBlendTableBytes];
 
 // Reads a blend table file (game path, e.g. "bmp\hbt\hbt01.dat") into pTable (65536 bytes).
 // Direct3D: TRUE at once, nothing read. DirectDraw: the first 65536 bytes of the file (bytes
-// beyond them are not read); FALSE when the file cannot be opened or is shorter, and pTable then
-// keeps its previous contents.
+// beyond them are not read); a shorter file fills pTable as far as it goes and the rest keeps its
+// previous contents (zero in the never-loaded BlendTable). FALSE only when the file cannot be
+// opened, pTable then unchanged.
 BOOL DDLoadBlendTable(BYTE* pTable, const char* pszFileName);

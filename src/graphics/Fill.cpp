@@ -31,6 +31,22 @@ bool ClipToSurface(const DDSURFACEDATA& sd, int x, int y, int nWidth, int nHeigh
     return true;
 }
 
+// A Direct3D render target's rectangle: a start left of (above) the surface moves to its edge with
+// the width (height) kept, so such a fill covers as many pixels as asked from the edge on; a start
+// beyond the far edge moves to it; the size is then limited to the surface. False when nothing is
+// left.
+bool ClipToRenderTarget(const DDSURFACEDATA& sd, int x, int y, int nWidth, int nHeight, FillRect* out)
+{
+    if (nWidth <= 0 || nHeight <= 0) return false;
+    const int left = std::clamp(x, 0, std::max(sd.nWidth, 0));
+    const int top = std::clamp(y, 0, std::max(sd.nHeight, 0));
+    const int width = std::min(nWidth, sd.nWidth - left);
+    const int height = std::min(nHeight, sd.nHeight - top);
+    if (width <= 0 || height <= 0) return false;
+    *out = FillRect{left, top, width, height};
+    return true;
+}
+
 BOOL FillDirectDraw(DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeight, DWORD dwColor)
 {
     if (lpSD == nullptr || !lpSD->lpDDS || lpSD->lpDDS->lpDDSurface == nullptr) return FALSE;
@@ -95,7 +111,7 @@ BOOL FillDirect3D(DDSURFACEDATA* lpSD, int x, int y, int nWidth, int nHeight, D3
     if (!lpSD->lpDT) return FALSE;
     if (!lpSD->lpDT->bRenderTarget) return FillLocked(lpSD, x, y, nWidth, nHeight, dwColor);
     FillRect r;
-    if (!ClipToSurface(*lpSD, x, y, nWidth, nHeight, &r)) return TRUE;
+    if (!ClipToRenderTarget(*lpSD, x, y, nWidth, nHeight, &r)) return TRUE;
     const D3DCOLOR transparent = lpSD == &BackBuffer ? lpDTCon->dwTransmitARGB : lpDTCon->dwTransmitClear;
     if (lpSD->lpDT->bColorKey && dwColor == transparent) return ClearToTransparent(lpSD, r, dwColor);
     if (DDBoxBatchIsOpen()) {

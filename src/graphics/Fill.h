@@ -1,7 +1,8 @@
 // Colour fills of rectangles, by palette number or by device colour, on either back-end.
 //
-// Rectangles are clipped to the surface on every side (a fill starting left of or above the
-// surface keeps its right and bottom edges). Under Direct3D a fill is a quad coloured by the
+// Rectangles are clipped to the surface on every side. A fill starting left of or above the
+// surface keeps its right and bottom edges, except on a Direct3D render target, where it starts at
+// the edge and keeps its width and height. Under Direct3D a fill is a quad coloured by the
 // texture factor and blended (a colour of alpha 0 leaves the target as it was); a colour-keyed
 // render target filled with its transparent value is cleared instead; a target that is not a
 // render target is filled through a pixel lock. Under DirectDraw a fill is a colour-fill Blt of a

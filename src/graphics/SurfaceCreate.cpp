@@ -108,13 +108,12 @@ BOOL CreateEmptyTexture(DTSURFACEDATA& dt, int nTexW, int nTexH, int bRestore)
     return TRUE;
 }
 
-// A new render target starts as the transparent colour: transparent texels when the surface is
-// colour-keyed (as a keyed DirectDraw surface filled with the key), else the colour itself.
+// A new render target starts as the transparent colour, opaque, colour-keyed or not (the
+// transparent texels of a keyed one come only from a fill with palette number 0 or a clear).
 void ClearNewRenderTarget(DDSURFACEDATA* lpSD)
 {
     if (!DDSetRenderTarget(0, lpSD)) return;
-    const D3DCOLOR colour = lpSD->lpDT->bColorKey ? lpDTCon->dwTransmitClear : lpDTCon->dwTransmitARGB;
-    lpDevice->Clear(0, nullptr, D3DCLEAR_TARGET, colour, 1.0f, 0);
+    lpDevice->Clear(0, nullptr, D3DCLEAR_TARGET, lpDTCon->dwTransmitARGB, 1.0f, 0);
     DDSetRenderTarget(0, lpDTCon->lpDefaultTarget);
 }
 

@@ -16,8 +16,8 @@ constexpr int DDSURFACE_CREATESURFACE_ERR = 4;
 constexpr int DDSURFACE_LOADIMAGE_ERR = 8;
 constexpr int DDSURFACE_SETCOLORKEY_ERR = 9;
 
-// An empty surface of nWidth x nHeight filled with the transparent colour (Direct3D: a colour-keyed
-// surface is cleared transparent, any other to the transparent colour, opaque). bColorKey 1 keys
+// An empty surface of nWidth x nHeight filled with the transparent colour (Direct3D: a render
+// target, colour-keyed or not, is cleared to the transparent colour, opaque). bColorKey 1 keys
 // out the transparent colour; bSystemMemory 1 puts a DirectDraw surface in system memory;
 // nMemoryType is a DTMEMORYTYPE; bShare (Direct3D) makes a record without a texture of its own.
 // bRestore is 1 only in the device restore, which keeps the record's name, index, key flag,

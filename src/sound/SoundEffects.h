@@ -134,6 +134,6 @@ constexpr BYTE CURSOR_AXES_BOTH = 3;
 // Asks the main window to play sound number n (WM_PLAYSE, wParam n) and waits until it has;
 // returns the window procedure's result.
 LRESULT PlaySE(int n);
-// Plays Sound database entry id (sound number id + 16) as PlaySE does. 0 and negative ids play
-// nothing.
+// Plays Sound database entry id (sound number id + 16) as PlaySE does; id is signed, so -1..-16
+// play the system sounds 15..0. 0 plays nothing and sends nothing.
 void PlayDatabaseSE(short id);

@@ -82,8 +82,9 @@ LRESULT PlaySE(int n)
 
 void PlayDatabaseSE(short id)
 {
-    // A negative id would reach the system sounds below 17; it means no sound, as 0 does.
-    if (id <= 0) {
+    // Negative ids -1..-16 reach the system sounds 15..0; one further down is a sound number
+    // outside the table, which the window procedure reports as a bad index.
+    if (id == 0) {
         return;
     }
     PlaySE(id + SE_DATABASE_BASE);

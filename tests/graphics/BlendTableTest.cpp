@@ -1,4 +1,4 @@
-// Loading the blend table: the first 65536 bytes of the file, or nothing from a shorter one.
+// Loading the blend table: the first 65536 bytes of the file, or as many as a shorter one has.
 #include "graphics/BlendTable.h"
 
 #include <algorithm>
@@ -17,31 +17,45 @@ protected:
         for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>((i * 13 + i / 256) & 0xFF);
         return bytes;
     }
+    // The first offset at which the table differs from expected, -1 when none.
+    long FirstDifference(const std::string& expected) const
+    {
+        for (size_t i = 0; i < m_table.size(); ++i)
+            if (m_table[i] != static_cast<BYTE>(expected[i])) return static_cast<long>(i);
+        return -1;
+    }
     std::vector<BYTE> m_table = std::vector<BYTE>(kBlendTableBytes, 0xAA);
 };
 
-TEST_F(BlendTableTest, DirectDrawReadsTheFirst65536Bytes)
+// DirectDraw: the table takes the file's first bytes, at most 65536; from a shorter file the
+// rest keeps what the table held before.
+TEST_F(BlendTableTest, DirectDrawReadsTheFileAsFarAsItGoesUpTo65536Bytes)
 {
     ASSERT_TRUE(Open(kConfigs[3]));
-    // A file with bytes after the table loads like the table alone.
-    for (size_t n : {size_t{65536}, size_t{65537}, size_t{70000}}) {
-        const std::string bytes = TableBytes(n);
+    struct Case {
+        size_t nFileBytes;
+        size_t nRead;
+    };
+    const Case kCases[] = {
+        {65536, 65536}, {65537, 65536}, {70000, 65536},  // bytes after the table are not read
+        {65535, 65535}, {256, 256},     {1, 1},         {0, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.nFileBytes);
+        const std::string bytes = TableBytes(c.nFileBytes);
         Write("bmp\\hbt\\hbt01.dat", bytes);
         std::fill(m_table.begin(), m_table.end(), BYTE{0xAA});
-        ASSERT_TRUE(DDLoadBlendTable(m_table.data(), "bmp\\hbt\\hbt01.dat")) << n;
-        EXPECT_EQ(std::string(m_table.begin(), m_table.end()), bytes.substr(0, kBlendTableBytes)) << n;
+        ASSERT_TRUE(DDLoadBlendTable(m_table.data(), "bmp\\hbt\\hbt01.dat"));
+        const std::string expected = bytes.substr(0, c.nRead) + std::string(kBlendTableBytes - c.nRead, '\xAA');
+        EXPECT_EQ(FirstDifference(expected), -1);
     }
 }
 
-TEST_F(BlendTableTest, DirectDrawRefusesMissingAndShortFiles)
+TEST_F(BlendTableTest, DirectDrawRefusesAMissingFile)
 {
     ASSERT_TRUE(Open(kConfigs[3]));
-    Write("bmp\\hbt\\short.dat", TableBytes(65535));
-    Write("bmp\\hbt\\empty.dat", "");
-    for (const char* path : {"bmp\\hbt\\missing.dat", "bmp\\hbt\\short.dat", "bmp\\hbt\\empty.dat"}) {
-        EXPECT_FALSE(DDLoadBlendTable(m_table.data(), path)) << path;
-        EXPECT_EQ(m_table, std::vector<BYTE>(kBlendTableBytes, 0xAA)) << path;
-    }
+    EXPECT_FALSE(DDLoadBlendTable(m_table.data(), "bmp\\hbt\\missing.dat"));
+    EXPECT_EQ(m_table, std::vector<BYTE>(kBlendTableBytes, 0xAA));
 }
 
 TEST_F(BlendTableTest, Direct3DReadsNothing)

@@ -130,9 +130,11 @@ TEST_P(DeviceLossTest, RestoresPicturesSharesAndFontsAndMarksEmptySurfacesLost)
     EXPECT_EQ(SDTable[67].bLost, 1);
     if (c.bDirect3D) {
         EXPECT_EQ(SDTable[66].bLost, 1);
-        EXPECT_EQ(ReadPixel(&SDTable[67], 5, 5), 0u);  // keyed: transparent
-        // The opaque key colour; at 16 bits built from the channel values 31, 0, 31 as bytes.
-        EXPECT_EQ(ReadPixel(&SDTable[66], 5, 5), c.nBpp == 16 ? 0x8000u | 3u << 10 | 3u : LoadedRaw(c, kMagenta, 0));
+        // The opaque key colour, keyed (67) or not (66); at 16 bits built from the channel values
+        // 31, 0, 31 as bytes.
+        const DWORD key = c.nBpp == 16 ? 0x8000u | 3u << 10 | 3u : LoadedRaw(c, kMagenta, 0);
+        EXPECT_EQ(ReadPixel(&SDTable[67], 5, 5), key);
+        EXPECT_EQ(ReadPixel(&SDTable[66], 5, 5), key);
     }
 }
 

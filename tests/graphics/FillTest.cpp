@@ -1,29 +1,64 @@
 // Fills by palette number and by device colour over the six configurations: clipping on every
-// side, the transparent palette number, a bad palette number, render targets and system-memory
-// surfaces under Direct3D, and blending of a translucent colour.
+// side (a Direct3D render target's fill moved to the edge with its size kept), the transparent
+// palette number, a bad palette number, render targets and system-memory surfaces under
+// Direct3D, and blending of a translucent colour.
 #include "graphics/Fill.h"
 #include "DrawTestSupport.h"
 
 namespace gfxtest {
 namespace {
 
-// Fills of palette colours onto an 8 x 3 canvas ('-' keeps the canvas).
+// Fills of palette colours onto an 8 x 3 canvas ('-' keeps the canvas). A rectangle starting left
+// of or above the surface keeps its right and bottom edges, except on a Direct3D render target,
+// where it moves to the edge and keeps its size (renderTarget; empty when the same as expected).
 struct FillCase {
     const char* name;
     int x, y, nWidth, nHeight;
     char letter;
     Image expected;
+    Image renderTarget;
 };
 
 const FillCase kFillCases[] = {
-    {"inside", 2, 1, 3, 1, 'R', {"--------", "--RRR---", "--------"}},
-    // A rectangle starting left of or above the surface keeps its right and bottom edges.
-    {"left of the surface", -2, 0, 4, 1, 'G', {"GG------", "--------", "--------"}},
-    {"above the surface", 1, -2, 1, 3, 'B', {"-B------", "--------", "--------"}},
-    {"beyond the right and bottom edges", 6, 2, 5, 5, 'W', {"--------", "--------", "------WW"}},
-    {"over every edge", -1, -1, 20, 20, 'Y', {"YYYYYYYY", "YYYYYYYY", "YYYYYYYY"}},
-    {"empty", 2, 1, 0, 1, 'R', {"--------", "--------", "--------"}},
-    {"outside", 8, 0, 2, 1, 'R', {"--------", "--------", "--------"}},
+    {"inside", 2, 1, 3, 1, 'R', {"--------", "--RRR---", "--------"}, {}},
+    {"left of the surface",
+     -2,
+     0,
+     4,
+     1,
+     'G',
+     {"GG------", "--------", "--------"},
+     {"GGGG----", "--------", "--------"}},
+    {"above the surface", 1, -2, 1, 3, 'B', {"-B------", "--------", "--------"}, {"-B------", "-B------", "-B------"}},
+    {"left of and above the surface",
+     -3,
+     -1,
+     4,
+     2,
+     'W',
+     {"W-------", "--------", "--------"},
+     {"WWWW----", "WWWW----", "--------"}},
+    {"left of the surface and past its right edge",
+     -4,
+     1,
+     10,
+     1,
+     'Y',
+     {"--------", "YYYYYY--", "--------"},
+     {"--------", "YYYYYYYY", "--------"}},
+    {"beyond the right and bottom edges", 6, 2, 5, 5, 'W', {"--------", "--------", "------WW"}, {}},
+    {"over every edge", -1, -1, 20, 20, 'Y', {"YYYYYYYY", "YYYYYYYY", "YYYYYYYY"}, {}},
+    {"wholly left of the surface",
+     -5,
+     0,
+     3,
+     1,
+     'R',
+     {"--------", "--------", "--------"},
+     {"RRR-----", "--------", "--------"}},
+    {"empty", 2, 1, 0, 1, 'R', {"--------", "--------", "--------"}, {}},
+    {"outside", 8, 0, 2, 1, 'R', {"--------", "--------", "--------"}, {}},
+    {"beyond the right edge", 12, 0, 2, 1, 'R', {"--------", "--------", "--------"}, {}},
 };
 
 class FillTest : public DrawTest {
@@ -42,12 +77,20 @@ TEST_P(FillTest, FillsRectanglesWithPaletteColoursClippedToTheSurface)
     OpenWithPalette();
     for (const int memoryType : MemoryTypes()) {
         DDSURFACEDATA* canvas = Canvas(8, 3, 'C', 1, memoryType);
-        for (const FillCase& t : kFillCases) {
-            SCOPED_TRACE(std::string(t.name) + (memoryType == DTMEMORYTYPE_SYSTEM ? " (system memory)" : ""));
-            Paint(canvas, 'C');
-            const RawImage before = Pixels(canvas);
-            EXPECT_TRUE(DDFillRectPal(canvas, t.x, t.y, t.nWidth, t.nHeight, IndexOf(t.letter)));
-            EXPECT_EQ(Pixels(canvas), Expect(t.expected, before));
+        const bool bRenderTarget = D3D() && memoryType == DTMEMORYTYPE_VIDEO_RT;
+        // On a Direct3D render target the fills are also collected by the box batch.
+        for (const bool bBatch : bRenderTarget ? std::vector<bool>{false, true} : std::vector<bool>{false}) {
+            for (const FillCase& t : kFillCases) {
+                SCOPED_TRACE(std::string(t.name) + (memoryType == DTMEMORYTYPE_SYSTEM ? " (system memory)" : "") +
+                             (bBatch ? " (box batch)" : ""));
+                Paint(canvas, 'C');
+                const RawImage before = Pixels(canvas);
+                if (bBatch) DDBeginBoxBatch();
+                EXPECT_TRUE(DDFillRectPal(canvas, t.x, t.y, t.nWidth, t.nHeight, IndexOf(t.letter)));
+                if (bBatch) DDEndBoxBatch();
+                const Image& expected = bRenderTarget && !t.renderTarget.empty() ? t.renderTarget : t.expected;
+                EXPECT_EQ(Pixels(canvas), Expect(expected, before));
+            }
         }
     }
 }
@@ -65,16 +108,18 @@ TEST_P(FillTest, FillsWholeSurfaces)
 
 // Palette number 0 is the transparent colour: Direct3D clears a colour-keyed texture to
 // transparent texels and leaves the back buffer as it was (a colour of alpha 0 blends to
-// nothing); DirectDraw writes the key colour. A number above 255 fills with colour 0.
+// nothing); DirectDraw writes the key colour. A number above 255 fills with colour 0. The clear
+// of a render target starting left of it keeps its width, as every fill of one does.
 TEST_P(FillTest, FillsWithTheTransparentColourAndWithColourZeroForABadNumber)
 {
     OpenWithPalette();
-    DDSURFACEDATA* canvas = Canvas(2, 1);
-    EXPECT_TRUE(DDFillRectPal(canvas, 0, 0, 1, 1, 0));
-    EXPECT_TRUE(DDFillRectPal(canvas, 1, 0, 1, 1, 300));
+    DDSURFACEDATA* canvas = Canvas(3, 1);
+    EXPECT_TRUE(DDFillRectPal(canvas, -1, 0, 2, 1, 0));
+    EXPECT_TRUE(DDFillRectPal(canvas, 2, 0, 1, 1, 300));
     const DWORD transparent = D3D() ? 0u : Raw('.');
     EXPECT_EQ(Pixel(canvas, 0, 0), transparent);
-    EXPECT_EQ(Pixel(canvas, 1, 0), 0u);  // Direct3D: colour 0 is transparent too; DirectDraw: raw 0
+    EXPECT_EQ(Pixel(canvas, 1, 0), D3D() ? transparent : Raw('C'));
+    EXPECT_EQ(Pixel(canvas, 2, 0), 0u);  // Direct3D: colour 0 is transparent too; DirectDraw: raw 0
 
     const DWORD back = Pixel(&BackBuffer, 5, 5);
     EXPECT_TRUE(DDFillRectPal(&BackBuffer, 5, 5, 1, 1, 0));

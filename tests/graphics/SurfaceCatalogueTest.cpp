@@ -216,6 +216,8 @@ TEST_P(CatalogueTest, TextureSizesFollowTheDevicesRules)
     }
 }
 
+// A new empty surface starts as the transparent colour, opaque, whether colour-keyed or not: a
+// keyed one shows the key colour where it is drawn opaque until something clears it.
 TEST_P(CatalogueTest, ANewEmptySurfaceHoldsTheTransparentColour)
 {
     const Config& c = GetParam();
@@ -223,20 +225,26 @@ TEST_P(CatalogueTest, ANewEmptySurfaceHoldsTheTransparentColour)
     ASSERT_TRUE(Open(c));
     ASSERT_TRUE(DDLoadPaletteFromFile(Palette, "bmp\\plt\\Palette.bmp", c.nBpp));
     ASSERT_TRUE(SetTrans("bmp\\plt\\Palette.bmp"));
-    ASSERT_TRUE(Load({66, 67}));  // 66 is not colour-keyed, 67 is
+    struct Slot {
+        int nSlot;
+        const char* what;
+    };
+    const Slot kSlots[] = {
+        {66, "not colour-keyed"},
+        {67, "colour-keyed"},
+        {69, "colour-keyed, asked without render target (made one)"},
+    };
+    ASSERT_TRUE(Load({66, 67, 69}));
     const DWORD magenta = LoadedRaw(c, kMagenta, 0);
-    if (c.bDirect3D) {
-        // Opaque transparent colour without a key; transparent texels with one. At 16 bits the
-        // colour is built from the channel values 31, 0, 31 taken as bytes (0xFF1F001F), which
-        // the 16-bit texel keeps as 3, 0, 3.
-        EXPECT_EQ(ReadPixel(&SDTable[66], 3, 3), c.nBpp == 16 ? 0x8000u | 3u << 10 | 3u : magenta);
-        EXPECT_EQ(ReadPixel(&SDTable[67], 3, 3), 0u);
-    } else {
-        // Filled with palette number 0, the colour the key removes.
-        EXPECT_EQ(ReadPixel(&SDTable[66], 3, 3), magenta);
-        EXPECT_EQ(ReadPixel(&SDTable[67], 3, 3), dwColorKey);
-        EXPECT_EQ(dwColorKey, magenta);
+    // Direct3D at 16 bits: the colour is built from the channel values 31, 0, 31 taken as bytes
+    // (0xFF1F001F), which the 16-bit texel keeps as 3, 0, 3. DirectDraw: filled with palette
+    // number 0, the colour the key removes.
+    const DWORD expected = c.bDirect3D && c.nBpp == 16 ? 0x8000u | 3u << 10 | 3u : magenta;
+    for (const Slot& slot : kSlots) {
+        SCOPED_TRACE(slot.what);
+        EXPECT_EQ(ReadPixel(&SDTable[slot.nSlot], 3, 3), expected);
     }
+    if (!c.bDirect3D) EXPECT_EQ(dwColorKey, magenta);
 }
 
 TEST_P(CatalogueTest, ScreensOwnSurfacesNeverMoveWhileMoreAreAdded)

@@ -406,11 +406,30 @@ TEST_F(SoundEffectsTest, RequestsGoToTheMainWindow)
     g_requests.clear();
 
     PlaySE(3);
-    PlayDatabaseSE(0);   // no sound
-    PlayDatabaseSE(-3);  // repaired to no sound instead of system sound 13
-    PlayDatabaseSE(5);   // slot 21, the ramp
-    EXPECT_EQ(g_requests, (std::vector<WPARAM>{3, 21}));
-    EXPECT_EQ(Mix(3)[2], 20);
+    EXPECT_EQ(g_requests, (std::vector<WPARAM>{3}));
+
+    // A database id plays number id + 16, taken signed: -1..-16 are the system sounds 15..0.
+    struct Case {
+        short id;
+        std::vector<WPARAM> requests;
+        int level;  // heard at the third frame
+    };
+    const Case kCases[] = {
+        {0, {}, 0},            // no sound, nothing sent
+        {1, {17}, kDcLevel},   // entry 1
+        {5, {21}, 20},         // entry 5, the ramp
+        {-1, {15}, 0},         // system sound 15 (no file)
+        {-15, {1}, kDcLevel},  // system sound 1
+        {-16, {0}, 0},         // system sound 0 (no file)
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.id);
+        Mix(2100);  // every sound started before has ended
+        g_requests.clear();
+        PlayDatabaseSE(c.id);
+        EXPECT_EQ(g_requests, c.requests);
+        EXPECT_EQ(Mix(3)[2], c.level);
+    }
 
     // From another thread: it waits until the main thread has played the sound.
     g_requests.clear();
