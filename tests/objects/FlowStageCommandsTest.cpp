@@ -499,7 +499,7 @@ TEST_F(StageCommandsTest, CodeRunsOnTheStageAndItsErrorsAreNotedOncePerStage)
     code.m_strText = "tg.hp = 0";
     CodeCommand(chara, code);
     EXPECT_EQ(stage.field.m_bHpCheck, 1) << "another character's HP fell to 0";
-    code.m_strText = "C300 = 1";
+    code.m_strText = "sys.hp = 1";
     CodeCommand(chara, code);
     CodeCommand(chara, code);
     EXPECT_EQ(stage.field.m_CodeErrors.Count(), 1u);
