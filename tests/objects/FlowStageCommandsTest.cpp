@@ -556,16 +556,28 @@ TEST_F(StageCommandsTest, CodeRunsOnTheStageAndItsErrorsAreNotedOncePerStage)
 
 namespace {
 
+// Anime entry 2 (frame 7 for 4 ticks, then the end) for the life of the object; the old table
+// comes back afterwards.
+struct ANIMETABLE {
+    PatternTable saved = AnimePattern;
+    ANIMETABLE()
+    {
+        AnimePattern.clear();
+        AnimePattern.resize(3);
+        AnimePattern[2].push_back(PATTERNSTEP{7, 4, 0});
+        AnimePattern[2].push_back(PATTERNSTEP{kPatternEnd, 0, 0});
+    }
+    ~ANIMETABLE() { AnimePattern = saved; }
+    ANIMETABLE(const ANIMETABLE&) = delete;
+    ANIMETABLE& operator=(const ANIMETABLE&) = delete;
+};
+
 // The animation command starts an extra animation keyed by its flow; pausing that flow halts the
 // flow's animations (one with time left stops, one without is dropped) and resuming lets the
 // stopped ones go on.
 TEST_F(StageCommandsTest, TheAnimationCommandsAnimationsFollowTheirFlowsPauseAndResume)
 {
-    const PatternTable saved = AnimePattern;
-    AnimePattern.clear();
-    AnimePattern.resize(3);
-    AnimePattern[2].push_back(PATTERNSTEP{7, 4, 0});
-    AnimePattern[2].push_back(PATTERNSTEP{kPatternEnd, 0, 0});
+    const ANIMETABLE anime;
     cItemsTestStage stage;
     cCharaOwner owner;
     cChara& chara = stage.AddChara(100, 1, 400, 400);
@@ -606,18 +618,13 @@ TEST_F(StageCommandsTest, TheAnimationCommandsAnimationsFollowTheirFlowsPauseAnd
     cFlowRuntime::Start(owner, 1);
     cFlowRuntime::Step(owner, 1);
     EXPECT_EQ(chara.extraAnimes.front().stopped, 0);
-    AnimePattern = saved;
 }
 
 // "アニメの実行" in an item's list run by a flow's item get is keyed to that flow's serial, whichever
 // character's flow it is; pausing the hero's own flow then drops the animation from the hero.
 TEST_F(StageCommandsTest, AnItemsAnimationBelongsToTheFlowThatGotTheItem)
 {
-    const PatternTable saved = AnimePattern;
-    AnimePattern.clear();
-    AnimePattern.resize(3);
-    AnimePattern[2].push_back(PATTERNSTEP{7, 4, 0});
-    AnimePattern[2].push_back(PATTERNSTEP{kPatternEnd, 0, 0});
+    const ANIMETABLE anime;
     InstallActionCommands();
     for (const bool bHeroFlow : {true, false}) {
         SCOPED_TRACE(bHeroFlow ? "the hero's flow" : "a stage character's flow");
@@ -648,7 +655,6 @@ TEST_F(StageCommandsTest, AnItemsAnimationBelongsToTheFlowThatGotTheItem)
         }
     }
     CommandFuncTable::Clear();
-    AnimePattern = saved;
 }
 
 }  // namespace
