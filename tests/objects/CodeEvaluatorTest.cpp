@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/CoreTestSupport.h"
+#include "core/FailureClose.h"
+#include "core/ReportLog.h"
 #include "core/TextHelpers.h"
 #include "objects/code/CodeStatus.h"
 #include "platform/win/Random.h"
@@ -32,8 +35,8 @@ public:
 
 class FakeContext : public ICodeContext {
 public:
-    std::vector<std::int32_t> common = std::vector<std::int32_t>(256, 0);
-    std::vector<std::int32_t> stage = std::vector<std::int32_t>(255, 0);
+    cVector<std::int32_t> common = cVector<std::int32_t>(256, 0);
+    cVector<std::int32_t> stage = cVector<std::int32_t>(255, 0);
     std::array<std::int32_t, CODE_SYS_STATUS_COUNT> sys{};
     FakeChara* lpTarget = nullptr;
     FakeChara* lpPlayer = nullptr;
@@ -42,16 +45,7 @@ public:
     std::vector<std::string> boxes;
     cCodeErrorReports reports;
 
-    std::vector<std::int32_t>& Vars(int kind) { return kind == CODEVAR_COMMON ? common : stage; }
-    int VariableCount(int kind) const override
-    {
-        return static_cast<int>(kind == CODEVAR_COMMON ? common.size() : stage.size());
-    }
-    std::int32_t GetVariable(int kind, int n) const override
-    {
-        return (kind == CODEVAR_COMMON ? common : stage).at(static_cast<std::size_t>(n));
-    }
-    void SetVariable(int kind, int n, std::int32_t v) override { Vars(kind).at(static_cast<std::size_t>(n)) = v; }
+    cVector<std::int32_t>& Variables(int kind) override { return kind == CODEVAR_COMMON ? common : stage; }
     ICodeChara* Target(ICodeChara&) override { return lpTarget; }
     ICodeChara* Player() override { return lpPlayer; }
     std::int32_t GetSystemStatus(int n) const override { return sys.at(static_cast<std::size_t>(n)); }
@@ -89,7 +83,7 @@ struct World {
     std::int32_t& Slot(const std::string& name)
     {
         if (name[0] == 'C' || name[0] == 'S') {
-            return ctx.Vars(name[0] == 'C' ? CODEVAR_COMMON : CODEVAR_STAGE).at(std::stoul(name.substr(1)));
+            return ctx.Variables(name[0] == 'C' ? CODEVAR_COMMON : CODEVAR_STAGE).at(std::stoul(name.substr(1)));
         }
         const std::size_t dot = name.find('.');
         if (dot == std::string::npos) {
@@ -217,10 +211,59 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"rand(1,2,3)", {}, 0, {}, true},
                       Case{"C1 = C2 = 5", {{"C1", 1}, {"C2", 7}}, 0, {{"C1", 7}}, true},  // the first "=" stays made
                       Case{"my.hp = 30 = 5", {}, 0, {{"my.hp", 30}}, true}, Case{"5 = 3", {}, 0, {}, true},
-                      Case{"sys.hp = 1", {{"my.hp", 9}}, 0, {}, true}, Case{"C256 = 1", {}, 0, {}, true},
-                      Case{"S255 = 1", {}, 0, {}, true}, Case{"S-1", {}, 0, {}, true},
-                      Case{"C99999999999", {}, 0, {}, true}, Case{"= 5", {}, 0, {}, true},
-                      Case{"C1 = 5 +", {{"C1", 3}}, 0, {}, true}));
+                      Case{"sys.hp = 1", {{"my.hp", 9}}, 0, {}, true}));
+
+// Variable numbers outside their vectors and operators without a neighbour are bad indexes of
+// the checked access: "err V[index] ( size , element size )" in the report log, the program asked
+// to close, and element 0 standing in -- variable 0, or the expression's first token. The line
+// itself goes on.
+TEST(CodeEvaluatorTest, BadIndexesTakeTheCheckedAccess)
+{
+    struct BADCASE {
+        const char* text;
+        Values before;
+        std::int32_t expected;
+        Values after;
+        bool error;
+        std::string log;
+    };
+    const std::string token = std::to_string(sizeof(CODETOKEN));
+    const BADCASE cases[] = {
+        {"C256 = 1", {}, 1, {{"C0", 1}}, false, "err V[256] ( 256 , 4 )"},
+        {"S255 = 7", {}, 7, {{"S0", 7}}, false, "err V[255] ( 255 , 4 )"},
+        {"S-1 + 2", {{"S0", 40}}, 42, {}, false, "err V[-1] ( 255 , 4 )"},
+        {"C99999999999", {{"C0", 6}}, 6, {}, false, "err V[2147483647] ( 256 , 4 )"},
+        // C1 (3) stands in for the missing right operand.
+        {"C1 = 5 +", {{"C1", 3}}, 8, {{"C1", 8}}, false, "err V[4] ( 4 , " + token + " )"},
+        // The operator itself (value 0) stands in for the missing left operand ...
+        {"+ 5", {}, 5, {}, false, "err V[-1] ( 2 , " + token + " )"},
+        // ... and has no storage to assign to.
+        {"= 5", {}, 0, {}, true, "err V[-1] ( 2 , " + token + " )"},
+    };
+    for (const BADCASE& c : cases) {
+        SCOPED_TRACE(c.text);
+        coretest::TempFolder folder;
+        ASSERT_EQ(CreateReportLog("Report_Game.txt"), 1);
+        coretest::MainWindow window;
+        FailureClose.bRequested = false;
+        World world;
+        for (const auto& [name, value] : c.before) world.Slot(name) = value;
+        cCodeEvaluator evaluator(world.ctx, world.me);
+        const std::int32_t value = evaluator.Evaluate(c.text);
+        EXPECT_EQ(evaluator.Failed(), c.error);
+        if (!c.error) EXPECT_EQ(value, c.expected);
+        Values expect = c.before;
+        for (const auto& [name, v] : c.after) expect[name] = v;
+        for (const auto& [name, v] : expect) EXPECT_EQ(world.Slot(name), v) << name;
+        const std::vector<std::string> lines = coretest::CrLfLines(folder.Read("Report_Game.txt"));
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), c.log);
+        EXPECT_EQ(window.TakePosted(WM_CLOSE), 1);
+        EXPECT_TRUE(FailureClose.bRequested.load());
+        EXPECT_TRUE(world.ctx.boxes.empty());
+    }
+    FailureClose.bRequested = false;
+}
 
 TEST(CodeEvaluatorTest, NestingIsBounded)
 {
@@ -265,7 +308,7 @@ TEST(CodeEvaluatorTest, ErrorsShowTheirTextsOncePerStage)
     }
     // Silent errors show nothing; a new stage shows each text again.
     world.ctx.boxes.clear();
-    EXPECT_EQ(RunCode("C999 = 1", world.me, world.ctx), 0);
+    EXPECT_EQ(RunCode("sys.hp = 1", world.me, world.ctx), 0);
     EXPECT_TRUE(world.ctx.boxes.empty());
     world.ctx.reports.Reset();
     EXPECT_EQ(RunCode("1 / 0", world.me, world.ctx), 0);

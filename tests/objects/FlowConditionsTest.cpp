@@ -12,6 +12,7 @@
 #include "objects/StageObjects.h"
 #include "objects/cStageField.h"
 #include "objects/commands/FlowConditions.h"
+#include "platform/win/Random.h"
 #include "project/cSaveData.h"
 
 namespace {
@@ -211,11 +212,75 @@ TEST_F(FlowConditionsTest, StatusConditions)
         {"sight of a player-operated target", withTarget, Status(1, 8, 0, 4), 1},
         {"sight of a computer-operated character", [] {}, Status(0, 8, 1, 99), 0},
         {"character ID", [this] { self->def.m_nCharaId = 12; }, Status(0, 5, 0, 12), 1},
-        {"a byte is not cut to its width", [this] { self->def.m_nRamImpact = 20; }, Status(0, 10, 0, 276), 0},
+        {"a byte compares at its width", [this] { self->def.m_nRamImpact = 20; }, Status(0, 10, 0, 276), 1},
         {"percentage of a byte item is of 0", [this] { self->def.m_nRamImpact = 5; }, Status(0, 10, 4, 100, 1), 1},
         {"unknown left side", [] {}, unknownLeft, 0},
         {"unknown character item", [] {}, Status(0, 15, 1, 0), 0},
     });
+}
+
+// Items stored in a byte or a short compare with the right side taken at that signed width.
+TEST_F(FlowConditionsTest, NarrowItemsCompareAtTheirWidth)
+{
+    auto def = [this] {
+        self->def.m_nImpactResist = 5;
+        self->def.m_nZ = 3;
+        self->def.m_nCharaId = 12;
+        self->def.m_nBadge = 100;
+        self->def.m_nBrake = 10;
+        self->def.m_nRamImpact = -20;
+        self->def.m_nDefence = 5;
+        SaveData.Var[4] = 200;
+    };
+    cEdCondition variableRight = Status(0, 12, 5, 0);
+    variableRight.m_nRightSource = 3;
+    variableRight.m_nRightVarKind = 0;
+    variableRight.m_nRightIndex = 4;
+    Run({
+        {"impact resistance 5 < 200 (a byte: -56)", def, Status(0, 12, 5, 200), 0},
+        {"impact resistance 5 > 200 (a byte: -56)", def, Status(0, 12, 4, 200), 1},
+        {"a variable on the right is taken at the width too", def, variableRight, 0},
+        {"Z 3 = 259 (a byte: 3)", def, Status(0, 6, 0, 259), 1},
+        {"character ID 12 = 268 (a byte: 12)", def, Status(0, 5, 0, 268), 1},
+        {"body impact -20 = 236 (a byte: -20)", def, Status(0, 10, 0, 236), 1},
+        {"impact resistance 5 divisible by 261 (a byte: 5)", def, Status(0, 12, 6, 261), 1},
+        {"impact resistance 5 divisible by 256 (a byte: 0)", def, Status(0, 12, 6, 256), 1},
+        {"mark 100 = 65636 (a short: 100)", def, Status(0, 7, 0, 65636), 1},
+        {"ease of stopping 10 < 40000 (a short: -25536)", def, Status(0, 13, 5, 40000), 0},
+        {"ease of stopping 10 < 200 in range", def, Status(0, 13, 5, 200), 1},
+        {"defence 5 < 200 (32 bits)", def, Status(0, 11, 5, 200), 1},
+        {"defence 5 = 261 (32 bits, not cut)", def, Status(0, 11, 0, 261), 0},
+    });
+}
+
+// A random right operand draws nMin + rand() % (nMax - nMin + 1) with the bounds as given: the
+// reversed bounds 5, 1 give 5..7.
+TEST_F(FlowConditionsTest, ReversedRandomBoundsDrawUpwardFromTheFirst)
+{
+    struct RANDCASE {
+        const char* szName;
+        int nLeft, nOp, nMin, nMax;
+        int nExpected;
+    } cases[] = {
+        {"4 >= a draw of 5..7", 4, 2, 5, 1, 0},
+        {"7 >= a draw of 5..7", 7, 2, 5, 1, 1},
+        {"5 <= a draw of 5..7", 5, 3, 5, 1, 1},
+        {"8 > a draw of 5..7", 8, 4, 5, 1, 1},
+        {"a span of 0 gives the first bound", 8, 0, 8, 7, 1},
+    };
+    for (const RANDCASE& c : cases) {
+        for (unsigned seed : {1u, 2u, 77u, 4096u}) {
+            cEdCondition condition = Status(0, 0, c.nOp, 0);
+            condition.m_nLeftSource = 1;  // common variable 1 on the left
+            condition.m_nIndex = 1;
+            condition.m_nRightSource = 1;
+            condition.m_nRandMin = c.nMin;
+            condition.m_nRandMax = c.nMax;
+            SaveData.Var[1] = c.nLeft;
+            SRand(seed);
+            EXPECT_EQ(CheckCondition(condition, *self), c.nExpected) << c.szName << ", seed " << seed;
+        }
+    }
 }
 
 TEST_F(FlowConditionsTest, ReadingEaseOfStoppingSetsDeceleration)

@@ -160,4 +160,61 @@ TEST(FlowOperandsTest, RandomBoundsInEitherOrderAndAnyWidth)
     }
 }
 
+TEST(FlowOperandsTest, RandomFromBoundsKeepsTheirOrder)
+{
+    struct RANDCASE {
+        std::int32_t nMin;
+        std::int32_t nMax;
+    } cases[] = {{1, 5}, {5, 1}, {3, 3}, {-10, -20}, {0, -1}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MIN}, {-5, 4}};
+    for (const RANDCASE& c : cases) {
+        const unsigned kSeed = 99;
+        SRand(kSeed);
+        unsigned state = kSeed;
+        const std::int64_t span = std::int64_t{c.nMax} - c.nMin + 1;
+        for (int n = 0; n < 20; ++n) {
+            // C's remainder takes the dividend's sign: a draw is never negative.
+            const std::int64_t draw = NextRand(state);
+            const std::int64_t offset = span == 0 ? 0 : draw % span;
+            const auto expected = static_cast<std::int32_t>(static_cast<std::uint32_t>(c.nMin + offset));
+            EXPECT_EQ(RandomFromBounds(c.nMin, c.nMax), expected) << c.nMin << ", " << c.nMax;
+        }
+    }
+    // The reversed pair 5, 1 draws 5..7 and reaches each of them.
+    SRand(7);
+    bool seen[3] = {};
+    for (int n = 0; n < 100; ++n) {
+        const std::int32_t r = RandomFromBounds(5, 1);
+        ASSERT_GE(r, 5);
+        ASSERT_LE(r, 7);
+        seen[r - 5] = true;
+    }
+    EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
+}
+
+TEST(FlowOperandsTest, CompareAtWidthTakesBothSidesAsTheSignedWidthHoldsThem)
+{
+    struct WIDTHCASE {
+        std::int64_t nLeft;
+        std::int64_t nRight;
+        int nOp;
+        int nBytes;
+        int nExpected;
+    } cases[] = {
+        {5, 200, 5, 1, 0},        // 200 as a byte is -56
+        {5, 200, 5, 2, 1},        // but fits a short
+        {5, 200, 5, 4, 1},        // and 32 bits
+        {100, 65636, 0, 2, 1},    // 65636 as a short is 100
+        {10, 40000, 5, 2, 0},     // 40000 as a short is -25536
+        {-128, 128, 0, 1, 1},     // 128 as a byte is -128
+        {-128, 3, 6, 1, 0},       // |-128| = 128 is not divisible by 3
+        {6, 259, 6, 1, 1},        // 259 as a byte is 3
+        {7, 256, 7, 1, 0},        // 256 as a byte is 0: never indivisible
+        {65536 + 9, 9, 0, 4, 0},  // 32 bits are not cut
+    };
+    for (const WIDTHCASE& c : cases) {
+        EXPECT_EQ(CompareAtWidth(c.nLeft, c.nRight, c.nOp, c.nBytes), c.nExpected)
+            << c.nLeft << " op " << c.nOp << " " << c.nRight << " in " << c.nBytes << " bytes";
+    }
+}
+
 }  // namespace

@@ -25,8 +25,10 @@ int TraceHandler(const FLOWCONTEXT& ctx)
     cFlowOwner& owner = *ctx.owner;
     switch (def.m_Param[0]) {
     case ACT_RESTART_SELF:
+        // As the flow operation "start this flow" does: end, start, and end the step.
         cFlowRuntime::End(owner, ctx.Flow());
         cFlowRuntime::Start(owner, ctx.nFlow);
+        ctx.Flow().breakStep = 1;
         break;
     case ACT_END_SELF: cFlowRuntime::End(owner, ctx.Flow()); break;
     case ACT_START_FLOW: cFlowRuntime::Start(owner, def.m_Param[1]); break;
@@ -112,15 +114,18 @@ TEST_F(FlowRuntimeTest, CommandsRunInTheirSubSteps)
          {{1, 1, 0}, {16, 1, 1}, {16, 1, 1}, {1, 2, 0}},
          {"0.0 | R1", "0.1 0.2 0.3 | R3", "0.3 | i"}},
         {"break ends the step for the sub-step", {{16, 1, 1, ACT_BREAK}, {16, 1, 1}}, {"0.0 | R1", "0.1 | i"}},
-        {"restart at the end loops",
+        {"a restart as the last command ends the flow",
          {{1, 2, 0}, {16, 1, 0, ACT_RESTART_SELF}},
-         {"0.0 | R0", "0.0 | R1", "0.1 | R0", "0.0 | R0", "0.0 | R1", "0.1 | R0"}},
-        {"restart in the middle begins from the first command",
+         {"0.0 | R0", "0.0 | R1", "0.1 | i", " | i"}},
+        {"a restart in the middle plays the first command again, passes over itself, then the rest",
+         {{1, 1, 0}, {16, 1, 0, ACT_RESTART_SELF}, {1, 1, 0}},
+         {"0.0 | R1", "0.1 | R1", "0.0 | R2", "0.2 | i"}},
+        {"a restart as the first command passes over itself in the new run",
          {{16, 1, 0, ACT_RESTART_SELF}, {1, 1, 0}},
-         {"0.0 | R0", "0.0 | R0", "0.0 | R0"}},
-        {"an immediate restart begins again next sub-step",
+         {"0.0 | R1", "0.1 | i"}},
+        {"an immediate restart at the first command passes over itself in the new run",
          {{16, 1, 1, ACT_RESTART_SELF}, {1, 3, 0}},
-         {"0.0 | R0", "0.0 | R0"}},
+         {"0.0 | R1", "0.1 | R1", "0.1 | R1", "0.1 | i"}},
         {"ending itself stops at once", {{16, 1, 0, ACT_END_SELF}, {1, 1, 0}}, {"0.0 | i", " | i"}},
     };
     for (const STEPCASE& c : cases) {

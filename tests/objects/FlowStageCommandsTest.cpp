@@ -5,9 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "FlowTestSupport.h"
 #include "ItemsTestSupport.h"
+#include "core/CoreTestSupport.h"
+#include "core/FailureClose.h"
+#include "core/ReportLog.h"
 #include "definitions/cEdCommonPalette.h"
 #include "definitions/cEdStage.h"
 #include "objects/commands/CommandDispatch.h"
@@ -72,19 +78,43 @@ TEST(FlowStageCommandsTest, FlowOperationActsOnTheFlowsOfItsScope)
     CommandFuncTable::Clear();
 }
 
-TEST(FlowStageCommandsTest, AFlowThatStartsItselfBeginsAgainNextStep)
+// Frame by frame, an always-flow whose command starts the flow itself: "R<current> <done flags>"
+// while it runs, "i" while it is idle.
+TEST(FlowStageCommandsTest, AFlowThatStartsItselfGoesOnInItsNewRun)
 {
+    struct RESTARTCASE {
+        const char* szName;
+        std::vector<TESTCOMMAND> commands;  // the command at position 1 is the restart
+        std::vector<std::string> frames;
+    };
+    const RESTARTCASE cases[] = {
+        {"in the middle: the first command again, the restart passed over, then the last",
+         {{1, 1, 0}, {kFlowOperation, 1, 0}, {1, 1, 0}},
+         {"R1 100", "R1 010", "R2 110", "i", "R1 100"}},
+        {"as the last command: the flow ends and is offered again next frame",
+         {{1, 1, 0}, {kFlowOperation, 1, 0}},
+         {"R1 10", "i", "R1 10", "i"}},
+    };
     InstallActionCommands();
-    cTestFlowOwner owner;
-    owner.AddFlow(0, {{1, 2, 0}, {kFlowOperation, 1, 0}});
-    owner.defs[0].m_Command[1].m_Param[0] = 0;  // start, this flow
-    cFlowRuntime::Start(owner, 0);
-    int nFinished = 0;
-    for (int i = 0; i < 3; ++i) nFinished += cFlowRuntime::Step(owner, 0);
-    EXPECT_EQ(nFinished, 0);
-    EXPECT_EQ(owner.state.flows[0].running, 1);
-    EXPECT_EQ(owner.state.flows[0].current, 0);
-    EXPECT_EQ(owner.state.flows[0].commands[1].done, 0);
+    for (const RESTARTCASE& c : cases) {
+        SCOPED_TRACE(c.szName);
+        cTestFlowOwner owner;
+        owner.AddFlow(0, c.commands);
+        owner.defs[0].m_Command[1].m_Param[0] = 0;  // start
+        owner.defs[0].m_Command[1].m_Param[1] = 0;  // this flow
+        for (std::size_t f = 0; f < c.frames.size(); ++f) {
+            cFlowRuntime::ResetFlowFrameFlags(owner);
+            cFlowRuntime::FireTrigger(owner, 0);
+            cFlowRuntime::StepFlows(owner, false);
+            const FLOWINSTANCE& flow = owner.state.flows[0];
+            std::string row = "i";
+            if (flow.running != 0) {
+                row = "R" + std::to_string(flow.current) + " ";
+                for (const COMMANDINSTANCE& inst : flow.commands) row += inst.done != 0 ? '1' : '0';
+            }
+            EXPECT_EQ(row, c.frames[f]) << "frame " << f;
+        }
+    }
     CommandFuncTable::Clear();
 }
 
@@ -429,11 +459,28 @@ TEST_F(StageCommandsTest, ItemGetRunsThePaletteItemAndItsResultEndsTheStage)
     ItemGetCommand(chara, cItemsTestStage::Command(24, 2, {{0, 1}, {1, 0}}));
     EXPECT_EQ(stage.field.m_nResult, 2);
 
-    // Indexes and palettes outside the lists do nothing.
-    ItemGetCommand(chara, cItemsTestStage::Command(24, 2, {{0, 1}, {1, 9}}));
-    ItemGetCommand(chara, cItemsTestStage::Command(24, 2, {{0, 1}, {1, -1}}));
-    ItemGetCommand(chara, cItemsTestStage::Command(24, 2, {{0, 5}, {1, 0}}));
     EXPECT_EQ(stage.field.m_StageVar[1], 4);
+
+    // An index outside the palette is a bad index of the checked access: reported, the program
+    // asked to close, and item 0 run in its place.
+    const std::string itemSize = std::to_string(sizeof(cEdItem));
+    const std::pair<int, std::string> bad[] = {{3, "err V[3] ( 3 , " + itemSize + " )"},
+                                               {-1, "err V[-1] ( 3 , " + itemSize + " )"}};
+    for (const auto& [nIndex, log] : bad) {
+        coretest::TempFolder folder;
+        ASSERT_EQ(CreateReportLog("Report_Game.txt"), 1);
+        coretest::MainWindow window;
+        const int nBefore = stage.field.m_StageVar[1];
+        ItemGetCommand(chara, cItemsTestStage::Command(24, 2, {{0, 1}, {1, nIndex}}));
+        EXPECT_EQ(coretest::CrLfLines(folder.Read("Report_Game.txt")), std::vector<std::string>{log});
+        EXPECT_EQ(window.TakePosted(WM_CLOSE), 1) << nIndex;
+        EXPECT_TRUE(FailureClose.bRequested.load()) << nIndex;
+        EXPECT_EQ(stage.field.m_StageVar[1], nBefore + 1) << "item 0 ran for index " << nIndex;
+        FailureClose.bRequested = false;
+    }
+    // A palette other than the two runs nothing.
+    ItemGetCommand(chara, cItemsTestStage::Command(24, 2, {{0, 5}, {1, 0}}));
+    EXPECT_EQ(stage.field.m_StageVar[1], 6);
 }
 
 TEST_F(StageCommandsTest, ItemGetsThatGetThemselvesStopAtTheDepthLimit)
@@ -499,7 +546,7 @@ TEST_F(StageCommandsTest, CodeRunsOnTheStageAndItsErrorsAreNotedOncePerStage)
     code.m_strText = "tg.hp = 0";
     CodeCommand(chara, code);
     EXPECT_EQ(stage.field.m_bHpCheck, 1) << "another character's HP fell to 0";
-    code.m_strText = "C300 = 1";
+    code.m_strText = "sys.hp = 1";
     CodeCommand(chara, code);
     CodeCommand(chara, code);
     EXPECT_EQ(stage.field.m_CodeErrors.Count(), 1u);
@@ -509,16 +556,28 @@ TEST_F(StageCommandsTest, CodeRunsOnTheStageAndItsErrorsAreNotedOncePerStage)
 
 namespace {
 
+// Anime entry 2 (frame 7 for 4 ticks, then the end) for the life of the object; the old table
+// comes back afterwards.
+struct ANIMETABLE {
+    PatternTable saved = AnimePattern;
+    ANIMETABLE()
+    {
+        AnimePattern.clear();
+        AnimePattern.resize(3);
+        AnimePattern[2].push_back(PATTERNSTEP{7, 4, 0});
+        AnimePattern[2].push_back(PATTERNSTEP{kPatternEnd, 0, 0});
+    }
+    ~ANIMETABLE() { AnimePattern = saved; }
+    ANIMETABLE(const ANIMETABLE&) = delete;
+    ANIMETABLE& operator=(const ANIMETABLE&) = delete;
+};
+
 // The animation command starts an extra animation keyed by its flow; pausing that flow halts the
 // flow's animations (one with time left stops, one without is dropped) and resuming lets the
 // stopped ones go on.
 TEST_F(StageCommandsTest, TheAnimationCommandsAnimationsFollowTheirFlowsPauseAndResume)
 {
-    const PatternTable saved = AnimePattern;
-    AnimePattern.clear();
-    AnimePattern.resize(3);
-    AnimePattern[2].push_back(PATTERNSTEP{7, 4, 0});
-    AnimePattern[2].push_back(PATTERNSTEP{kPatternEnd, 0, 0});
+    const ANIMETABLE anime;
     cItemsTestStage stage;
     cCharaOwner owner;
     cChara& chara = stage.AddChara(100, 1, 400, 400);
@@ -559,7 +618,43 @@ TEST_F(StageCommandsTest, TheAnimationCommandsAnimationsFollowTheirFlowsPauseAnd
     cFlowRuntime::Start(owner, 1);
     cFlowRuntime::Step(owner, 1);
     EXPECT_EQ(chara.extraAnimes.front().stopped, 0);
-    AnimePattern = saved;
+}
+
+// "アニメの実行" in an item's list run by a flow's item get is keyed to that flow's serial, whichever
+// character's flow it is; pausing the hero's own flow then drops the animation from the hero.
+TEST_F(StageCommandsTest, AnItemsAnimationBelongsToTheFlowThatGotTheItem)
+{
+    const ANIMETABLE anime;
+    InstallActionCommands();
+    for (const bool bHeroFlow : {true, false}) {
+        SCOPED_TRACE(bHeroFlow ? "the hero's flow" : "a stage character's flow");
+        cItemsTestStage stage;
+        cPlayer& hero = stage.Hero(400, 400);
+        cChara& chara = stage.AddChara(100, 1, 500, 400);
+        Stage.m_PaletteItem.clear();
+        Stage.m_PaletteItem.push_back(ItemOf({ItemCommand(27 - 15, 1, {{0, 2}})}));
+        cCharaOwner owner;
+        owner.chara = bHeroFlow ? static_cast<cCharaBase*>(&hero) : &chara;
+        owner.AddFlow(0, {{1, 5, 0}});                    // flow 0: a serial of its own
+        owner.AddFlow(0, {{24, 1, 0}, {1, 5, 0}}, 0, 3);  // flow 1: the item get, ID 3
+        owner.AddFlow(0, {{kFlowOperation, 1, 0}});       // flow 2: pauses ID 3
+        owner.defs[1].m_Command[0].m_Param[0] = 1;        // stage palette
+        owner.defs[1].m_Command[0].m_Param[1] = 0;        // item 0
+        owner.defs[2].m_Command[0].m_Param[0] = 2;        // pause
+        owner.defs[2].m_Command[0].m_Param[1] = 2;        // by ID
+        owner.defs[2].m_Command[0].m_Param[2] = 3;
+        for (int f = 0; f < 3; ++f) cFlowRuntime::Start(owner, f);
+        cFlowRuntime::Step(owner, 1);
+        ASSERT_EQ(hero.extraAnimes.size(), 1u);
+        EXPECT_EQ(hero.extraAnimes.front().key, owner.state.flows[1].serial);
+        EXPECT_NE(owner.state.flows[1].serial, owner.state.flows[0].serial);
+        EXPECT_EQ(ItemAnimeKey(), -1) << "outside the item get no flow names the key";
+        if (bHeroFlow) {
+            cFlowRuntime::Step(owner, 2);
+            EXPECT_TRUE(hero.extraAnimes.empty()) << "pausing the flow drops its animation";
+        }
+    }
+    CommandFuncTable::Clear();
 }
 
 }  // namespace

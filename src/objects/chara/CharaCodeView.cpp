@@ -90,21 +90,11 @@ void cCharaCodeView::OnSightChanged()
     }
 }
 
-int cStageCodeContext::VariableCount(int nKind) const
+cVector<std::int32_t>& cStageCodeContext::Variables(int nKind)
 {
-    if (nKind == CODEVAR_COMMON) return static_cast<int>(SaveData.Var.size());
-    if (nKind == CODEVAR_STAGE && lpStageField != nullptr) return static_cast<int>(lpStageField->m_StageVar.size());
-    return 0;
-}
-
-std::int32_t cStageCodeContext::GetVariable(int nKind, int n) const
-{
-    return nKind == CODEVAR_COMMON ? SaveData.Var[n] : lpStageField->m_StageVar[n];
-}
-
-void cStageCodeContext::SetVariable(int nKind, int n, std::int32_t value)
-{
-    (nKind == CODEVAR_COMMON ? SaveData.Var[n] : lpStageField->m_StageVar[n]) = value;
+    if (nKind == CODEVAR_COMMON) return SaveData.Var;
+    if (nKind == CODEVAR_STAGE && lpStageField != nullptr) return lpStageField->m_StageVar;
+    return m_NoVariables;
 }
 
 ICodeChara* cStageCodeContext::Target(ICodeChara& ch)

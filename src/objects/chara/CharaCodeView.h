@@ -34,9 +34,9 @@ public:
     // they name that same character.
     explicit cStageCodeContext(cCharaCodeView* running = nullptr) : m_pRunning(running) {}
 
-    int VariableCount(int nKind) const override;
-    std::int32_t GetVariable(int nKind, int n) const override;
-    void SetVariable(int nKind, int n, std::int32_t value) override;
+    // The common variables of the save data, the stage variables of the running stage (none
+    // without a stage).
+    cVector<std::int32_t>& Variables(int nKind) override;
     // ch must be a cCharaCodeView.
     ICodeChara* Target(ICodeChara& ch) override;
     ICodeChara* Player() override;
@@ -53,4 +53,5 @@ private:
     cCharaCodeView m_Target;
     cCharaCodeView m_Player;
     cCodeErrorReports m_OwnReports;
+    cVector<std::int32_t> m_NoVariables;  // stays empty
 };

@@ -30,11 +30,11 @@ enum CODEOPERATOR {
 struct CODETOKEN {
     std::int32_t nKind = CODETOKEN_CONSTANT;  // CODETOKENKIND
     std::int32_t nValue = 0;                  // the value read when the token was made
-    // Storage: for a variable its kind (CODEVARKIND) in nVarKind and number in nVarIndex; for a
-    // status the index fields below and, for a character status, the owner. A constant or
-    // operator has none, and so has a character status without owner (object "sys").
-    std::int32_t nVarKind = -1;
-    std::int32_t nVarIndex = -1;
+    // Storage: for a variable the variable itself, in the context's variable vector, which keeps
+    // its size while an expression is evaluated; for a status the index fields below and, for a
+    // character status, the owner. A constant or operator has none, and so has a character
+    // status without owner (object "sys").
+    std::int32_t* lpVariable = nullptr;
     std::int32_t nWidth = 4;      // storage width: 0 8-bit, 2 16-bit, 4 32-bit
     std::int32_t nOperator = -1;  // CODEOPERATOR, operators only
     std::int32_t nMin = -999999;  // assignment range
@@ -52,7 +52,7 @@ struct CODETOKEN {
     bool HasStorage() const
     {
         switch (nKind) {
-        case CODETOKEN_VARIABLE:
+        case CODETOKEN_VARIABLE: return lpVariable != nullptr;
         case CODETOKEN_SYS_STATUS: return true;
         case CODETOKEN_CHARA_STATUS: return lpOwner != nullptr;
         default: return false;

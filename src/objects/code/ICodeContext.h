@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/cVector.h"
 #include "objects/code/ICodeChara.h"
 #include "objects/code/cCodeErrorReports.h"
 
@@ -20,11 +21,10 @@ class ICodeContext {
 public:
     virtual ~ICodeContext() = default;
 
-    // Number of variables of a kind (CODEVARKIND); numbers 0 .. count - 1 exist.
-    virtual int VariableCount(int nKind) const = 0;
-    // Variable n of a kind, 0 <= n < VariableCount(nKind).
-    virtual std::int32_t GetVariable(int nKind, int n) const = 0;
-    virtual void SetVariable(int nKind, int n, std::int32_t value) = 0;
+    // The variables of a kind (CODEVARKIND), read and written through the vector's checked
+    // access: a number outside them is reported, closes the program and names variable 0. Empty
+    // when the context has none of that kind.
+    virtual cVector<std::int32_t>& Variables(int nKind) = 0;
 
     // The target of ch, or nullptr when it has none.
     virtual ICodeChara* Target(ICodeChara& ch) = 0;

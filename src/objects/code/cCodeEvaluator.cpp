@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "core/ReportLog.h"
 #include "core/TextHelpers.h"
@@ -234,7 +235,7 @@ bool cCodeEvaluator::CallRand(std::string& s, std::size_t w, std::size_t p)
 
 std::int32_t cCodeEvaluator::EvalExpression(const std::string& text)
 {
-    std::vector<CODETOKEN> tokens;
+    cVector<CODETOKEN> tokens;
     std::int32_t result = 0;
     if (!Tokenise(text, tokens) || !Reduce(text, tokens, result)) {
         return 0;
@@ -242,7 +243,7 @@ std::int32_t cCodeEvaluator::EvalExpression(const std::string& text)
     return result;
 }
 
-bool cCodeEvaluator::Tokenise(const std::string& s, std::vector<CODETOKEN>& tokens)
+bool cCodeEvaluator::Tokenise(const std::string& s, cVector<CODETOKEN>& tokens)
 {
     int object = OBJECT_MY;
     bool tokenSinceObject = false;  // a token completed since the start or the last object name
@@ -302,7 +303,8 @@ bool cCodeEvaluator::MakeToken(const std::string& word, int nObject, CODETOKEN& 
         }
     }
     if (word[0] == 'C' || word[0] == 'S') {
-        return MakeVariable(word, token);
+        MakeVariable(word, token);
+        return true;
     }
     if (const int status = FindCharaStatus(word); status >= 0) {
         MakeCharaStatus(status, owner, token);
@@ -316,18 +318,13 @@ bool cCodeEvaluator::MakeToken(const std::string& word, int nObject, CODETOKEN& 
     return true;
 }
 
-bool cCodeEvaluator::MakeVariable(const std::string& word, CODETOKEN& token)
+void cCodeEvaluator::MakeVariable(const std::string& word, CODETOKEN& token)
 {
     const int kind = word[0] == 'C' ? CODEVAR_COMMON : CODEVAR_STAGE;
-    const std::int32_t n = ParseNumber(word.substr(1));
-    if (n < 0 || n >= m_ctx.VariableCount(kind)) {
-        Fail("variable number out of range: " + word, false);
-        return false;
-    }
-    token = CODETOKEN(m_ctx.GetVariable(kind, n), CODETOKEN_VARIABLE);
-    token.nVarKind = kind;
-    token.nVarIndex = n;
-    return true;
+    // A number outside the variables is the checked access's to report; variable 0 stands in.
+    std::int32_t& variable = m_ctx.Variables(kind)[ParseNumber(word.substr(1))];
+    token = CODETOKEN(variable, CODETOKEN_VARIABLE);
+    token.lpVariable = &variable;
 }
 
 void cCodeEvaluator::MakeCharaStatus(int nStatus, ICodeChara* owner, CODETOKEN& token)
@@ -361,7 +358,7 @@ void cCodeEvaluator::MakeSysStatus(int nStatus, CODETOKEN& token)
     }
 }
 
-bool cCodeEvaluator::Reduce(const std::string& s, std::vector<CODETOKEN>& tokens, std::int32_t& result)
+bool cCodeEvaluator::Reduce(const std::string& s, cVector<CODETOKEN>& tokens, std::int32_t& result)
 {
     bool reduced = false;
     for (int level = 0; level < kLevelCount; ++level) {
@@ -372,18 +369,21 @@ bool cCodeEvaluator::Reduce(const std::string& s, std::vector<CODETOKEN>& tokens
             if (it == tokens.end()) {
                 break;
             }
-            const std::size_t i = static_cast<std::size_t>(it - tokens.begin());
-            if (i == 0 || i + 1 >= tokens.size()) {
-                Fail(std::string("operator without operand: ") + kOperatorTexts[it->nOperator], false);
-                return false;
-            }
+            const int i = static_cast<int>(it - tokens.begin());
+            const int nOperator = it->nOperator;
+            // Copies: a missing neighbour is the checked access's to report, and the token that
+            // stands in for it may be the one replaced below.
+            const CODETOKEN left = tokens[i - 1];
+            const CODETOKEN right = tokens[i + 1];
             std::int32_t h = 0;
-            if (!Operate(s, tokens[i - 1], tokens[i].nOperator, tokens[i + 1], h)) {
+            if (!Operate(s, left, nOperator, right, h)) {
                 return false;
             }
-            tokens[i - 1] = CODETOKEN(h, CODETOKEN_CONSTANT);
-            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i),
-                         tokens.begin() + static_cast<std::ptrdiff_t>(i + 2));
+            // The operator and the neighbours it has become one constant.
+            const int first = std::max(i - 1, 0);
+            const int last = std::min(i + 1, static_cast<int>(tokens.size()) - 1);
+            tokens[first] = CODETOKEN(h, CODETOKEN_CONSTANT);
+            tokens.erase(tokens.begin() + first + 1, tokens.begin() + last + 1);
             result = h;
             reduced = true;
         }
@@ -426,7 +426,7 @@ bool cCodeEvaluator::Assign(const CODETOKEN& left, std::int32_t value, std::int3
     }
     const std::int32_t h = ClampInto(value, left.nMin, left.nMax);
     switch (left.nKind) {
-    case CODETOKEN_VARIABLE: m_ctx.SetVariable(left.nVarKind, left.nVarIndex, h); break;
+    case CODETOKEN_VARIABLE: *left.lpVariable = h; break;
     case CODETOKEN_CHARA_STATUS: AssignCharaStatus(*left.lpOwner, left.nCharaStatus, h); break;
     default:
         m_ctx.SetSystemStatus(left.nSysStatus, h);

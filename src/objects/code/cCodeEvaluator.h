@@ -14,8 +14,8 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "core/cVector.h"
 #include "objects/code/CODETOKEN.h"
 #include "objects/code/ICodeChara.h"
 #include "objects/code/ICodeContext.h"
@@ -43,14 +43,16 @@ private:
     // The call of "rand" whose name runs from w to the parenthesis at p: its arguments are
     // evaluated and the call is replaced in s by its value. False after an error.
     bool CallRand(std::string& s, std::size_t w, std::size_t p);
-    bool Tokenise(const std::string& s, std::vector<CODETOKEN>& tokens);
+    bool Tokenise(const std::string& s, cVector<CODETOKEN>& tokens);
     bool MakeToken(const std::string& word, int nObject, CODETOKEN& token);
-    bool MakeVariable(const std::string& word, CODETOKEN& token);
+    void MakeVariable(const std::string& word, CODETOKEN& token);
     void MakeCharaStatus(int nStatus, ICodeChara* owner, CODETOKEN& token);
     void MakeSysStatus(int nStatus, CODETOKEN& token);
     // Reduces the operators level by level; result is the last value computed (or the last
-    // token's, when there was no operator). False after an error.
-    bool Reduce(const std::string& s, std::vector<CODETOKEN>& tokens, std::int32_t& result);
+    // token's, when there was no operator). An operator without a left or right neighbour takes
+    // it through the token list's checked access (reported, the program closes, token 0 stands
+    // in). False after an error.
+    bool Reduce(const std::string& s, cVector<CODETOKEN>& tokens, std::int32_t& result);
     bool Operate(const std::string& s, const CODETOKEN& left, int nOperator, const CODETOKEN& right,
                  std::int32_t& result);
     bool Assign(const CODETOKEN& left, std::int32_t value, std::int32_t& result);

@@ -33,6 +33,10 @@ constexpr RANGE kPercentRange[] = {
 };
 constexpr int kCharaItemCount = static_cast<int>(sizeof(kPercentRange) / sizeof(kPercentRange[0]));
 
+// The bytes each character status item is stored in: a condition on it compares at that width.
+constexpr int kItemBytes[] = {4, 4, 4, 4, 4, 1, 1, 2, 1, 4, 1, 4, 1, 2, 4};
+static_assert(sizeof(kItemBytes) / sizeof(kItemBytes[0]) == kCharaItemCount);
+
 // The range of each system status item.
 constexpr RANGE kSystemRange[] = {{0, 999}, {-480, 480}, {-480, 480}, {0, 999999}, {0, 99}};
 constexpr int kSystemItemCount = static_cast<int>(sizeof(kSystemRange) / sizeof(kSystemRange[0]));
@@ -71,7 +75,7 @@ int RightOperand(const cEdCondition& c, cCharaBase& self, std::int64_t& value)
     value = 0;
     switch (c.m_nRightSource) {
     case RIGHT_CONSTANT: value = c.m_nValue; return 1;
-    case RIGHT_RANDOM: value = RandomBetween(c.m_nRandMin, c.m_nRandMax); return 1;
+    case RIGHT_RANDOM: value = RandomFromBounds(c.m_nRandMin, c.m_nRandMax); return 1;
     case RIGHT_STATUS:
         if (c.m_nRightSubject == SUBJECT_SYSTEM) {
             if (c.m_nRightItem == SYS_TIME && StageHasNoTimeLimit()) {
@@ -198,7 +202,8 @@ int CheckStatusCondition(const cEdCondition& c, cCharaBase& self)
         if (c.m_nItem == 2) M = chara->def.m_nMaxSp;
         R = ClampTo(PercentOf(M, R), kPercentRange[static_cast<int>(c.m_nItem)]);
     }
-    return CompareByOp(L, R, c.m_nCompare);
+    const int nBytes = c.m_nItem >= 0 && c.m_nItem < kCharaItemCount ? kItemBytes[static_cast<int>(c.m_nItem)] : 4;
+    return CompareAtWidth(L, R, c.m_nCompare, nBytes);
 }
 
 int CheckStatusCondition2(const cEdCondition& c, cCharaBase& self)

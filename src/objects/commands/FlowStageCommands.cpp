@@ -220,6 +220,15 @@ int ActionAdapter(const FLOWCONTEXT& ctx)
     return 0;
 }
 
+// The item get of a flow: the animations that the item's list starts belong to that flow.
+int ItemGetAction(const FLOWCONTEXT& ctx)
+{
+    if (ctx.Chara() == nullptr || ctx.Command().command == nullptr) return 0;
+    cItemAnimeKeyScope key(ctx.Flow().serial);
+    ItemGetCommand(*ctx.Chara(), *ctx.Command().command);
+    return 0;
+}
+
 int FlowOperationAction(const FLOWCONTEXT& ctx)
 {
     return FlowOperationCommand(ctx);
@@ -376,14 +385,15 @@ int ItemGetCommand(cCharaBase& chara, const cEdCommand& command)
     const cVector<cEdItem>* list = nPalette == 0   ? &CommonPalette.m_PaletteItem
                                    : nPalette == 1 ? &Stage.m_PaletteItem
                                                    : nullptr;
-    if (list == nullptr || nIndex < 0 || nIndex >= static_cast<int>(list->size())) {
-        ReportLog("Item get: palette %d has no item %d\n", nPalette, nIndex);
+    if (list == nullptr) {
+        ReportLog("Item get: there is no palette %d\n", nPalette);
         return 0;
     }
+    // An index outside the palette is the checked access's to report; item 0 stands in. The list
+    // is copied: its commands may change the palettes it came from.
+    const cVector<cEdCommand> commands = (*list)[nIndex].m_Command;
     cPlayer* hero = Hero();
     if (hero == nullptr) return 0;
-    // The list is copied: its commands may change the palettes it came from.
-    const cVector<cEdCommand> commands = (*list)[nIndex].m_Command;
     RequestStageResult(RunItemCommands(*hero, commands));
     return 0;
 }
@@ -404,7 +414,7 @@ void InstallFlowStageCommands()
     CommandFuncTable::Register(CMD_SET_TARGET, ActionAdapter<TargetCommand>);
     CommandFuncTable::Register(CMD_STATUS, ActionAdapter<StatusOperation>);
     CommandFuncTable::Register(CMD_STATUS2, ActionAdapter<StatusOperation2Command>);
-    CommandFuncTable::Register(CMD_GET_ITEM, ActionAdapter<ItemGetCommand>);
+    CommandFuncTable::Register(CMD_GET_ITEM, ItemGetAction);
     CommandFuncTable::Register(36, ActionAdapter<CodeCommand>);
     InstallMessageCommands();
     InstallItemCommands();

@@ -42,9 +42,6 @@ struct FLOWINSTANCE {
     std::int32_t startedThisFrame = 0;
     std::int32_t afterMessage = 0;  // a waiting message of this flow has just finished
     std::int32_t breakStep = 0;     // set by a command: this flow's step ends for the frame
-    // Counts the starts of the flow, so that a step can tell that the command it ran started
-    // the flow again (or ended it) and leave the new run alone.
-    std::int32_t startCount = 0;
     // The immediate commands of a stage-start flow are being run: a start of the flow from one
     // of them does not run them again (which would never end).
     std::int32_t inStartCommands = 0;

@@ -42,6 +42,15 @@ int CompareByOp(std::int64_t nLeft, std::int64_t nRight, int nOp)
     }
 }
 
+int CompareAtWidth(std::int64_t nLeft, std::int64_t nRight, int nOp, int nBytes)
+{
+    switch (nBytes) {
+    case 1: return CompareByOp(static_cast<std::int8_t>(nLeft), static_cast<std::int8_t>(nRight), nOp);
+    case 2: return CompareByOp(static_cast<std::int16_t>(nLeft), static_cast<std::int16_t>(nRight), nOp);
+    default: return CompareByOp(nLeft, nRight, nOp);
+    }
+}
+
 std::int32_t PercentOf(std::int64_t nValue, std::int64_t nPercent)
 {
     double x = static_cast<double>(ToOperand(nValue) * ToOperand(nPercent)) * 0.01;
@@ -78,10 +87,15 @@ std::int64_t ApplyOperationWide(std::int64_t nTarget, std::int64_t nOperand, int
     }
 }
 
+std::int32_t RandomFromBounds(std::int32_t nMin, std::int32_t nMax)
+{
+    const std::int64_t nSpan = std::int64_t{nMax} - nMin + 1;
+    const std::int64_t nDraw = Rand();
+    const std::int64_t nOffset = nSpan != 0 ? nDraw % nSpan : 0;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(nMin + nOffset)));
+}
+
 std::int32_t RandomBetween(std::int32_t nBound1, std::int32_t nBound2)
 {
-    const std::int64_t nLow = nBound1 < nBound2 ? nBound1 : nBound2;
-    const std::int64_t nHigh = nBound1 < nBound2 ? nBound2 : nBound1;
-    const std::int64_t nSpan = nHigh - nLow + 1;
-    return static_cast<std::int32_t>(nLow + static_cast<std::int64_t>(Rand()) % nSpan);
+    return nBound1 < nBound2 ? RandomFromBounds(nBound1, nBound2) : RandomFromBounds(nBound2, nBound1);
 }

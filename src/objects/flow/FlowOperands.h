@@ -12,9 +12,13 @@
 
 // Comparison codes of conditions (left L, right R): 0 L = R, 1 L != R, 2 L >= R, 3 L <= R,
 // 4 L > R, 5 L < R, 6 R = 0 or |L| divisible by R, 7 R != 0 and |L| not divisible by R; any
-// other code never holds. 1 holds, 0 not. Values of narrower stored items are widened, never cut
-// to their width, so a right side outside the item's width compares as the number it is.
+// other code never holds. 1 holds, 0 not.
 int CompareByOp(std::int64_t nLeft, std::int64_t nRight, int nOp);
+
+// CompareByOp at the width of a stored item of nBytes bytes (1 or 2; any other width compares as
+// CompareByOp): both sides are first taken as that signed width holds them, their low 8 or 16
+// bits in two's complement, so a right side of 200 against a byte compares as -56.
+int CompareAtWidth(std::int64_t nLeft, std::int64_t nRight, int nOp, int nBytes);
 
 // nPercent % of nValue: the product times 0.01, rounded half away from zero ((150, 33) gives 50,
 // (-150, 33) gives -50), limited to the int32 range.
@@ -38,7 +42,14 @@ void ApplyOperation(T& target, std::int64_t nOperand, int nOperation, std::int32
     target = static_cast<T>(nResult);
 }
 
-// A random number between the two bounds inclusive, given in either order: the smaller bound
-// plus Rand() modulo the span, the span counted in 64 bits (so equal bounds give that bound and
-// the widest bounds never divide by zero). Draws one number from the game thread's generator.
+// A random number from bounds taken in the order given: nMin + Rand() modulo (nMax - nMin + 1),
+// the remainder with the sign of Rand()'s non-negative result. Bounds in reverse order therefore
+// draw upward from nMin over as many values as the span's size (5 and 1 give 5..7). The span is
+// counted in 64 bits, so the widest bounds give Rand() itself; a span of 0 (nMax = nMin - 1) would
+// divide by zero and gives nMin. The sum keeps the low 32 bits. Draws one number from the game
+// thread's generator.
+std::int32_t RandomFromBounds(std::int32_t nMin, std::int32_t nMax);
+
+// A random number between the two bounds inclusive, given in either order: RandomFromBounds from
+// the smaller to the larger bound.
 std::int32_t RandomBetween(std::int32_t nBound1, std::int32_t nBound2);

@@ -49,14 +49,12 @@ int GroupOf(const FLOWINSTANCE& flow)
     return flow.flow != nullptr ? FLOWSTATE::GroupOf(flow.flow->m_nFlowGroup) : 0;
 }
 
-// The flow at nFlow is still the run identified by (serial, startCount) and still running.
-bool SameRun(cFlowOwner& owner, int nFlow, std::int32_t nSerial, std::int32_t nStartCount)
+// The flow at nFlow is still the one with serial nSerial. A command can change the character's
+// flow list (an item's flow change through an item get): a flow that left the list, or moved in
+// it, is not stepped further.
+bool SameFlow(cFlowOwner& owner, int nFlow, std::int32_t nSerial)
 {
-    if (nFlow >= FlowCount(owner)) {
-        return false;
-    }
-    const FLOWINSTANCE& flow = owner.FlowState().flows[nFlow];
-    return flow.serial == nSerial && flow.startCount == nStartCount && flow.running != 0;
+    return nFlow < FlowCount(owner) && owner.FlowState().flows[nFlow].serial == nSerial;
 }
 
 void StopCommands(FLOWINSTANCE& flow)
@@ -82,7 +80,6 @@ void RunStageStartCommands(cFlowOwner& owner, int nFlow)
 {
     FLOWINSTANCE& flow = owner.FlowState().flows[nFlow];
     const std::int32_t nSerial = flow.serial;
-    const std::int32_t nStartCount = flow.startCount;
     flow.breakStep = 0;
     flow.inStartCommands = 1;
     for (int i = 0; i < CommandCount(owner.FlowState().flows[nFlow]); ++i) {
@@ -93,9 +90,8 @@ void RunStageStartCommands(cFlowOwner& owner, int nFlow)
             continue;
         }
         cFlowRuntime::RunCommandFrame(FLOWCONTEXT{&owner, nFlow, i});
-        if (!SameRun(owner, nFlow, nSerial, nStartCount)) {
-            // A command of the flow ended it or started it again (or the flow is gone).
-            break;
+        if (!SameFlow(owner, nFlow, nSerial)) {
+            return;
         }
         FLOWINSTANCE& after = owner.FlowState().flows[nFlow];
         if (after.breakStep != 0) {
@@ -103,11 +99,9 @@ void RunStageStartCommands(cFlowOwner& owner, int nFlow)
         }
         after.commands[i].done = 1;
     }
-    if (nFlow < FlowCount(owner) && owner.FlowState().flows[nFlow].serial == nSerial) {
-        FLOWINSTANCE& after = owner.FlowState().flows[nFlow];
-        after.inStartCommands = 0;
-        cFlowRuntime::End(owner, after);
-    }
+    FLOWINSTANCE& after = owner.FlowState().flows[nFlow];
+    after.inStartCommands = 0;
+    cFlowRuntime::End(owner, after);
 }
 
 }  // namespace
@@ -249,7 +243,6 @@ void cFlowRuntime::Start(cFlowOwner& owner, int nFlow)
     flow.current = 0;
     flow.frame = 0;
     flow.afterMessage = 0;
-    ++flow.startCount;
     for (COMMANDINSTANCE& inst : flow.commands) {
         inst.done = 0;
     }
@@ -271,11 +264,14 @@ int cFlowRuntime::Step(cFlowOwner& owner, int nFlow)
     }
     owner.FlowState().flows[nFlow].breakStep = 0;
     const std::int32_t nSerial = owner.FlowState().flows[nFlow].serial;
-    const std::int32_t nStartCount = owner.FlowState().flows[nFlow].startCount;
     const int nLast = CommandCount(owner.FlowState().flows[nFlow]) - 1;
     if (nLast < 0) {
         return 1;
     }
+    // current is read again on every pass: an immediate command moves it on within the sub-step.
+    // A command that starts this flow again leaves it at its first command with every done flag
+    // cleared; the command's own run is then over, so it is marked done in the new run and later
+    // runs pass over it.
     for (int i = 0; i <= owner.FlowState().flows[nFlow].current; ++i) {
         FLOWINSTANCE& flow = owner.FlowState().flows[nFlow];
         if (i > nLast || flow.commands[i].done != 0) {
@@ -291,9 +287,7 @@ int cFlowRuntime::Step(cFlowOwner& owner, int nFlow)
             }
         }
         const int nOver = RunCommandFrame(FLOWCONTEXT{&owner, nFlow, i});
-        if (!SameRun(owner, nFlow, nSerial, nStartCount)) {
-            // The command started this flow again or ended it (or the flow is gone): the new
-            // state stands as the command left it.
+        if (!SameFlow(owner, nFlow, nSerial)) {
             return 0;
         }
         FLOWINSTANCE& after = owner.FlowState().flows[nFlow];

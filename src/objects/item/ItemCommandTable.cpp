@@ -18,15 +18,19 @@
 namespace {
 
 enum { FLOWCHANGE_ADD = 0, FLOWCHANGE_CHANGE = 1, FLOWCHANGE_DELETE = 2 };
+// The animation key while no flow runs an item list.
+constexpr std::int32_t kNoFlowAnimeKey = -1;
 
 // The item commands' state: handlers by kind, the out-of-range kinds already reported, the
-// nesting of item lists and the item-message flag. Game thread only.
+// nesting of item lists, the item-message flag and the key of the animations the lists start.
+// Game thread only.
 struct ITEMCOMMANDSTATE {
     std::array<ItemCommandHandler, ItemCommandFuncTable::kKindCount> handlers{};
     std::array<bool, 256> reported{};
     int nDepth = 0;
     int bItemMessage = 0;
     bool bDepthReported = false;
+    std::int32_t nAnimeKey = kNoFlowAnimeKey;
 };
 
 ITEMCOMMANDSTATE& State()
@@ -215,4 +219,19 @@ int ItemMessageFlag()
 void SetItemMessageFlag(int bFlag)
 {
     State().bItemMessage = bFlag;
+}
+
+std::int32_t ItemAnimeKey()
+{
+    return State().nAnimeKey;
+}
+
+cItemAnimeKeyScope::cItemAnimeKeyScope(std::int32_t nFlowSerial) : m_nPrevious(State().nAnimeKey)
+{
+    State().nAnimeKey = nFlowSerial;
+}
+
+cItemAnimeKeyScope::~cItemAnimeKeyScope()
+{
+    State().nAnimeKey = m_nPrevious;
 }

@@ -6,6 +6,8 @@
 // registered by the command families; a kind without a handler does nothing. Game thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "core/cVector.h"
 #include "definitions/cEdCommand.h"
 
@@ -42,6 +44,24 @@ int FlowChangeCommand(cPlayer& player, const cEdCommand& command, int runNow);
 // After the player's flows of a sub-step: the deferred flow changes run (runNow 1) and the list
 // is emptied.
 void RunPendingItemCommands(cPlayer& player);
+
+// The key of the extra animations that "アニメの実行" starts from an item's list: the serial of the
+// flow whose item get runs the list, so that ending, pausing or resuming that flow acts on them;
+// -1, which no flow serial takes, while no flow runs the list (an item picked up).
+std::int32_t ItemAnimeKey();
+
+// Names the flow (by its serial) whose command runs item lists for the life of the object; the
+// key before it comes back afterwards.
+class cItemAnimeKeyScope {
+public:
+    explicit cItemAnimeKeyScope(std::int32_t nFlowSerial);
+    ~cItemAnimeKeyScope();
+    cItemAnimeKeyScope(const cItemAnimeKeyScope&) = delete;
+    cItemAnimeKeyScope& operator=(const cItemAnimeKeyScope&) = delete;
+
+private:
+    std::int32_t m_nPrevious;
+};
 
 // The item-message flag: set after an item's first message, so that its later messages open
 // without the window animation and sound.

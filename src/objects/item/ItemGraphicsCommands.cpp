@@ -10,10 +10,6 @@
 
 namespace {
 
-// An item's animation belongs to no flow: its key is one no flow serial takes, so that no flow
-// operation ends or halts it.
-constexpr std::int32_t kItemAnimeKey = -1;
-
 // The item-table form of a body.
 template <int (*Body)(cCharaBase&, const cEdCommand&)>
 int ItemHandler(cPlayer& player, const cEdCommand& command)
@@ -23,7 +19,7 @@ int ItemHandler(cPlayer& player, const cEdCommand& command)
 
 int AnimeItem(cPlayer& player, const cEdCommand& command)
 {
-    return AnimeCommand(player, command, kItemAnimeKey);
+    return AnimeCommand(player, command, ItemAnimeKey());
 }
 
 int SoundItem(cPlayer& player, const cEdCommand& command)
