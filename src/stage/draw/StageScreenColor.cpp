@@ -1,6 +1,7 @@
 // The screen-colour command's tint, applied to the finished picture once a frame: under
 // Direct3D a coloured veil over the screen, under 8-bit DirectDraw the shown palette mixed toward
-// the colour. Other DirectDraw depths have no way to show it and end it at once.
+// the colour. Other DirectDraw depths have no way to show it and end it at once. Every stage
+// start shows the untinted 8-bit palette again.
 #include <cstring>
 
 #include "graphics/BackEnd.h"
