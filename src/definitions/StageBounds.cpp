@@ -21,6 +21,5 @@ std::int64_t StageMapCells(std::int64_t nWidth, std::int64_t nHeight)
 
 bool IsPlayableStageSize(std::int64_t nWidth, std::int64_t nHeight)
 {
-    return nWidth >= kScreenTilesWide && nHeight >= kScreenTilesHigh &&
-           StageMapCells(nWidth, nHeight) <= kMaxStageMapCells;
+    return nWidth >= kMinStageTiles && nHeight >= kMinStageTiles && StageMapCells(nWidth, nHeight) <= kMaxStageMapCells;
 }

@@ -1,13 +1,13 @@
-// The field sizes a stage may have: at least one screen (20 x 15 tiles) and a block map of at
-// most kMaxStageMapCells cells. The stage loader refuses any other size, so that stage play sizes
-// its map, camera and object areas from numbers that fit an int. Pure functions, any thread.
+// The field sizes a stage may have: at least 1 x 1 tile and a block map of at most
+// kMaxStageMapCells cells. A stage smaller than one screen is played with the camera held at the
+// start of its scroll area. The stage loader refuses any other size, so that stage play sizes its
+// map, camera and object areas from numbers that fit an int. Pure functions, any thread.
 #pragma once
 
 #include <cstdint>
 
-// One screen in tiles: 640 x 480 pixels of 32-pixel tiles.
-constexpr int kScreenTilesWide = 20;
-constexpr int kScreenTilesHigh = 15;
+// Fewest tiles a stage has along each side.
+constexpr int kMinStageTiles = 1;
 // Tiles of margin around the stage on every side of the field.
 constexpr int kStageFieldMargin = 10;
 // Most cells the block map of a stage may have (row pitch x field rows): 2^20, which holds a
@@ -24,6 +24,6 @@ int StageMapPitchShift(std::int64_t nWidth);
 // 64 bits; negative sizes count as 0.
 std::int64_t StageMapCells(std::int64_t nWidth, std::int64_t nHeight);
 
-// True when stage play can hold a stage of this size: at least 20 x 15 tiles and at most
+// True when stage play can hold a stage of this size: at least 1 x 1 tile and at most
 // kMaxStageMapCells map cells.
 bool IsPlayableStageSize(std::int64_t nWidth, std::int64_t nHeight);

@@ -113,7 +113,7 @@ void cSceneStage::SetStage(int bRestart, int bMusic)
         Stage.m_Background.data()[i].m_dOffsetX = 0.0;
         Stage.m_Background.data()[i].m_dOffsetY = 0.0;
     }
-    // The 8-bit device palette is set again here by the stage drawing.
+    ShowStagePalette();
     SceneFlow().nTargetFps = Stage.m_nFps;
 
     FireStartTrigger();

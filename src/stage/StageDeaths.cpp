@@ -71,8 +71,9 @@ int cSceneStage::CheckDeaths()
             it = EraseChara(CharaList, it);
             continue;
         }
-        // A character already dying was handled when it died; only new deaths count.
-        if (it->hp > 0 || it->dying) {
+        // A character already dying was defeated when it died: a kept one is not defeated (nor
+        // heard) again, one that is not kept leaves the list now.
+        if (it->hp > 0 || (it->dying && SystemData.bDefeatVariant != 0)) {
             ++it;
             continue;
         }

@@ -161,7 +161,9 @@ void cSceneStage::LoadStageBmp()
         DDSurfaceInfoVec& infos = StageBitmaps.BmpCharaExcInfo;
         AddCacheSurface(vec, infos, entry.strFileName, DTMEMORYTYPE_SYSTEM, 0, 0, 0, kFailure);
         AddCacheSurface(vec, infos, entry.strFileName, DTMEMORYTYPE_SYSTEM, 0, bShare, w, kFailure);
-        AddCacheSurface(vec, infos, entry.strFileName, DTMEMORYTYPE_SYSTEM, 1, bShare, w, kFailure);
+        // The second copies are the sheet and its mirror again, so that a character drawn from
+        // them turns round with its facing.
+        AddCacheSurface(vec, infos, entry.strFileName, DTMEMORYTYPE_SYSTEM, 1, bShare, 0, kFailure);
         AddCacheSurface(vec, infos, entry.strFileName, DTMEMORYTYPE_SYSTEM, 1, bShare, w, kFailure);
         ShareFrom(vec, first, 4);
     }

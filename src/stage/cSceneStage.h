@@ -447,6 +447,9 @@ public:
     // flushed first), as at the end of a screen effect: the end of the stage set-up, so that an
     // effect cut short by a restart does not keep it on.
     void LeaveVirtualBackBuffer();
+    // An 8-bit screen shows the current palette again (PaletteBackup from Palette, set into the
+    // device palette), so that a tint of the last play does not outlast a restart.
+    void ShowStagePalette();
     void LoadStageBmp();
     // Releases and empties the three bitmap caches (the screen's destructor).
     static void ReleaseStageBitmaps();

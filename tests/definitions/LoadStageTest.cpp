@@ -222,8 +222,8 @@ TEST_F(LoadStageTest, RefusedFilesLeaveStageAsItWas)
     FailureClose.bRequested = false;
 }
 
-// The field must hold one screen (20 x 15 tiles) and a block map of at most 2^20 cells (row pitch,
-// the power of two above width + 19, times height + 20). Other sizes are refused as damaged.
+// The field must hold at least one tile and a block map of at most 2^20 cells (row pitch, the
+// power of two above width + 19, times height + 20). Other sizes are refused as damaged.
 TEST_F(LoadStageTest, FieldSizesOutsideTheBoundsAreRefusedAsDamaged)
 {
     const std::string kBroken = Sjis("ステージファイル data\\stg4\\size.stg4_000 が破損しています！");
@@ -238,8 +238,12 @@ TEST_F(LoadStageTest, FieldSizesOutsideTheBoundsAreRefusedAsDamaged)
         {"height 0", 20, 0, false},
         {"negative width", -1, 15, false},
         {"negative height", 20, -20, false},
-        {"one column below a screen", 19, 15, false},
-        {"one row below a screen", 20, 14, false},
+        {"one column below a screen", 19, 15, true},
+        {"one row below a screen", 20, 14, true},
+        {"a single tile", 1, 1, true},
+        {"5 x 3", 5, 3, true},
+        {"one tile wide, the tall bound: 32 x 32768 cells", 1, 32748, true},
+        {"one tile wide, one row above the tall bound", 1, 32749, false},
         {"the bound: 1024 x 1024 cells", 1004, 1004, true},
         {"the bound, tall: 64 x 16384 cells", 20, 16364, true},
         {"the bound, long: 16384 x 64 cells", 16364, 44, true},

@@ -259,6 +259,39 @@ TEST_F(GroupCollisionTest, TheDeathCheckErasesVanishedAndDefeatedCharacters)
     }
 }
 
+// A character that died earlier (by a shot, say) is dying when the death check finds it: it is not
+// defeated again (no second score, no sound), and it leaves at once unless defeated characters are
+// kept. One dying with HP left (killed by the map) is not the check's.
+TEST_F(GroupCollisionTest, TheDeathCheckErasesADyingCharacterUnlessDefeatedOnesAreKept)
+{
+    const struct {
+        int keepDefeated;
+        int hp;
+        std::size_t left;  // characters in the list after the check
+    } cases[] = {
+        {0, 0, 1},
+        {1, 0, 2},
+        {0, 3, 2},
+        {1, 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kept " << c.keepDefeated << ", HP " << c.hp);
+        ASSERT_TRUE(EnterWith({2, 2}));
+        SystemData.bDefeatVariant = c.keepDefeated;
+        SaveData.nTotalScore = 0;
+        Chara(0).def.m_nScore = 30;
+        Chara(0).hp = c.hp;
+        ASSERT_EQ(Chara(0).Die(), 0);
+        const int survivor = Chara(1).source;
+        EXPECT_EQ(Scene().CheckDeaths(), 0);
+        EXPECT_EQ(CharaList.size(), c.left);
+        EXPECT_EQ(CharaList.back().source, survivor);
+        EXPECT_EQ(Scene().m_CharaLayer[2].size(), CharaList.size());
+        EXPECT_EQ(SaveData.nTotalScore, 30);
+        EXPECT_TRUE(RecordedSounds().empty());
+    }
+}
+
 TEST_F(GroupCollisionTest, TheHeroKilledByABodyBlowDiesInThePlayFrame)
 {
     SetHeader("m_nSpeedLevel", 2);

@@ -313,30 +313,30 @@ TEST_P(ScrEffectKindsTest, RunEndsAndZeroDivisionsAndUnknownKindsAreSafe)
     EXPECT_EQ(field.m_ScrEffect.nNumber, 2) << "and stays until replaced";
 }
 
+// The blink starts dark (b 0) with its counter at 0; each frame draws its phase, then switches
+// the phase when the counter has reached the interval, and counts the frame. The first phase thus
+// lasts one frame more than the interval, the others the interval. A frozen (draw-only) frame
+// still switches but does not count.
 TEST_P(ScrEffectKindsTest, BlinkHasTheBackgroundsRedrawnWhileItsPhaseIsDark)
 {
     constexpr int kBlink = 8;
-    constexpr int kPeriod = 3;  // frames between the flips
     Database.SetDefault();
     Database.ScrEffect.resize(2);
     Database.ScrEffect[0].nKind = 0;
     Database.ScrEffect[1].nKind = kBlink;
     Database.ScrEffect[1].nParam[0] = 50;  // a run of 300 frames
-    Database.ScrEffect[1].nParam[1] = kPeriod;
+    Database.ScrEffect[1].nParam[1] = 3;   // the interval in frames
     BuildDerivedTables();
     field.m_ScrEffect.Start(1, 0, 0);
-    int a = field.m_ScrEffect.nA;
-    int b = field.m_ScrEffect.nB;
-    for (int frame = 0; frame < 4 * kPeriod; ++frame) {
-        if (a >= kPeriod) {
-            a = 0;
-            b = b ? 0 : 1;
-        }
-        const bool bDark = b == 0;
-        ++a;
+    // Per frame: D dark (backgrounds drawn again), L lit; the last two frames are draw-only.
+    const std::string phases = "DDDDLLLDDDLL"
+                               "LD";
+    const std::size_t drawOnlyFrom = 12;
+    for (std::size_t frame = 0; frame < phases.size(); ++frame) {
         int redrawn = 0;
-        EXPECT_EQ(DrawScrEffect(field, 0, [&redrawn] { ++redrawn; }), 0);
-        EXPECT_EQ(redrawn, bDark ? 1 : 0) << "frame " << frame;
+        const int bDrawOnly = frame >= drawOnlyFrom ? 1 : 0;
+        EXPECT_EQ(DrawScrEffect(field, bDrawOnly, [&redrawn] { ++redrawn; }), 0);
+        EXPECT_EQ(redrawn, phases[frame] == 'D' ? 1 : 0) << "frame " << frame + 1;
     }
 }
 

@@ -13,7 +13,9 @@
 #include "objects/StageBitmaps.h"
 #include "objects/StageObjects.h"
 #include "objects/cTextObj.h"
+#include "objects/chara/CharaGraphic.h"
 #include "objects/chara/PlayerDraw.h"
+#include "objects/chara/cChara.h"
 #include "objects/shot/cShot.h"
 #include "project/cDatabase.h"
 #include "project/cSaveData.h"
@@ -489,23 +491,29 @@ protected:
         Stage.Reset();
         DrawTest::TearDown();
     }
+    // The stage: one screen, the hero placed at tile (3, 3).
+    static void OneScreenWithAHero()
+    {
+        Stage.Reset();
+        Stage.m_nWidth = 20;
+        Stage.m_nHeight = 15;
+        Stage.m_nFieldWidthPx = 20 * 32;
+        Stage.m_nFieldHeightPx = 15 * 32;
+        cEdChara hero;
+        hero.m_nController = 0;
+        hero.m_nGraphic = 1;
+        hero.m_nX = 3;
+        hero.m_nY = 3;
+        Stage.m_PlacedChara.push_back(hero);
+    }
+
     std::unique_ptr<cSceneStage> m_scene;
 };
 
 TEST_P(RestartBackBufferTest, TheStageSetUpDrawsIntoTheBackBufferAgain)
 {
     OpenWithPalette();
-    Stage.Reset();
-    Stage.m_nWidth = 20;
-    Stage.m_nHeight = 15;
-    Stage.m_nFieldWidthPx = 20 * 32;
-    Stage.m_nFieldHeightPx = 15 * 32;
-    cEdChara hero;
-    hero.m_nController = 0;
-    hero.m_nGraphic = 1;
-    hero.m_nX = 3;
-    hero.m_nY = 3;
-    Stage.m_PlacedChara.push_back(hero);
+    OneScreenWithAHero();
     m_scene = std::make_unique<cSceneStage>();
     if (D3D()) {
         DDSetVirBackBuffer(TRUE);
@@ -525,6 +533,40 @@ TEST_P(RestartBackBufferTest, TheStageSetUpDrawsIntoTheBackBufferAgain)
     DDBlt(&BackBuffer, 0, 0, 8, 8, &VirBackBuffer, 0, 0, 0);
     EXPECT_EQ(Pixel(&BackBuffer, 2, 2), Raw('B', true));
     EXPECT_EQ(Pixel(&BackBuffer, 10, 10), Raw('G', true));
+}
+
+// The stage set-up shows the current palette again: a tint still on the 8-bit palette when the
+// hero died (its state is reset with the set-up) does not come back with the retry.
+TEST_P(RestartBackBufferTest, TheStageSetUpShowsTheUntintedPalette)
+{
+    if (C().bDirect3D || C().nBpp != 8) {
+        GTEST_SKIP() << "only the 8-bit palette keeps a tint from frame to frame";
+    }
+    OpenWithPalette();
+    ASSERT_NE(lpDDPalette, nullptr);
+    OneScreenWithAHero();
+    m_scene = std::make_unique<cSceneStage>();
+    // Blue at level 200 over 1 tenth (6 frames); it stays once reached.
+    const int p[8] = {0, 0, 255, 200, 0, 1, 0, 0};
+    ASSERT_EQ(m_scene->SetScreenColor(p), 1);
+    for (int frame = 0; frame < 8; ++frame) m_scene->DrawScreenColor(0);
+    const auto sameAsPalette = [](const PALETTEENTRY* shown) {
+        for (int i = 0; i < 256; ++i) {
+            if (shown[i].peRed != Palette[i].peRed || shown[i].peGreen != Palette[i].peGreen ||
+                shown[i].peBlue != Palette[i].peBlue)
+                return false;
+        }
+        return true;
+    };
+    PALETTEENTRY device[256] = {};
+    ASSERT_EQ(lpDDPalette->GetEntries(0, 0, 256, device), DD_OK);
+    ASSERT_FALSE(sameAsPalette(device)) << "the tint shows before the set-up";
+
+    m_scene->SetStage(0, 0);
+    ASSERT_EQ(Player.size(), 1u) << "the set-up ran to its end";
+    EXPECT_TRUE(sameAsPalette(PaletteBackup));
+    ASSERT_EQ(lpDDPalette->GetEntries(0, 0, 256, device), DD_OK);
+    EXPECT_TRUE(sameAsPalette(device)) << "the device palette shows the current palette";
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, RestartBackBufferTest, ::testing::ValuesIn(kConfigs), ConfigName);
@@ -610,7 +652,8 @@ TEST_P(StageSheetsTest, ACharacterSheetThatFailsStaysEmptyAndTheOthersLoad)
         EXPECT_EQ(StageBitmaps.BmpCharaExc[i].nWidth, i < 4 ? 64 : 0) << i;
     }
     for (int i = 1; i < 4; ++i) {
-        EXPECT_EQ(StageBitmaps.BmpCharaExcInfo[i].nMirrorW, 32) << i;
+        // The sheet, its mirror, then system-memory copies of the two.
+        EXPECT_EQ(StageBitmaps.BmpCharaExcInfo[i].nMirrorW, i == 2 ? 0 : 32) << i;
         if (D3D()) {
             EXPECT_EQ(StageBitmaps.BmpCharaExc[i].lpShareSD, &StageBitmaps.BmpCharaExc[0]) << i;
         }
@@ -621,6 +664,68 @@ TEST_P(StageSheetsTest, ACharacterSheetThatFailsStaysEmptyAndTheOthersLoad)
     m_scene.reset();
     EXPECT_TRUE(StageBitmaps.BmpCharaExc.empty());
     EXPECT_TRUE(StageBitmaps.BmpCharaExcInfo.empty());
+}
+
+// The extra sheet, 64 x 32: two cells whose columns run in bands of 8 pixels, R G B W in the
+// first cell and G B W Y in the second, so that a mirrored cell shows its bands the other way.
+std::uint32_t ExtraSheet(int x, int)
+{
+    return 1u + static_cast<std::uint32_t>((x % 32 / 8 + x / 32) % 5);
+}
+
+// A character of an extra sheet turns round as one of the character sheets does: its cells face
+// left, the mirrored copy faces right, and an enlarged cell is stretched from the copy of its
+// facing, whichever copy (the first under DirectDraw's video stretch, else the second) is drawn.
+TEST_P(StageSheetsTest, ACharacterOfAnExtraSheetFacesItsWayPlainAndEnlarged)
+{
+    struct Case {
+        int facing;
+        int scale;
+        int bVideoStretch;
+    };
+    const Case cases[] = {
+        {0, 1, 0}, {1, 1, 0}, {0, 2, 0}, {1, 2, 0}, {0, 1, 1}, {1, 1, 1}, {0, 2, 1}, {1, 2, 1},
+    };
+    OpenWithPalette();
+    Write("bmp\extra.bmp", Bmp8(64, 32, ExtraSheet));
+    Database.Bmp_CharaExc.clear();
+    Database.Bmp_CharaExc.resize(2);
+    Database.Bmp_CharaExc[1].strFileName = "bmp\extra.bmp";
+    m_scene = std::make_unique<cSceneStage>();
+    m_scene->LoadStageBmp();
+    PatternTable pattern(1);
+    pattern[0].push_back(PATTERNSTEP{1, 1000, 0});  // the second cell
+    pattern[0].push_back(PATTERNSTEP{kPatternLoop, 0, 0});
+    constexpr int kX = 8;
+    constexpr int kY = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "facing " << c.facing << ", scale " << c.scale << ", video stretch "
+                                        << c.bVideoStretch);
+        CharaDrawSettings.bVideoStretch = c.bVideoStretch;
+        DDSURFACEDATA* canvas = Canvas(80, 72, 'C');
+        cChara chara;
+        chara.def.m_nGraphicSheet = 4;
+        chara.pictureNumber = 1;
+        chara.facing = c.facing;
+        chara.baseGfxWidth = chara.baseGfxHeight = 32;
+        chara.gfxWidth = chara.gfxHeight = 32 * c.scale;
+        chara.fixedScreenX = chara.fixedScreenY = 1;
+        chara.fixedScreenPosX = kX;
+        chara.fixedScreenPosY = kY;
+        chara.anime.SetPatterns(&pattern);
+        chara.Draw(canvas, 0);
+        const int side = 32 * c.scale;
+        for (int v = 0; v < side; v += 7) {
+            for (int u = 0; u < side; ++u) {
+                const int cellX = c.facing == 1 ? 31 - u / c.scale : u / c.scale;
+                const char want = kLetters[ExtraSheet(32 + cellX, 0)];
+                ASSERT_EQ(Pixel(canvas, kX + u, kY + v), Raw(want)) << "at " << u << "," << v;
+            }
+        }
+        EXPECT_EQ(Pixel(canvas, kX - 1, kY), Raw('C'));
+        EXPECT_EQ(Pixel(canvas, kX + side, kY), Raw('C'));
+    }
+    CharaDrawSettings = CHARADRAWSETTINGS{};
 }
 
 // Each background picture is measured against the screen before the stage loads its slots: under

@@ -102,19 +102,13 @@ bool SetupCustomSheet(CHARADRAWPARAM& p, int type, int n, int column, int facing
         p.sx = (c % 16) * kCell;
         p.sy = (c / 16) * kCell;
     }
-    // Four cache surfaces per entry: the sheet, its mirror, then their second copies; a character
-    // draws from the copy of its facing.
+    // Four cache surfaces per entry: the sheet and its mirror, then their second copies. As on the
+    // character sheets, the cells face left and the mirror holds them facing right; a character
+    // draws, plain or enlarged, from the copy of its facing.
     const int first = 4 * (n - 1);
     const int f = type == CHARAGRAPHIC_CHARA ? facing : 0;
-    p.plain1 = CacheSurface(first + f);
-    p.plain2 = CacheSurface(first + 2 + f);
-    if (type == CHARAGRAPHIC_CHARA) {
-        p.stretch1 = CacheSurface(first + 1 - f);
-        p.stretch2 = CacheSurface(first + 3 - f);
-    } else {
-        p.stretch1 = p.plain1;
-        p.stretch2 = p.plain2;
-    }
+    p.plain1 = p.stretch1 = CacheSurface(first + f);
+    p.plain2 = p.stretch2 = CacheSurface(first + 2 + f);
     return p.plain1 != nullptr || p.plain2 != nullptr;
 }
 

@@ -206,7 +206,8 @@ int ScrEffectWaveY(cScrEffectRun& run, int bDrawOnly)
 
 int ScrEffectBlink(cScrEffectRun& run, int bDrawOnly)
 {
-    // While b is 0 the caller draws the backgrounds again over the frame (DrawScrEffect).
+    // While b is 0 the caller has drawn the backgrounds again over the frame (DrawScrEffect);
+    // the switch shows from the next frame on.
     if (run.nA >= run.Param(1)) {
         run.nA = 0;
         run.nB = run.nB ? 0 : 1;
@@ -324,10 +325,11 @@ int DrawScrEffect(cStageField& field, int bDrawOnly, const std::function<void()>
         return 0;
     }
     const int kind = CheckedKind(Database.ScrEffect[run.nNumber].nKind);
-    const int ended = ScrEffectFunc[static_cast<std::size_t>(kind)](run, bDrawOnly);
+    // The blink shows its phase before its handler switches it.
     if (kind == kBlinkKind && run.nB == 0 && redrawBackgrounds) {
         redrawBackgrounds();
     }
+    const int ended = ScrEffectFunc[static_cast<std::size_t>(kind)](run, bDrawOnly);
     if (ended != 1) {
         return 0;
     }

@@ -1,6 +1,9 @@
 // The screen-colour command's tint, applied to the finished picture once a frame: under
 // Direct3D a coloured veil over the screen, under 8-bit DirectDraw the shown palette mixed toward
-// the colour. Other DirectDraw depths have no way to show it and end it at once.
+// the colour. Other DirectDraw depths have no way to show it and end it at once. Every stage
+// start shows the untinted 8-bit palette again.
+#include <cstring>
+
 #include "graphics/BackEnd.h"
 #include "graphics/BlendBlit.h"
 #include "graphics/Fill.h"
@@ -24,6 +27,17 @@ void ShowFadedPalette(int nValue, BYTE r, BYTE g, BYTE b)
 }
 
 }  // namespace
+
+void cSceneStage::ShowStagePalette()
+{
+    if (nScreenBpp != 8) {
+        return;
+    }
+    std::memcpy(PaletteBackup, Palette, sizeof(PaletteBackup));
+    if (lpDDPalette != nullptr) {
+        lpDDPalette->SetEntries(0, 0, 256, PaletteBackup);
+    }
+}
 
 int cSceneStage::SetScreenColor(const int p[8])
 {
