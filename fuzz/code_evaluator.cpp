@@ -36,15 +36,13 @@ public:
 
 class Context : public ICodeContext {
 public:
-    std::vector<std::int32_t> vars[2] = {std::vector<std::int32_t>(256), std::vector<std::int32_t>(255)};
+    cVector<std::int32_t> vars[2] = {cVector<std::int32_t>(256, 0), cVector<std::int32_t>(255, 0)};
     std::array<std::int32_t, CODE_SYS_STATUS_COUNT> sys{100, 0, 0, 0, 999999};
     Chara* lpTarget = nullptr;
     Chara player;
     cCodeErrorReports reports;
 
-    int VariableCount(int kind) const override { return static_cast<int>(vars[kind & 1].size()); }
-    std::int32_t GetVariable(int kind, int n) const override { return vars[kind & 1].at(static_cast<std::size_t>(n)); }
-    void SetVariable(int kind, int n, std::int32_t v) override { vars[kind & 1].at(static_cast<std::size_t>(n)) = v; }
+    cVector<std::int32_t>& Variables(int kind) override { return vars[kind & 1]; }
     ICodeChara* Target(ICodeChara&) override { return lpTarget; }
     ICodeChara* Player() override { return &player; }
     std::int32_t GetSystemStatus(int n) const override { return sys.at(static_cast<std::size_t>(n)); }
