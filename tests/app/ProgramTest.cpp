@@ -469,7 +469,9 @@ TEST_F(ProgramTest, CommandLinesAndSettingsThatCannotBeUsedAreRefusedBeforeAnyth
     }
 }
 
-TEST_F(ProgramTest, ASecondCopyInTheSameFolderClosesTheFirstInOrderOneElsewhereRunsBesideIt)
+// One copy per user whatever the game: a copy of another game asks and closes the running one in
+// order; a copy with another runtime folder (another user's) runs beside it.
+TEST_F(ProgramTest, ASecondCopyOfAnyGameClosesTheFirstInOrderAnotherUsersRunsBesideIt)
 {
     testsupport::GameFolder other;
     WriteGame(other.Root(), {});
@@ -487,26 +489,26 @@ TEST_F(ProgramTest, ASecondCopyInTheSameFolderClosesTheFirstInOrderOneElsewhereR
     }
     ASSERT_TRUE(bStarted) << "the first copy did not start";
 
-    const RunResult beside = RunPlayer(other.Root(), {}, {"QB_FRAMES=2"});
+    const RunResult beside = RunPlayer(other.Root(), {}, {"QB_FRAMES=2", "XDG_RUNTIME_DIR=" + other.Root().string()});
     EXPECT_EQ(beside.code, 0) << beside.output;
     EXPECT_EQ(beside.output.find(Shown("二重起動")), std::string::npos) << beside.output;
 
     // The headless box answers its default button, Yes: the running copy is asked to close.
-    const RunResult second = RunPlayer(folder.Root(), {}, {"QB_FRAMES=2"});
+    const RunResult second = RunPlayer(other.Root(), {}, {"QB_FRAMES=2"});
     EXPECT_EQ(second.code, 0) << second.output;
     EXPECT_NE(second.output.find(Shown("既に起動しています。")), std::string::npos) << second.output;
     EXPECT_EQ(first.Wait(), 0) << first.Output();
 }
 
 // A copy that is not going to run leaves the running copy's report log as it is. The running copy
-// here is this test holding the folder's lock and never closing: the new copy asks, is told Yes
+// here is this test holding the lock and never closing: the new copy asks, is told Yes
 // (the headless default), waits in vain and gives up.
 TEST_F(ProgramTest, ASecondCopyThatDoesNotRunLeavesTheRunningCopysLogAlone)
 {
     testsupport::GameFolder folder;
     WriteGame(folder.Root(), {});
     InstanceLock running;
-    ASSERT_EQ(TakeSingleInstance(running, kInstanceLockPath, [] {}), InstanceOutcome::Run);
+    ASSERT_EQ(TakeSingleInstance(running, InstanceLockPath(), [] {}), InstanceOutcome::Run);
     const std::string log = "App : ver 720\r\nthe running copy's own lines\r\n";
     folder.Write("Report_Game.txt", log);
 
