@@ -63,14 +63,16 @@ private:
     bool m_written = false;
 };
 
-// The environment of this process with the headless one-frame run's variables set.
-std::vector<std::string> RunEnvironment()
+// The environment of this process with the headless one-frame run's variables set, and the game
+// folder as the runtime folder, so that the runs never meet a copy the user is playing.
+std::vector<std::string> RunEnvironment(const std::filesystem::path& folder)
 {
-    const std::vector<std::string> ours = {"QB_HEADLESS=1", "QB_UNPACED=1", "QB_FRAMES=1"};
+    const std::vector<std::string> ours = {"QB_HEADLESS=1", "QB_UNPACED=1", "QB_FRAMES=1",
+                                           "XDG_RUNTIME_DIR=" + folder.string()};
     std::vector<std::string> env;
     for (char** p = environ; *p != nullptr; ++p) {
         const std::string entry = *p;
-        if (entry.rfind("QB_", 0) != 0) env.push_back(entry);
+        if (entry.rfind("QB_", 0) != 0 && entry.rfind("XDG_RUNTIME_DIR=", 0) != 0) env.push_back(entry);
     }
     env.insert(env.end(), ours.begin(), ours.end());
     return env;
@@ -107,7 +109,7 @@ void BM_StartupToTitleFrame(benchmark::State& state)
         state.SkipWithError("the sample game could not be written");
         return;
     }
-    const std::vector<std::string> env = RunEnvironment();
+    const std::vector<std::string> env = RunEnvironment(game.Root());
     // The first start makes the user folders and files; later starts are the usual case.
     if (RunPlayer(game.Root(), env) != 0) {
         state.SkipWithError("the player did not run to its first frame and close");

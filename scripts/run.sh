@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the player: installs what is missing, builds, and starts it in a game folder.
-# Paths are taken from the directory the command is run from. Without a game folder the sample
-# game in build/sample-game is played; it is written by the write-sample-game tool the first
-# time it is needed (delete that folder to have it written again).
+# The game folder is taken from the directory the command is run from; a relative stage file from
+# there when it is there, else from the game folder. Without a game folder the sample game in
+# build/sample-game is played; it is written by the write-sample-game tool the first time it is
+# needed (delete that folder to have it written again). A folder that is not a game and a stage
+# file that is not there are refused before anything is installed, built or written.
 set -euo pipefail
 
 usage() {
@@ -13,8 +15,10 @@ help() {
   usage
   cat <<'TEXT'
 Starts the player in GAME_FOLDER (default: the sample game, build/sample-game, written on first
-use). STAGE_FILE, a stage file of that game (for example data/stg4/Stage1.stg4), is played at once
-instead of the title. Relative paths are taken from the current directory.
+use). STAGE_FILE, a stage file of that game (for example data/stg4/stage1.stg4), is played at once
+instead of the title. GAME_FOLDER is taken from the current directory; a relative STAGE_FILE from
+the current directory when it is there, else from GAME_FOLDER. Names are found without regard to
+case, and a stage file name stands for its newest numbered file (stage1.stg4: stage1.stg4_000).
 Needs a display; QB_HEADLESS=1 runs without one (no window, no sound device).
 Scripted runs: QB_FRAMES=N closes the player in order after N frames, QB_INPUT=FILE plays
 controller 0 from FILE (one decimal bit mask per frame: 1 left, 2 right, 4 up, 8 down, and 16,
@@ -36,6 +40,75 @@ if [ "$#" -gt 2 ]; then
   exit 2
 fi
 
+# Ends the command with one line saying what is wrong.
+refuse() {
+  echo "scripts/run.sh: $1" >&2
+  exit 2
+}
+
+# The entry of folder $1 named $2 without regard to case, as the player finds names (the exact
+# spelling first); prints its path, or fails when there is none.
+entry_nocase() {
+  local folder="$1" name="$2" entry base
+  if [ -e "$folder/$name" ]; then
+    printf '%s\n' "$folder/$name"
+    return 0
+  fi
+  for entry in "$folder"/* "$folder"/.[!.]*; do
+    base="${entry##*/}"
+    if [ -e "$entry" ] && [ "${base,,}" = "${name,,}" ]; then
+      printf '%s\n' "$entry"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# The folder named by the relative path $2 inside folder $1, each part found without regard to
+# case; prints its path, or fails when a part is missing.
+folder_nocase() {
+  local path="$1" part
+  local -a parts=()
+  IFS=/ read -r -a parts <<< "$2"
+  for part in "${parts[@]}"; do
+    case "$part" in
+      "" | .) ;;
+      ..) path="$path/.." ;;
+      *) path="$(entry_nocase "$path" "$part")" || return 1 ;;
+    esac
+    [ -d "$path" ] || return 1
+  done
+  printf '%s\n' "$path"
+}
+
+# Whether the stage file $2 (relative to folder $1, or absolute) is there as the player looks for
+# it: its extension replaced by stg4 and a three-digit generation appended (any generation), each
+# name found without regard to case.
+stage_exists() {
+  local folder="$1" name="$2" entry entry_name stem
+  case "$name" in
+    /*) folder="/" ;;
+  esac
+  case "$name" in
+    */*)
+      folder="$(folder_nocase "$folder" "${name%/*}")" || return 1
+      name="${name##*/}"
+      ;;
+  esac
+  stem="$name"
+  case "$name" in
+    ?*.*) stem="${name%.*}.stg4" ;;
+  esac
+  stem="${stem,,}"
+  for entry in "$folder"/*; do
+    entry_name="${entry##*/}"
+    case "${entry_name,,}" in
+      "$stem"_[0-9][0-9][0-9]) [ -f "$entry" ] && return 0 ;;
+    esac
+  done
+  return 1
+}
+
 root="$(realpath -- "$(dirname "$0")/..")"
 sample="$root/build/sample-game"
 if [ "$#" -ge 1 ]; then
@@ -48,12 +121,34 @@ if [ "$#" -ge 1 ]; then
 else
   game="$sample"
 fi
+# The sample game is written below when it is missing; any other folder must already be a game.
+if [ "$game" != "$sample" ]; then
+  data="$(folder_nocase "$game" data)" && entry_nocase "$data" System.dat > /dev/null ||
+    refuse "not a game folder (no data/System.dat in it): $1"
+fi
+
+# The stage file's folder: the current one when the file is there, else the game folder. The
+# stage of a sample game not written yet is looked for once it has been written.
+stage_base=""
+if [ "$#" -ge 2 ]; then
+  if [ "${2:0:1}" = / ] || stage_exists "$PWD" "$2"; then
+    stage_base="$PWD"
+  else
+    stage_base="$game"
+  fi
+  if [ "$stage_base" = "$PWD" ] || [ "$game" != "$sample" ] || [ -e "$sample/data/System.dat" ]; then
+    stage_exists "$stage_base" "$2" || refuse "no such stage file: $2"
+  fi
+fi
 
 # The stage file as the player takes it: relative to the game folder when it lies inside it,
 # else an absolute path in the player's form (Z:\ and backslashes).
 stage=()
 if [ "$#" -ge 2 ]; then
-  path="$(realpath -m -- "$2")"
+  case "$2" in
+    /*) path="$(realpath -m -- "$2")" ;;
+    *) path="$(realpath -m -- "$stage_base/$2")" ;;
+  esac
   case "$path" in
     "$game"/*) stage=("${path#"$game"/}") ;;
     *) stage=("Z:${path//\//\\}") ;;
@@ -79,6 +174,9 @@ bash scripts/deps.sh
 bash scripts/build.sh release quillborn4-player write-sample-game vox
 if [ "$game" = "$sample" ] && [ ! -e "$sample/data/System.dat" ]; then
   "$root/build/release/tools/write-sample-game" "$sample"
+  if [ "$#" -ge 2 ]; then
+    stage_exists "$stage_base" "$2" || refuse "no such stage file: $2"
+  fi
 fi
 cd "$game"
 exec "$root/build/release/src/app/quillborn4-player" "${stage[@]}"

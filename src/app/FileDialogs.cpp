@@ -4,6 +4,8 @@
 
 #include "app/SystemIni.h"
 #include "core/TextHelpers.h"
+#include "graphics/BackEnd.h"
+#include "graphics/Palette.h"
 #include "platform/win/CommonDialogs.h"
 
 namespace {
@@ -27,6 +29,31 @@ const char* Title(const char* szEnglish, const char* szJapaneseUtf8, std::string
     return storage.c_str();
 }
 
+// Under DirectDraw at 8 bits per pixel, palette entry 0 is black while a file dialog is open, and
+// the shown palette's entry comes back when it closes, however it was closed.
+class BlackPaletteEntryZero {
+public:
+    BlackPaletteEntryZero()
+    {
+        if (!lpDDCon || lpDTCon || nScreenBpp != 8 || lpDDPalette == nullptr) {
+            return;
+        }
+        const PALETTEENTRY black{};
+        m_bSet = SUCCEEDED(lpDDPalette->SetEntries(0, 0, 1, &black));
+    }
+    ~BlackPaletteEntryZero()
+    {
+        if (m_bSet && lpDDPalette != nullptr) {
+            lpDDPalette->SetEntries(0, 0, 1, &PaletteBackup[0]);
+        }
+    }
+    BlackPaletteEntryZero(const BlackPaletteEntryZero&) = delete;
+    BlackPaletteEntryZero& operator=(const BlackPaletteEntryZero&) = delete;
+
+private:
+    bool m_bSet = false;
+};
+
 }  // namespace
 
 int OpenFileDialog(HWND hWndOwner, char* szBuffer, int nBufferLength, const char* szInitialFolder, const char* szTitle,
@@ -46,6 +73,7 @@ int OpenFileDialog(HWND hWndOwner, char* szBuffer, int nBufferLength, const char
     ofn.lpstrTitle = szTitle;
     ofn.lpstrDefExt = szDefaultExt;
     ofn.Flags = kOpenFlags | (bMultiSelect != 0 ? OFN_ALLOWMULTISELECT : 0);
+    const BlackPaletteEntryZero blackZero;
     if (!GetOpenFileNameA(&ofn)) {
         return 0;
     }
@@ -75,6 +103,7 @@ int SaveFileDialog(HWND hWndOwner, char* szBuffer, const char* szInitialFolder, 
     ofn.lpstrTitle = szTitle;
     ofn.lpstrDefExt = szDefaultExt;
     ofn.Flags = kSaveFlags;
+    const BlackPaletteEntryZero blackZero;
     return GetSaveFileNameA(&ofn) ? 1 : 0;
 }
 

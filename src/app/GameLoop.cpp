@@ -1,7 +1,5 @@
 #include "app/GameLoop.h"
 
-#include <atomic>
-
 #include "app/ShellState.h"
 #include "core/AppGlobals.h"
 #include "core/ReportLog.h"
@@ -11,16 +9,9 @@
 #include "scenes/cSceneManager.h"
 #include "stage/StageShellFlags.h"
 
-namespace {
-
-std::atomic<int> g_nFrames{0};
-
-}  // namespace
-
 unsigned GameLoop(void*)
 {
-    g_nFrames = 0;
-    const int nLimit = ShellRun.nFrames;
+    SceneManager.SetFrameBudget(ShellRun.nFrames);
     MSG msg;
     for (;;) {
         if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -30,8 +21,7 @@ unsigned GameLoop(void*)
             }
             continue;
         }
-        const bool bDone = nLimit > 0 && g_nFrames.load() >= nLimit;
-        if (StageShell.bAppActive.load() == 0 || bDone) {
+        if (StageShell.bAppActive.load() == 0 || !SceneManager.TakeFrame()) {
             Sleep(1);
             continue;
         }
@@ -39,13 +29,5 @@ unsigned GameLoop(void*)
             PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
             return 1;
         }
-        if (++g_nFrames == nLimit) {
-            PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
-        }
     }
-}
-
-int GameLoopFrames()
-{
-    return g_nFrames.load();
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/TextHelpers.h"
-#include "platform/win/Files.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/RuntimeFolder.h"
 
 namespace {
 
@@ -14,23 +14,21 @@ const std::string& Caption()
     return kCaption;
 }
 
-// Creates the folder part of a game path (one level, as the lock lives directly in it).
-void MakeParentFolder(const char* szPath)
-{
-    const std::string path = szPath;
-    const std::size_t slash = path.find_last_of("\\/");
-    if (slash != std::string::npos && slash > 0) {
-        CreateDirectoryA(path.substr(0, slash).c_str(), nullptr);
-    }
-}
-
 }  // namespace
 
-InstanceOutcome TakeSingleInstance(InstanceLock& lock, const char* szLockPath, std::function<void()> onCloseRequest,
-                                   DWORD waitMs)
+std::string InstanceLockPath()
 {
-    MakeParentFolder(szLockPath);
-    switch (lock.TryAcquire(szLockPath, std::move(onCloseRequest))) {
+    const std::string folder = UserRuntimeFolder();
+    return folder.empty() ? std::string() : folder + "/" + kInstanceLockName;
+}
+
+InstanceOutcome TakeSingleInstance(InstanceLock& lock, const std::string& lockPath,
+                                   std::function<void()> onCloseRequest, DWORD waitMs)
+{
+    if (lockPath.empty()) {
+        return InstanceOutcome::Run;  // the caller logs it (lock not held)
+    }
+    switch (lock.TryAcquire(lockPath.c_str(), std::move(onCloseRequest))) {
     case InstanceLock::Result::Acquired: return InstanceOutcome::Run;
     case InstanceLock::Result::Failed: return InstanceOutcome::Run;  // the caller logs it (lock not held)
     case InstanceLock::Result::Busy: break;

@@ -190,9 +190,9 @@ int Run(const COMMANDLINE& line)
     // Boxes are drawn by the program itself from the first one on (the second copy's question).
     InstallScreenDialogDrivers();
     // A copy that is not going to run leaves the running copy's report log as it is: the log is
-    // created only once this copy holds the game folder.
+    // created only once this copy is the one that runs.
     InstanceLock lock;
-    switch (TakeSingleInstance(lock, kInstanceLockPath, RequestClose)) {
+    switch (TakeSingleInstance(lock, InstanceLockPath(), RequestClose)) {
     case InstanceOutcome::Run: break;
     case InstanceOutcome::Declined: return kExitOk;
     case InstanceOutcome::Failed: return kExitFailed;
@@ -202,7 +202,8 @@ int Run(const COMMANDLINE& line)
         return kExitFailed;
     }
     if (!lock.Held()) {
-        ReportLog("%s", "Single instance: the lock file cannot be made; starting without it");
+        ReportLog("%s", "Single instance: the lock file in the user's runtime folder cannot be made; starting "
+                        "without it");
     }
     if (!cMainWindow::RegisterWindowClass()) {
         return kExitFailed;

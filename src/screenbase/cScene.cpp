@@ -25,6 +25,9 @@ namespace {
 // The scene manager, once registered; game thread only.
 cSceneFlow* g_lpFlow = nullptr;
 constexpr int kMaxFrameWaitMs = 1000;
+// Refused frames between two close requests once the frame budget is spent (each caller idles a
+// millisecond per refusal).
+constexpr unsigned kCloseRepeatRefusals = 100;
 
 std::vector<SurfaceRestoreFn> g_restores;
 
@@ -43,6 +46,28 @@ void cSceneFlow::UpdateInput(cVector<cInput>& input)
     } else {
         input[0].PollDefault(0, POLL_JOYSTICK | POLL_KEYBOARD, 60);
     }
+}
+
+void cSceneFlow::SetFrameBudget(int nFrames)
+{
+    m_nFrameBudget = nFrames > 0 ? nFrames : 0;
+    m_nFramesTaken = 0;
+    m_nFramesRefused = 0;
+}
+
+bool cSceneFlow::TakeFrame()
+{
+    if (m_nFrameBudget == 0) {
+        return true;
+    }
+    if (m_nFramesTaken < m_nFrameBudget) {
+        ++m_nFramesTaken;
+        return true;
+    }
+    if (m_nFramesRefused++ % kCloseRepeatRefusals == 0 && !IsCloseSequenceBegun()) {
+        PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
+    }
+    return false;
 }
 
 cSceneFlow& SceneFlow()

@@ -54,6 +54,16 @@ public:
     // the next entry. 1 when read (and in this base), 0 when it failed (the caller closes).
     virtual int ReloadFreeStage() { return 1; }
 
+    // Scripted runs (QB_FRAMES): the frames the game runs before it closes, 0 for no bound; the
+    // count starts again from 0. Every frame of the game thread's loops takes one with TakeFrame
+    // before it runs: the screens' frame, and the stage's nested wait and ranking display (on
+    // their workers while the game thread waits for them, so one loop at a time counts).
+    void SetFrameBudget(int nFrames);
+    // True when a frame may run (it is counted). False once the budget is spent: the main window
+    // is asked to close (again now and then, as a close that finds a nested wait running only
+    // ends that wait), and the caller runs no frame but idles until the close ends its loop.
+    bool TakeFrame();
+
     int m_nScene = 0;           // id of the screen that runs this frame
     int m_nNextScene = 0;       // screen chosen by the current screen, taken over after its fade-out
     int m_nPrevScene = 0;       // id of the screen that left last
@@ -75,6 +85,11 @@ public:
     // other values boxed text) and whether a DirectDraw full screen copies instead of flipping.
     int nShowFps = 0;
     int bFullScreenBlit = 0;
+
+private:
+    int m_nFrameBudget = 0;         // QB_FRAMES; 0 no bound
+    int m_nFramesTaken = 0;         // frames counted against the budget
+    unsigned m_nFramesRefused = 0;  // TakeFrame calls refused since the budget was spent
 };
 
 // The scene manager's state: the manager itself once it exists, else a plain cSceneFlow of this

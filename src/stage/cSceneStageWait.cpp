@@ -27,13 +27,19 @@ bool IsRunning(const cThread& worker)
 }
 
 // One frame's services before the loop's own step: pacing, lost surfaces, the poll of input.
-void PollFrame(cVector<cInput>& input)
+// False (after a millisecond's idle, nothing done) when a scripted run has no frame left.
+bool PollFrame(cVector<cInput>& input)
 {
+    if (!SceneFlow().TakeFrame()) {
+        Sleep(1);
+        return false;
+    }
     WaitFrame();
     if (!SceneFlow().RestoreAllSurfaces()) {
         PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
     }
     SceneFlow().UpdateInput(input);
+    return true;
 }
 
 }  // namespace
@@ -117,7 +123,9 @@ unsigned cSceneStage::WaitLoop(void* lpParam)
             Sleep(1);
             continue;
         }
-        PollFrame(input);
+        if (!PollFrame(input)) {
+            continue;
+        }
         pad.PushHistory();
         const bool bDown = (pad.wButton & BUTTON_DECIDE) != 0;
         pad.TriggerButton(0);
@@ -170,7 +178,9 @@ unsigned cSceneStage::RankingLoop(void* lpParam)
             Sleep(1);
             continue;
         }
-        PollFrame(Input);
+        if (!PollFrame(Input)) {
+            continue;
+        }
         cInput& pad = Input[0];
         pad.KeyRepeat();
         pad.TriggerButton(0);

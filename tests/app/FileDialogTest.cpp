@@ -1,6 +1,7 @@
 // The open and save file dialogs over a written folder tree, driven by the scripted chooser
 // driver: the starting folder, the filter, sub-folders up and down, typed names with the default
-// extension, the overwrite question, cancel, and a current folder that never changes.
+// extension, the overwrite question, cancel, and a current folder that never changes; the 8-bit
+// screen's palette entry 0 around a dialog.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "app/FileDialogs.h"
 #include "app/SystemIni.h"
 #include "core/TextHelpers.h"
+#include "graphics/GraphicsTestSupport.h"
 #include "platform/StandInFixture.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/FileChooser.h"
@@ -281,6 +283,70 @@ TEST_F(FileDialogTest, TheChooserShowsItsFolderAsTheUsersOwnPathAndKeepsTheGames
     EXPECT_EQ(chooser.ShownFolder(), sjisHost);
     EXPECT_TRUE(IsHostFile(chooser.Folder(), "data\\stg4\\world"));
     EXPECT_EQ(chooser.Folder().back(), '\\');
+}
+
+}  // namespace
+
+namespace {
+
+// A driver that notes the 8-bit screen's palette entry 0 while the chooser is open, then answers
+// from its script.
+class PaletteProbeDriver : public FileChooserDriver {
+public:
+    void Run(FileChooser& chooser) override
+    {
+        if (lpDDPalette != nullptr) {
+            lpDDPalette->GetEntries(0, 0, 1, &during);
+        }
+        script.Run(chooser);
+    }
+    ScriptedFileChooserDriver script;
+    PALETTEENTRY during{1, 1, 1, 0};
+};
+
+class FileDialogPaletteTest : public gfxtest::GraphicsTest {};
+
+// Under DirectDraw at 8 bits per pixel palette entry 0 is black while a file dialog is open, and
+// the shown palette's entry 0 comes back after it, chosen or cancelled.
+TEST_F(FileDialogPaletteTest, EntryZeroIsBlackWhileADialogIsOpenOnThe8BitScreen)
+{
+    Write("user_data\\rpl4\\x.rpl4_720", "data");
+    ASSERT_TRUE(Open(gfxtest::kConfigs[3]));  // DirectDraw, 8 bits, full screen
+    ASSERT_NE(lpDDPalette, nullptr);
+    PaletteBackup[0] = PALETTEENTRY{200, 100, 50, 0};
+    ASSERT_EQ(lpDDPalette->SetEntries(0, 0, 256, PaletteBackup), DD_OK);
+    struct Case {
+        const char* name;
+        bool bSave;
+        std::vector<FileChooserInput> script;
+    };
+    const Case cases[] = {
+        {"open, chosen", false, {Step::Activate("x.rpl4_720")}},
+        {"open, cancelled", false, {Step::Cancel()}},
+        {"save, chosen", true, {Step::Type("new"), Step::Accept()}},
+        {"save, cancelled", true, {Step::Cancel()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaletteProbeDriver driver;
+        driver.script.AddScript(c.script);
+        SetFileChooserDriver(&driver);
+        std::string path;
+        if (c.bSave) {
+            ChooseReplayToSave(nullptr, "", path);
+        } else {
+            ChooseReplayToLoad(nullptr, path);
+        }
+        SetFileChooserDriver(nullptr);
+        EXPECT_EQ(driver.during.peRed, 0);
+        EXPECT_EQ(driver.during.peGreen, 0);
+        EXPECT_EQ(driver.during.peBlue, 0);
+        PALETTEENTRY after{};
+        lpDDPalette->GetEntries(0, 0, 1, &after);
+        EXPECT_EQ(after.peRed, 200);
+        EXPECT_EQ(after.peGreen, 100);
+        EXPECT_EQ(after.peBlue, 50);
+    }
 }
 
 }  // namespace

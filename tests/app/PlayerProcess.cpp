@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -31,6 +32,34 @@ bool Replaced(const std::string& entry, const std::vector<std::string>& env)
 }
 
 std::atomic<int> g_nRun{0};
+
+// The copies this test program starts, and the single-instance locks it takes itself, use a
+// runtime folder of the program's own, as another user's copies would: copies started by other
+// test programs at the same time, and a copy the user is playing, never meet them.
+class OwnRuntimeFolder {
+public:
+    OwnRuntimeFolder()
+    {
+        char name[] = "/tmp/qb-runtime-XXXXXX";
+        if (mkdtemp(name) != nullptr) {
+            m_folder = name;
+            setenv("XDG_RUNTIME_DIR", name, 1);
+        }
+    }
+    ~OwnRuntimeFolder()
+    {
+        std::error_code error;
+        if (!m_folder.empty()) {
+            std::filesystem::remove_all(m_folder, error);
+        }
+    }
+    OwnRuntimeFolder(const OwnRuntimeFolder&) = delete;
+    OwnRuntimeFolder& operator=(const OwnRuntimeFolder&) = delete;
+
+private:
+    std::string m_folder;
+};
+const OwnRuntimeFolder g_runtimeFolder;
 
 }  // namespace
 

@@ -469,7 +469,9 @@ TEST_F(ProgramTest, CommandLinesAndSettingsThatCannotBeUsedAreRefusedBeforeAnyth
     }
 }
 
-TEST_F(ProgramTest, ASecondCopyInTheSameFolderClosesTheFirstInOrderOneElsewhereRunsBesideIt)
+// One copy per user whatever the game: a copy of another game asks and closes the running one in
+// order; a copy with another runtime folder (another user's) runs beside it.
+TEST_F(ProgramTest, ASecondCopyOfAnyGameClosesTheFirstInOrderAnotherUsersRunsBesideIt)
 {
     testsupport::GameFolder other;
     WriteGame(other.Root(), {});
@@ -487,26 +489,26 @@ TEST_F(ProgramTest, ASecondCopyInTheSameFolderClosesTheFirstInOrderOneElsewhereR
     }
     ASSERT_TRUE(bStarted) << "the first copy did not start";
 
-    const RunResult beside = RunPlayer(other.Root(), {}, {"QB_FRAMES=2"});
+    const RunResult beside = RunPlayer(other.Root(), {}, {"QB_FRAMES=2", "XDG_RUNTIME_DIR=" + other.Root().string()});
     EXPECT_EQ(beside.code, 0) << beside.output;
     EXPECT_EQ(beside.output.find(Shown("二重起動")), std::string::npos) << beside.output;
 
     // The headless box answers its default button, Yes: the running copy is asked to close.
-    const RunResult second = RunPlayer(folder.Root(), {}, {"QB_FRAMES=2"});
+    const RunResult second = RunPlayer(other.Root(), {}, {"QB_FRAMES=2"});
     EXPECT_EQ(second.code, 0) << second.output;
     EXPECT_NE(second.output.find(Shown("既に起動しています。")), std::string::npos) << second.output;
     EXPECT_EQ(first.Wait(), 0) << first.Output();
 }
 
 // A copy that is not going to run leaves the running copy's report log as it is. The running copy
-// here is this test holding the folder's lock and never closing: the new copy asks, is told Yes
+// here is this test holding the lock and never closing: the new copy asks, is told Yes
 // (the headless default), waits in vain and gives up.
 TEST_F(ProgramTest, ASecondCopyThatDoesNotRunLeavesTheRunningCopysLogAlone)
 {
     testsupport::GameFolder folder;
     WriteGame(folder.Root(), {});
     InstanceLock running;
-    ASSERT_EQ(TakeSingleInstance(running, kInstanceLockPath, [] {}), InstanceOutcome::Run);
+    ASSERT_EQ(TakeSingleInstance(running, InstanceLockPath(), [] {}), InstanceOutcome::Run);
     const std::string log = "App : ver 720\r\nthe running copy's own lines\r\n";
     folder.Write("Report_Game.txt", log);
 
@@ -649,53 +651,97 @@ TEST_F(ProgramTest, TheSampleGamesFirstStageIsPlayedFromTheTitleToItsClear)
     EXPECT_NE(after.find("\"screen\": \"worldmap\""), std::string::npos) << after;
 }
 
-// A stage given with forward slashes, as a shell completes it: the stage is played from a pad
-// script to its clear, the automatic registration with the fixed name enters the result, and the
-// ranking is written under the stage's own name in the free play's folder.
-TEST_F(ProgramTest, AStageGivenWithForwardSlashesKeepsItsRanking)
-{
-    testsupport::GameSpec sample = testsupport::SampleGame();
-    sample.writeOption = true;
-    sample.option.rankingMode = 3;  // automatic, fixed name
-    sample.option.rankingName = "QBT";
-    testsupport::GameFolder folder;
-    ASSERT_TRUE(testsupport::WriteGameFolder(folder.Root(), sample));
-    const auto run = [&](const std::vector<int>& masks) {
+// The sample game's first stage, given on the command line with forward slashes as a shell
+// completes it, played from a pad script in a folder: the automatic registration with the fixed
+// name enters the result of a clear.
+class RankedStageTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        testsupport::GameSpec sample = testsupport::SampleGame();
+        sample.writeOption = true;
+        sample.option.rankingMode = 3;  // automatic, fixed name
+        sample.option.rankingName = "QBT";
+        ASSERT_TRUE(testsupport::WriteGameFolder(folder.Root(), sample));
+    }
+
+    // Runs the stage with the masks as its pad script and QB_FRAMES as many; the state file, and
+    // the exit code in *pCode (-1 when it had to be killed).
+    std::string Run(const std::vector<int>& masks, int* pCode)
+    {
         std::string text;
         for (int mask : masks) text += std::to_string(mask) + "\n";
         folder.Write("pad.txt", text);
+        folder.Remove("state.json");
         // A whole stage: a generous bound for a loaded machine.
         PlayerProcess player(folder.Root(), {"data/stg4/stage1.stg4"},
                              {"QB_FRAMES=" + std::to_string(masks.size()), "QB_INPUT=pad.txt", "QB_STATE=state.json"});
-        EXPECT_EQ(player.Wait(900), 0) << player.Output();
-        return folder.Read("state.json");
-    };
-
-    // The frames before play: the fade-in and the start banners.
-    constexpr int kProbeFrames = 300;
-    const std::string probe = run(std::vector<int>(kProbeFrames, 0));
-    EXPECT_NE(probe.find("\"stageFile\": \"data\\\\stg4\\\\stage1.stg4_000\""), std::string::npos) << probe;
-    std::smatch frame;
-    ASSERT_TRUE(std::regex_search(probe, frame, std::regex("\"frame\": ([0-9]+)"))) << probe;
-    ASSERT_GT(std::stoi(frame[1]), 0) << "the probe ended before the play began";
-    const int nBeforePlay = kProbeFrames - std::stoi(frame[1]);
-
-    std::vector<int> masks(static_cast<std::size_t>(nBeforePlay), 0);
-    for (const testsupport::PadFrame& f : testsupport::SampleStageScript(0)) {
-        masks.push_back(cPadScript::MaskOf(f.dir, f.buttons));
+        *pCode = player.Wait(900);
+        EXPECT_EQ(*pCode, 0) << player.Output();
+        return folder.Exists("state.json") ? folder.Read("state.json") : std::string();
     }
-    masks.insert(masks.end(), 120, 0);
+
+    // The masks from the start to the stage's clear display, 120 frames into it: the frames
+    // before play (the fade-in and the start banners) are measured by a probe run.
+    std::vector<int> ToTheClearDisplay()
+    {
+        constexpr int kProbeFrames = 300;
+        int code = 0;
+        const std::string probe = Run(std::vector<int>(kProbeFrames, 0), &code);
+        EXPECT_NE(probe.find("\"stageFile\": \"data\\\\stg4\\\\stage1.stg4_000\""), std::string::npos) << probe;
+        std::smatch frame;
+        if (!std::regex_search(probe, frame, std::regex("\"frame\": ([0-9]+)")) || std::stoi(frame[1]) <= 0) {
+            ADD_FAILURE() << "the probe ended before the play began: " << probe;
+            return {};
+        }
+        std::vector<int> masks(static_cast<std::size_t>(kProbeFrames - std::stoi(frame[1])), 0);
+        for (const testsupport::PadFrame& f : testsupport::SampleStageScript(0)) {
+            masks.push_back(cPadScript::MaskOf(f.dir, f.buttons));
+        }
+        masks.insert(masks.end(), 120, 0);
+        return masks;
+    }
+
+    testsupport::GameFolder folder;
+};
+
+// The ranking is written under the stage's own name in the free play's folder.
+TEST_F(RankedStageTest, AStageGivenWithForwardSlashesKeepsItsRanking)
+{
+    std::vector<int> masks = ToTheClearDisplay();
+    ASSERT_FALSE(masks.empty());
     // Decide on the clear display (the automatic entry), then on the ranking display it opens.
     for (int press = 0; press < 3; ++press) {
         masks.push_back(16);
         masks.insert(masks.end(), 40, 0);
     }
-    const std::string after = run(masks);
+    int code = 0;
+    const std::string after = Run(masks, &code);
     ASSERT_TRUE(folder.Exists("user_data/free/stage1.stg4rkg")) << after;
     EXPECT_NE(folder.Read("user_data/free/stage1.stg4rkg").find("QBT"), std::string::npos);
     for (const std::string& line : ReportLines(folder.Root())) {
         EXPECT_EQ(line.find("could not be written"), std::string::npos) << line;
     }
+}
+
+// The frames of the ranking display, which waits for a key on a worker of its own, count towards
+// QB_FRAMES like any other: a script whose input ends there closes the program in order after its
+// frames, with the play state written.
+TEST_F(RankedStageTest, AScriptThatEndsOnTheRankingDisplayClosesAfterItsFrames)
+{
+    std::vector<int> masks = ToTheClearDisplay();
+    ASSERT_FALSE(masks.empty());
+    masks.push_back(16);  // the automatic entry opens the ranking display
+    masks.insert(masks.end(), 60, 0);
+    int code = -1;
+    const std::string after = Run(masks, &code);
+    ASSERT_EQ(code, 0);
+    EXPECT_TRUE(folder.Exists("user_data/free/stage1.stg4rkg")) << "the ranking display was not reached";
+    EXPECT_NE(after.find("\"screen\": \"stage\""), std::string::npos) << after;
 }
 
 // QB_SHOT: the last frame, as presented, is written as a PNG picture when the program closes:

@@ -1,11 +1,12 @@
 // What a user meets at the run command before anything is built: the usage, a game folder that
-// does not exist, and a machine without a display.
+// does not exist or is not a game, a stage file that is not there, and a machine without a display.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "support/GameFolder.h"
@@ -53,7 +54,7 @@ TEST(RunScriptTest, UsageErrorsAndAMissingDisplayEndBeforeAnythingIsBuilt)
         GTEST_SKIP() << "not run from a build folder of the repository";
     }
     testsupport::GameFolder here;  // the caller's directory, holding one game folder
-    fs::create_directories(here.Root() / "mygame");
+    here.Write("mygame/data/System.dat", "");
     const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QB_HEADLESS";
     struct Case {
         const char* name;
@@ -78,6 +79,64 @@ TEST(RunScriptTest, UsageErrorsAndAMissingDisplayEndBeforeAnythingIsBuilt)
         EXPECT_NE(outcome.output.find(c.says), std::string::npos) << outcome.output;
     }
     EXPECT_FALSE(fs::exists(here.Root() / "mygmae")) << "a mistyped folder is not created";
+}
+
+// Every path under root, relative to it (folders and files).
+std::set<std::string> Tree(const fs::path& root)
+{
+    std::set<std::string> paths;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        paths.insert(fs::relative(entry.path(), root).string());
+    }
+    return paths;
+}
+
+// A folder that is not a game and a stage file that is not there are refused with one line before
+// the player is built or started, and the folder is left as it was. The display is taken away, so
+// that a run that got past the check would stop at the display check, never at an install or a
+// build. A stage file that is there, in the game folder under another case, passes the check.
+TEST(RunScriptTest, AFolderThatIsNotAGameAndAMissingStageFileAreRefusedAndLeftAsTheyWere)
+{
+    const fs::path script = RepositoryRoot() / "scripts" / "run.sh";
+    if (!fs::exists(script)) {
+        GTEST_SKIP() << "not run from a build folder of the repository";
+    }
+    testsupport::GameFolder here;
+    here.Write("notagame/notes.txt", "not a game");
+    fs::create_directories(here.Root() / "notagame" / "data");
+    here.Write("mygame/data/System.dat", "");
+    here.Write("mygame/data/stg4/stage1.stg4_000", "");
+    const std::set<std::string> before = Tree(here.Root());
+    const std::string noDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QB_HEADLESS";
+    struct Case {
+        const char* name;
+        std::string args;
+        std::string says;  // the whole output
+    };
+    const Case cases[] = {
+        {"not a game", "notagame", "scripts/run.sh: not a game folder (no data/System.dat in it): notagame\n"},
+        {"not a game, with a stage", "notagame data/stg4/stage1.stg4",
+         "scripts/run.sh: not a game folder (no data/System.dat in it): notagame\n"},
+        {"missing stage", "mygame data/stg4/stage9.stg4",
+         "scripts/run.sh: no such stage file: data/stg4/stage9.stg4\n"},
+        {"missing stage from here", "mygame mygame/data/stg4/none.stg4",
+         "scripts/run.sh: no such stage file: mygame/data/stg4/none.stg4\n"},
+        {"stage of another folder", "mygame " + (here.Root() / "gone.stg4").string(),
+         "scripts/run.sh: no such stage file: " + (here.Root() / "gone.stg4").string() + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = RunScript(script, noDisplay, c.args);
+        EXPECT_EQ(outcome.code, 2);
+        EXPECT_EQ(outcome.output, c.says);
+    }
+    // Found in the game folder without regard to case: on to the display check.
+    const Outcome found = RunScript(script, noDisplay, "mygame data/STG4/Stage1.stg4");
+    EXPECT_EQ(found.code, 2);
+    EXPECT_NE(found.output.find("cannot open a display"), std::string::npos) << found.output;
+    std::set<std::string> after = Tree(here.Root());
+    after.erase("run-output.txt");
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace

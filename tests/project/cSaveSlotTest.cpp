@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FontDrawTestSupport.h"
+#include "project/SaveSlotMarks.h"
 
 namespace {
 
@@ -90,6 +91,25 @@ TEST_P(cSaveSlotDrawTest, TimeIsDrawnOnlyForASlotWithFile)
     slot.bExist = 1;
     slot.DrawTime(canvas, 0, 0);
     EXPECT_EQ(BoxOf(Pixels(canvas), Raw('W'), 0, 0, 299, 19), (projecttest::InkBox{3, 3, 15 * 16 + 8, 12}));
+}
+
+// A slot whose file cannot be read shows its mark in the time column, inside the box like a time
+// stamp: no text pixel lies beyond the box's right edge.
+TEST_P(cSaveSlotDrawTest, TheMarkOfAnUnreadableSlotStaysInsideTheBox)
+{
+    cVector<cSaveSlot> list(kSaveSlotCount);
+    list[0].bExist = kSlotUnreadable;
+    list[1].bExist = 1;
+    list[1].stTime = SAVETIME{2024, 3, 2, 5, 7, 9, 1, 2};
+    DDSURFACEDATA* canvas = Canvas(480, 40);
+    DrawSaveSlotList(canvas, 20, 4, list, 0, 2);
+    const gfxtest::RawImage image = Pixels(canvas);
+    using projecttest::InkBox;
+    // The box spans x 20..339; the mark starts at the time column, x + 64.
+    EXPECT_EQ(BoxOf(image, Raw('W'), 340, 0, 479, 39), InkBox{});
+    const InkBox mark = BoxOf(image, Raw('W'), 84, 4, 479, 19);
+    EXPECT_EQ(mark.left, 84 + 3);
+    EXPECT_LE(mark.right, 339);
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, cSaveSlotDrawTest, ::testing::ValuesIn(gfxtest::kConfigs), gfxtest::ConfigName);

@@ -9,8 +9,6 @@
 #include <chrono>
 #include <string>
 
-#include "platform/win/Files.h"
-
 namespace {
 
 constexpr char kCloseRequest = 'C';
@@ -47,7 +45,7 @@ InstanceLock::Result InstanceLock::TryAcquire(const char* szPath, std::function<
         return m_held ? Result::Acquired : Result::Busy;
     }
     m_onCloseRequest = std::move(onCloseRequest);
-    m_fd = ::open(HostPath(szPath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    m_fd = szPath != nullptr ? ::open(szPath, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600) : -1;
     if (m_fd < 0) {
         return Result::Failed;
     }

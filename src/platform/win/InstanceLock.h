@@ -1,6 +1,6 @@
-// One running copy of a game per game folder: an exclusive lock on a file in the game's user
-// data, held for the life of the copy (the system releases it when the process ends in any way,
-// so a lock file left behind never blocks a start).
+// One running copy at a time: an exclusive lock on a file, held for the life of the copy (the
+// system releases it when the process ends in any way, so a lock file left behind never blocks a
+// start).
 //
 // The copy that holds the lock listens for close requests on a local socket named after the lock
 // file (its device and inode), so that a later copy can ask it to close in order instead of
@@ -30,10 +30,10 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // Opens (creating it when missing) the lock file at szPath, a game path whose folder exists,
-    // and tries to lock it without waiting. Acquired: the file holds this process's id and close
-    // requests go to onCloseRequest from now on. Busy: the file stays open for RequestClose and
-    // WaitAndAcquire. Any thread; one attempt per object until Release.
+    // Opens (creating it when missing; a link there is refused) the lock file at szPath, a host
+    // path whose folder exists, and tries to lock it without waiting. Acquired: the file holds this process's id and
+    // close requests go to onCloseRequest from now on. Busy: the file stays open for RequestClose and WaitAndAcquire.
+    // Any thread; one attempt per object until Release.
     Result TryAcquire(const char* szPath, std::function<void()> onCloseRequest);
     // Busy: asks the copy holding the lock to close in order. true when it took the request
     // within timeoutMs.
