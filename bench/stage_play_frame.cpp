@@ -1,7 +1,8 @@
 // Cost of one play frame (the input, the flags, the camera, the flows, the movement and the
 // collisions of every object in each sub-step, and the drawing pass) on a stage of 300 flying
-// characters at the default speed level 10 (ten sub-steps a frame). The stage is written and
-// loaded through the test harness's play harness. BM_PlayFrame reports the time per frame and "share_pct", that
+// characters at the default speed level 10 (ten sub-steps a frame), every one acting and
+// colliding although most lie outside the view. The stage is written and loaded through the test
+// harness's play harness. BM_PlayFrame reports the time per frame and "share_pct", that
 // time as a percentage of the 16.7 ms of a frame at 60 frames a second (goal: under 5). Its
 // argument: 0 characters without flows; 1 each with a trigger-0 flow of moves back and forth and
 // a wait, and a flow started by a key sequence (down, then button 1) that the input never
