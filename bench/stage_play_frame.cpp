@@ -17,6 +17,9 @@
 //   after (key sequences read the run arrays of only the logs they use, the flow state named
 //   once per owner, the vanish test without a type check, the contact pairs from one grid):
 //           0 1.36 (0.227 ms), 1 2.00 (0.334 ms), 2 2.19 (0.365 ms)
+// Those figures came from a stage where only the 112 characters in view acted and collided. With
+// every character acting and colliding, three runs under a load average of 6-7 (median share_pct):
+//           0 2.21 (0.368 ms), 1 3.34 (0.557 ms), 2 3.66 (0.610 ms)
 #include <benchmark/benchmark.h>
 
 #include <vector>
