@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -18,7 +19,10 @@ namespace playbench {
 constexpr double kFrameMs = 1000.0 / 60.0;
 
 // The minimal game's stage at 40 x 20 cells without the ready banner, its hero flying, and count
-// flying computer characters of factions 2..7, columns to a row from cell (4, 2).
+// flying computer characters of factions 2..7, columns to a row from cell (4, 2). The view shows
+// 20 x 15 of those cells, so the characters act everywhere (active range 3) and contacts are
+// checked everywhere, not only in view: every character moves, runs its flows and collides in
+// every sub-step.
 inline testsupport::GameSpec FlyingCharacters(int count, int columns)
 {
     testsupport::GameSpec spec = testsupport::MinimalGame();
@@ -26,11 +30,13 @@ inline testsupport::GameSpec FlyingCharacters(int count, int columns)
     stage.header["m_nWidth"] = 40;
     stage.header["m_nHeight"] = 20;
     stage.header["m_bReadyBanner"] = 0;
+    stage.header["m_nContactFlag"] = 0;
     stage.placedCharas.front().flying = 1;
     for (int i = 0; i < count; ++i) {
         testsupport::CharaDefSpec chara;
         chara.controller = 1;
         chara.flying = 1;
+        chara.activeRange = 3;
         chara.faction = static_cast<std::int8_t>(2 + i % 6);
         chara.x = static_cast<std::uint16_t>(4 + i % columns);
         chara.y = static_cast<std::uint16_t>(2 + i / columns);
@@ -41,7 +47,8 @@ inline testsupport::GameSpec FlyingCharacters(int count, int columns)
 
 // Plays spec until play starts, then times the stage screen's frame once per iteration;
 // beforeFrame (when given) runs before each frame, outside the timing. Reports "frame_ms",
-// "share_pct" (of kFrameMs) and "characters".
+// "share_pct" (of kFrameMs), "characters" and "acting" (the characters that acted in the last
+// sub-step: those outside the view act only when their active range lets them).
 inline void TimePlayFrames(benchmark::State& state, const testsupport::GameSpec& spec,
                            const std::function<void(testsupport::PlayHarness&)>& beforeFrame = {})
 {
@@ -63,6 +70,8 @@ inline void TimePlayFrames(benchmark::State& state, const testsupport::GameSpec&
         ++frames;
     }
     state.counters["characters"] = static_cast<double>(CharaList.size());
+    state.counters["acting"] = static_cast<double>(
+        std::count_if(CharaList.begin(), CharaList.end(), [](const cChara& c) { return c.actsThisFrame != 0; }));
     state.counters["frame_ms"] = frames > 0 ? totalMs / frames : 0.0;
     state.counters["share_pct"] = frames > 0 ? 100.0 * totalMs / frames / kFrameMs : 0.0;
 }

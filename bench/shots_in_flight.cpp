@@ -1,6 +1,7 @@
 // Cost of one play frame with 1000 shots in flight against 100 characters at the default speed
-// level 10 (ten sub-steps a frame): every shot's bookkeeping, homing (a third fly straight, a
-// third chase the hero, a third swing in a wave), movement, off-screen and block tests. The
+// level 10 (ten sub-steps a frame), every character acting and met by the shots although most lie
+// outside the view: every shot's bookkeeping, homing (a third fly straight, a third chase the
+// hero, a third swing in a wave), movement, off-screen and block tests. The
 // stage is written and loaded through the test harness's play harness; shots that leave are
 // replaced before the next frame (outside the timing). BM_ShotsInFlight reports the time per
 // frame and "share_pct", that time as a percentage of the 16.7 ms of a frame at 60 frames a

@@ -2,10 +2,13 @@
 // argument: 300, 1000 and 3000): walking characters of factions 2..7 (every tenth a block
 // character) on a stage whose block map is full -- a floor under every other row and a wall in
 // every fifth column -- at the default speed level 10 (ten sub-steps a frame), 32 characters to a
-// row. Contacts are checked everywhere, not only on screen, so every character meets the map on
-// four sides, the block characters and the characters of the other factions in every sub-step.
+// row. The field's pixel sizes are those of its tiles, so every character stands where it is
+// placed. Contacts are checked everywhere, not only on screen, so every character meets the
+// characters of the other factions in every sub-step; the characters in view (the default active
+// range: about 130 of them) also walk and meet the map on four sides and the block characters.
 // Counters: "frame_ms", "share_pct" and "frame_share" (the frame time as a share of the 16.7 ms
-// of a frame at 60 frames a second; goals: 1000 under 0.10, 3000 under 0.50).
+// of a frame at 60 frames a second; goals: 1000 under 0.10, 3000 under 0.50), "acting" (the
+// characters that acted in the last sub-step).
 // Figures come from the shipped build: bash scripts/build.sh release bench_stage_collision (-O3
 // with debug information, no sanitizers), then build/release/bench/bench_stage_collision.
 // Measured on a shared 8-core machine under a load average of 20-50:

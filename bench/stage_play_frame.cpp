@@ -1,7 +1,8 @@
 // Cost of one play frame (the input, the flags, the camera, the flows, the movement and the
 // collisions of every object in each sub-step, and the drawing pass) on a stage of 300 flying
-// characters at the default speed level 10 (ten sub-steps a frame). The stage is written and
-// loaded through the test harness's play harness. BM_PlayFrame reports the time per frame and "share_pct", that
+// characters at the default speed level 10 (ten sub-steps a frame), every one acting and
+// colliding although most lie outside the view. The stage is written and loaded through the test
+// harness's play harness. BM_PlayFrame reports the time per frame and "share_pct", that
 // time as a percentage of the 16.7 ms of a frame at 60 frames a second (goal: under 5). Its
 // argument: 0 characters without flows; 1 each with a trigger-0 flow of moves back and forth and
 // a wait, and a flow started by a key sequence (down, then button 1) that the input never
@@ -16,6 +17,9 @@
 //   after (key sequences read the run arrays of only the logs they use, the flow state named
 //   once per owner, the vanish test without a type check, the contact pairs from one grid):
 //           0 1.36 (0.227 ms), 1 2.00 (0.334 ms), 2 2.19 (0.365 ms)
+// Those figures came from a stage where only the 112 characters in view acted and collided. With
+// every character acting and colliding, three runs under a load average of 6-7 (median share_pct):
+//           0 2.21 (0.368 ms), 1 3.34 (0.557 ms), 2 3.66 (0.610 ms)
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -1,5 +1,7 @@
 #include "StageWriter.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 namespace testsupport {
@@ -104,7 +106,8 @@ const HeaderField kHeader[] = {
     {"m_nCharaShotParam0", false, kAlways, 16},
     {"m_nCharaShotParam1", false, kAlways, 16},
     {"m_nRectFlag", false, kAlways, 1},
-    // Field size in pixels, the stored speed constants of level 10, contact switch, invincibility.
+    // Field size in pixels (written as 32 pixels a tile of the stage's size unless set, see
+    // HeaderValue), the stored speed constants of level 10, contact switch, invincibility.
     {"m_nFieldWidthPx", false, kAlways, 640},
     {"m_nFieldHeightPx", false, kAlways, 480},
     {"m_nSubSteps", false, kAlways, 10},
@@ -292,6 +295,33 @@ void WriteRecord(ByteWriter& out, const OffScreenSpec& limit, int version)
     out.I32(0);
 }
 
+namespace {
+
+// The value written for a header member: the stage's own, else the minimal stage's. The field's
+// pixel sizes follow the stage's size in tiles, 32 pixels a tile, as the editor writes them.
+double HeaderValue(const StageSpec& s, const HeaderField& field)
+{
+    const auto own = s.header.find(field.name);
+    if (own != s.header.end()) {
+        return own->second;
+    }
+    // Sizes far past the loader's bound (refused stages) keep a value that fits an int32.
+    const auto tilesTimes32 = [&](const char* tiles, double minimal) {
+        const auto size = s.header.find(tiles);
+        const double kMax = std::numeric_limits<std::int32_t>::max();
+        return size != s.header.end() ? std::clamp(32.0 * size->second, -kMax, kMax) : minimal;
+    };
+    if (std::string(field.name) == "m_nFieldWidthPx") {
+        return tilesTimes32("m_nWidth", field.value);
+    }
+    if (std::string(field.name) == "m_nFieldHeightPx") {
+        return tilesTimes32("m_nHeight", field.value);
+    }
+    return field.value;
+}
+
+}  // namespace
+
 ByteWriter StageFile(const StageSpec& s)
 {
     for (const auto& [name, value] : s.header) {
@@ -310,8 +340,7 @@ ByteWriter StageFile(const StageSpec& s)
         if (s.version < field.from) {
             continue;
         }
-        auto overridden = s.header.find(field.name);
-        double value = overridden != s.header.end() ? overridden->second : field.value;
+        const double value = HeaderValue(s, field);
         if (field.isDouble) {
             raw.D(value);
         } else {

@@ -171,6 +171,8 @@ struct OffScreenSpec {
 
 // A whole stage. The header holds the values of the minimal stage unless overridden by member
 // name (the player's member names, e.g. "m_nWidth"); the writer writes those the version holds.
+// The field's pixel sizes ("m_nFieldWidthPx", "m_nFieldHeightPx") are 32 times the stage's width
+// and height in tiles unless set, as the editor writes them.
 struct StageSpec {
     int version = kStageVersion;
     std::map<std::string, double> header;
