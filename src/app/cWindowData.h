@@ -3,9 +3,10 @@
 //
 // Stored form (every version): raw x, y, nWidth, nHeight, bMaximized; no strings.
 //
-// The file is the user's and untrusted, and the desktop may have changed since it was written
-// (a smaller screen, a monitor gone): reading keeps the window on the usable area of the
-// desktop, so that at least its top-left corner and title bar can always be reached.
+// The file is the user's and the desktop may have changed since it was written (a smaller screen,
+// a monitor gone): reading brings the window's top-left corner back onto the usable area of the
+// desktop, far enough inside that the corner of the title bar can still be seen and reached. The
+// size and the maximised flag are taken as stored.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +22,6 @@ public:
     std::int32_t nHeight = 0;     // client height in pixels (0: not known)
     std::int32_t bMaximized = 0;  // 1 when the window was maximised
 
-    // Smallest client size kept (the main window's minimum tracking size).
-    static constexpr int kMinClient = 100;
-
     // Registers for nDataVersion with the defaults above.
     cWindowData();
     cWindowData(const cWindowData&) = default;
@@ -31,15 +29,13 @@ public:
 
     // The same five members for every version.
     void RegisterMembers(int nVersion) override;
-    // The base Load, then KeepOnWorkArea.
+    // The base Load, then KeepCornerOnWorkArea.
     int Load(FILE* fp) override;
 
-    // Clamps the values to the desktop's usable area (SPI_GETWORKAREA): the client size to
-    // kMinClient..the area's size (0 stays 0: not known), the maximised flag to 0..1, and the
-    // corner so that the main window's outer rectangle (the client size, or 640 x 480 when not
-    // known, with the frame of a captioned window) lies inside the area, or, when it is larger,
-    // starts at the area's top-left corner.
-    void KeepOnWorkArea();
+    // Clamps the corner to the desktop's usable area (SPI_GETWORKAREA): x to the area's left edge
+    // up to its right edge less a caption's height (SM_CYCAPTION), y to its top edge up to its
+    // bottom edge less the same, so that a square of the title bar stays on the area.
+    void KeepCornerOnWorkArea();
 };
 
 // The main window's placement record (main thread).

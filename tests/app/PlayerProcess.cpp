@@ -128,21 +128,32 @@ PlayerProcess::~PlayerProcess()
     std::filesystem::remove(m_output, error);
 }
 
-int PlayerProcess::Wait(int boundSeconds)
+bool PlayerProcess::Ended()
 {
     if (m_waited || m_pid <= 0) {
-        return m_code;
+        return true;
     }
     int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) != m_pid) {
+        return false;
+    }
+    m_waited = true;
+    m_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+}
+
+int PlayerProcess::Wait(int boundSeconds)
+{
     for (int polls = 0; polls < boundSeconds * 100; ++polls) {
-        const pid_t done = waitpid(m_pid, &status, WNOHANG);
-        if (done == m_pid) {
-            m_waited = true;
-            m_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (Ended()) {
             return m_code;
         }
         usleep(10000);
     }
+    if (Ended()) {
+        return m_code;
+    }
+    int status = 0;
     kill(m_pid, SIGKILL);
     waitpid(m_pid, &status, 0);
     m_waited = true;

@@ -28,6 +28,8 @@ public:
 
     // The exit code; -1 when it had to be killed or died of a signal.
     int Wait(int boundSeconds = 120);
+    // Whether the program has ended (then Wait returns its code at once); does not wait.
+    bool Ended();
     // Standard output and error together (valid after Wait).
     std::string Output() const;
 

@@ -126,10 +126,10 @@ TEST_F(UserSettingsTest, AShortFileKeepsTheDefaultsOfTheRest)
     EXPECT_EQ(option.strRankingName, "aaa");
 }
 
-TEST_F(UserSettingsTest, TheWindowIsKeptOnTheUsableArea)
+TEST_F(UserSettingsTest, TheWindowsCornerIsKeptOnTheUsableAreaAndItsSizeAsStored)
 {
-    const int frameX = 2 * GetSystemMetrics(SM_CXDLGFRAME);
-    const int frameY = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
+    // The corner may go as far right and down as leaves a caption-high square of the title bar.
+    const int reach = GetSystemMetrics(SM_CYCAPTION);
     struct Case {
         const char* name;
         RECT area;
@@ -138,23 +138,24 @@ TEST_F(UserSettingsTest, TheWindowIsKeptOnTheUsableArea)
     };
     const Case cases[] = {
         {"inside stays", {0, 0, 1920, 1040}, 100, 200, 640, 480, 0, 100, 200, 640, 480, 0},
-        {"left and below", {0, 0, 1920, 1040}, -50, 100000, 640, 480, 1, 0, 1040 - (480 + frameY), 640, 480, 1},
-        {"right edge", {0, 0, 1920, 1040}, 1900, 0, 640, 480, 0, 1920 - (640 + frameX), 0, 640, 480, 0},
-        {"size unknown counts 640 x 480",
+        {"left and below", {0, 0, 1920, 1040}, -50, 100000, 640, 480, 1, 0, 1040 - reach, 640, 480, 1},
+        {"right of the area", {0, 0, 1920, 1040}, 5000, 0, 640, 480, 0, 1920 - reach, 0, 640, 480, 0},
+        {"a window passing the edges stays where it is",
          {0, 0, 1920, 1040},
-         5000,
-         5000,
+         1800,
+         900,
+         640,
+         480,
          0,
-         0,
-         0,
-         1920 - (640 + frameX),
-         1040 - (480 + frameY),
-         0,
-         0,
+         1800,
+         900,
+         640,
+         480,
          0},
-        {"larger than the area", {0, 0, 800, 600}, 300, 300, 5000, 5000, 0, 0, 0, 800, 600, 0},
-        {"tiny and odd flag", {0, 0, 1920, 1040}, 10, 10, 3, -4, 9, 10, 10, 100, 100, 1},
-        {"area left of the origin", {-1280, 0, 0, 1000}, -1200, 50, 640, 480, 0, -1200, 50, 640, 480, 0},
+        {"size larger than the area", {0, 0, 800, 600}, 300, 300, 5000, 5000, 0, 300, 300, 5000, 5000, 0},
+        {"size unknown", {0, 0, 1920, 1040}, 10, 10, 0, 0, 0, 10, 10, 0, 0, 0},
+        {"tiny size and odd flag", {0, 0, 1920, 1040}, 10, 10, 3, -4, 9, 10, 10, 3, -4, 9},
+        {"area left of the origin", {-1280, 0, 0, 1000}, -2000, 50, 640, 480, 0, -1280, 50, 640, 480, 0},
         {"area below a panel", {0, 40, 1920, 1080}, 100, 0, 640, 480, 0, 100, 40, 640, 480, 0},
     };
     for (const Case& c : cases) {

@@ -366,6 +366,52 @@ TEST_F(MessagesTest, WindowsAreCreatedWithTheFrameOfTheirStyle)
     EXPECT_TRUE(host.fullScreen.load());
 }
 
+TEST_F(MessagesTest, TheMainWindowsPlaceGoesToTheHostAndComesBackFromIt)
+{
+    const DWORD style = WS_CAPTION | WS_SYSMENU;
+    HWND w = MakeWindow("Placed", WindowProc<0>, "main", style);
+    HWND other = MakeWindow("PlacedOther", WindowProc<1>, "other", style);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(other, nullptr);
+    const int fx = GetSystemMetrics(SM_CXDLGFRAME);
+    const int top = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYDLGFRAME);
+    const int outerW = 640 + 2 * fx;
+    const int outerH = 480 + top + GetSystemMetrics(SM_CYDLGFRAME);
+    const auto asList = [](const RECT& r) { return std::vector<LONG>{r.left, r.top, r.right, r.bottom}; };
+
+    // The program's moves of its main window reach the screen as the client area's place; a move
+    // that changes nothing, and the moves of other windows, do not.
+    ASSERT_TRUE(MoveWindow(w, 317, 257, outerW, outerH, TRUE));
+    ASSERT_TRUE(MoveWindow(w, 317, 257, outerW, outerH, TRUE));
+    ASSERT_TRUE(MoveWindow(other, 5, 5, outerW, outerH, TRUE));
+    std::vector<RECT> places = host.Places();
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_EQ(asList(places[0]), (std::vector<LONG>{317 + fx, 257 + top, 317 + fx + 640, 257 + top + 480}));
+
+    // Where the user moved it is where the program finds it, told by WM_MOVE with the client
+    // corner; the host is not asked to move the window there again.
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    NoteWindowMoved(w, 500, 400);
+    RECT r;
+    ASSERT_TRUE(GetWindowRect(w, &r));
+    EXPECT_EQ(asList(r), (std::vector<LONG>{500 - fx, 400 - top, 500 - fx + outerW, 400 - top + outerH}));
+    POINT corner{};
+    ASSERT_TRUE(ClientToScreen(w, &corner));
+    EXPECT_EQ(corner.x, 500);
+    EXPECT_EQ(corner.y, 400);
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.hwnd, w);
+    EXPECT_EQ(m.message, WM_MOVE);
+    EXPECT_EQ(m.lParam, static_cast<LPARAM>(500 | (400 << 16)));
+    EXPECT_EQ(host.Places().size(), 1u);
+
+    // The same place again changes nothing and says nothing.
+    NoteWindowMoved(w, 500, 400);
+    EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+}
+
 TEST_F(MessagesTest, WindowStateIsRecordedAndTheTitleReachesTheHost)
 {
     HWND w = MakeWindow("Stateful", WindowProc<0>, "\x83\x51\x81\x5B\x83\x80");  // Shift-JIS bytes

@@ -38,6 +38,11 @@ public:
         title = titleSjis;
     }
     void SetFullScreen(bool bFullScreen) override { fullScreen = bFullScreen; }
+    void PlaceWindow(int clientX, int clientY, int clientWidth, int clientHeight) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        places.push_back(RECT{clientX, clientY, clientX + clientWidth, clientY + clientHeight});
+    }
     void Pump() override
     {
         ++pumps;
@@ -97,6 +102,11 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return title;
     }
+    std::vector<RECT> Places()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return places;
+    }
     std::vector<std::string> BoxTexts()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -127,6 +137,7 @@ private:
     HostWindowSpec openedSpec;
     std::string title;
     std::vector<std::string> boxTexts;
+    std::vector<RECT> places;
     std::vector<std::uint32_t> m_frame;
 };
 

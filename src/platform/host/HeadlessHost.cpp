@@ -33,6 +33,15 @@ void HeadlessHost::SetFullScreen(bool bFullScreen)
     m_spec.fullScreen = bFullScreen;
 }
 
+void HeadlessHost::PlaceWindow(int clientX, int clientY, int clientWidth, int clientHeight)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_spec.x = clientX;
+    m_spec.y = clientY;
+    m_spec.clientWidth = clientWidth;
+    m_spec.clientHeight = clientHeight;
+}
+
 void HeadlessHost::Pump()
 {}
 

@@ -17,6 +17,8 @@ public:
     void CloseWindow() override;
     void SetTitle(const std::string& titleSjis) override;
     void SetFullScreen(bool bFullScreen) override;
+    // Records the place in the window's spec.
+    void PlaceWindow(int clientX, int clientY, int clientWidth, int clientHeight) override;
 
     // Nothing to do without devices.
     void Pump() override;
@@ -38,7 +40,7 @@ public:
     // False when the process was started with QB_UNPACED (read once, when the host is made).
     bool KeepsFramePace() const override { return m_bPaced; }
 
-    // For tests: the window as last opened and changed since (title, full screen).
+    // For tests: the window as last opened and changed since (title, full screen, place).
     HostWindowSpec WindowSpec() const;
     bool IsWindowOpen() const;
     HWND Window() const;

@@ -118,6 +118,9 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error)
     // Presenting must never block the main thread's message loop on the vertical blank.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // A click that comes with a change of focus still counts, as on Windows: SDL would drop it,
+    // and with it the click that gives the game window the keyboard back.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Audio is started separately by the audio output, with SDL_InitSubSystem(SDL_INIT_AUDIO).
     // A display server that is slow to accept (a loaded machine, many clients starting at once)
     // refuses a connection at once when its queue of pending connections is full: the client
@@ -170,6 +173,8 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
         std::lock_guard<std::mutex> lock(m_pendingMutex);
         m_pendingTitle.reset();
         m_pendingFullScreen.reset();
+        m_pendingPlace.reset();
+        m_pendingKeyboard = false;
     }
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (spec.resizable) {
@@ -235,6 +240,19 @@ void SdlHost::SetFullScreen(bool bFullScreen)
     {
         std::lock_guard<std::mutex> lock(m_pendingMutex);
         m_pendingFullScreen = bFullScreen;
+    }
+    if (IsMainThread()) {
+        ApplyPendingWindowState();
+    } else {
+        Wake();
+    }
+}
+
+void SdlHost::PlaceWindow(int clientX, int clientY, int clientWidth, int clientHeight)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        m_pendingPlace = SDL_Rect{clientX, clientY, clientWidth, clientHeight};
     }
     if (IsMainThread()) {
         ApplyPendingWindowState();
@@ -333,6 +351,12 @@ int SdlHost::ShowMessageBox(const std::string& textSjis, const std::string& capt
         std::fprintf(stderr, "SDL: a message box could not be shown (%s): %s\n", SDL_GetError(), text.c_str());
         hit = -1;
     }
+    {
+        // The box had the keyboard; the main thread hands it back to the game window.
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        m_pendingKeyboard = true;
+    }
+    Wake();
     return hit < 0 ? closed : hit;
 }
 
@@ -351,6 +375,7 @@ void SdlHost::HandleEvent(const SDL_Event& ev)
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: HandleKey(ev.key); break;
+    case SDL_MOUSEBUTTONDOWN: HandleMouseButton(ev.button); break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
         // The texture's contents are gone; upload the shown frame again.
@@ -369,13 +394,13 @@ void SdlHost::HandleWindowEvent(const SDL_WindowEvent& ev)
     case SDL_WINDOWEVENT_RESTORED: SetActive(true); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED: SetActive(false); break;
-    case SDL_WINDOWEVENT_MOVED: {
-        // SDL gives the client area's position, as WM_MOVE does: x in the low word, y in the high.
-        const auto x = static_cast<std::uintptr_t>(ev.data1 & 0xFFFF);
-        const auto y = static_cast<std::uintptr_t>(ev.data2 & 0xFFFF);
-        PostToWindow(WM_MOVE, 0, static_cast<LPARAM>(x | (y << 16)));
+    case SDL_WINDOWEVENT_MOVED:
+        // SDL gives the client area's position. A full screen sits at the screen's corner: the
+        // window's own place is where it goes back to.
+        if (m_hWnd != nullptr && (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN) == 0) {
+            NoteWindowMoved(m_hWnd, ev.data1, ev.data2);
+        }
         break;
-    }
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED: Present(true); break;
     default: break;
@@ -396,6 +421,27 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key)
         SetKeyState(generic, down || (GetAsyncKeyState(OtherSideVk(vk)) & 0x8000) != 0);
     }
     PostToWindow(down ? WM_KEYDOWN : WM_KEYUP, static_cast<WPARAM>(generic), KeyLParam(down, key.repeat != 0));
+}
+
+void SdlHost::HandleMouseButton(const SDL_MouseButtonEvent& button)
+{
+    // A click into the game window gives it the keyboard, also where no window manager does.
+    // SDL hears of a lost focus only a moment later, so its own view is not asked: taking the
+    // focus a window already has changes nothing.
+    if (m_window && button.windowID == SDL_GetWindowID(m_window.get())) {
+        GiveKeyboard();
+    }
+}
+
+void SdlHost::GiveKeyboard()
+{
+    if (!m_window) {
+        return;
+    }
+    SDL_RaiseWindow(m_window.get());
+    if (SDL_SetWindowInputFocus(m_window.get()) != 0) {
+        std::fprintf(stderr, "SDL: the keyboard focus could not be set: %s\n", SDL_GetError());
+    }
 }
 
 void SdlHost::SetActive(bool bActive)
@@ -428,10 +474,20 @@ void SdlHost::ApplyPendingWindowState()
     }
     std::optional<std::string> title;
     std::optional<bool> fullScreen;
+    std::optional<SDL_Rect> place;
+    bool bKeyboard = false;
     {
         std::lock_guard<std::mutex> lock(m_pendingMutex);
         title.swap(m_pendingTitle);
         fullScreen.swap(m_pendingFullScreen);
+        place.swap(m_pendingPlace);
+        std::swap(bKeyboard, m_pendingKeyboard);
+    }
+    if (place) {
+        ApplyPlace(*place);
+    }
+    if (bKeyboard) {
+        GiveKeyboard();
     }
     if (title) {
         SDL_SetWindowTitle(m_window.get(), ToHostText(*title).c_str());
@@ -439,6 +495,20 @@ void SdlHost::ApplyPendingWindowState()
     if (fullScreen && SDL_SetWindowFullscreen(m_window.get(), *fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         std::fprintf(stderr, "SDL: full screen could not be switched: %s\n", SDL_GetError());
     }
+}
+
+void SdlHost::ApplyPlace(const SDL_Rect& place)
+{
+    // A size from the user's settings never makes the window larger than the display can show.
+    SDL_Rect usable{0, 0, place.w, place.h};
+    const int display = SDL_GetWindowDisplayIndex(m_window.get());
+    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        usable = SDL_Rect{0, 0, place.w, place.h};
+    }
+    const int width = std::clamp(place.w, 1, std::max(usable.w, 1));
+    const int height = std::clamp(place.h, 1, std::max(usable.h, 1));
+    SDL_SetWindowPosition(m_window.get(), place.x, place.y);
+    SDL_SetWindowSize(m_window.get(), width, height);
 }
 
 void SdlHost::Present(bool bAlways)
@@ -520,9 +590,7 @@ std::unique_ptr<Host> CreateSdlHost(std::string& error)
 
 std::vector<int> SdlHost::TakeBackKeyboard()
 {
-    if (m_window) {
-        SDL_RaiseWindow(m_window.get());
-    }
+    GiveKeyboard();
     // SDL's own key table: keys let go while a dialog window had the focus read as up there,
     // though the main window never heard of it.
     int count = 0;

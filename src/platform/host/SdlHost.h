@@ -26,6 +26,8 @@ public:
     void CloseWindow() override;
     void SetTitle(const std::string& titleSjis) override;
     void SetFullScreen(bool bFullScreen) override;
+    // The size is kept within the display's usable area.
+    void PlaceWindow(int clientX, int clientY, int clientWidth, int clientHeight) override;
 
     void Pump() override;
     void WaitForEvents(DWORD timeoutMs) override;
@@ -38,7 +40,8 @@ public:
     int ShowMessageBox(const std::string& textSjis, const std::string& captionSjis, UINT uType) override;
 
     bool IsHeadless() const override { return false; }
-    // Raises the main window with the input focus; the keys SDL sees held now.
+    // Raises the main window and gives it the input focus (GiveKeyboard); the keys SDL sees held
+    // now.
     std::vector<int> TakeBackKeyboard() override;
 
     // Main thread, for tests: what the renderer last drew into the window (0x00RRGGBB at the
@@ -61,10 +64,17 @@ private:
     void HandleEvent(const SDL_Event& ev);
     void HandleWindowEvent(const SDL_WindowEvent& ev);
     void HandleKey(const SDL_KeyboardEvent& key);
+    void HandleMouseButton(const SDL_MouseButtonEvent& button);
+    // Main thread: raises the main window and sets the keyboard focus on it. A window manager
+    // would hand the focus back when another window of the program closes; on an X display
+    // without one the focus stays nowhere, so the program asks for it itself.
+    void GiveKeyboard();
     void SetActive(bool bActive);
     void PostToWindow(UINT uMsg, WPARAM wParam, LPARAM lParam);
     bool IsMainThread() const;
     void ApplyPendingWindowState();
+    // Main thread: moves and sizes the window's client area.
+    void ApplyPlace(const SDL_Rect& place);
     // Uploads the newest submitted frame when there is one; with bAlways, presents even when not.
     void Present(bool bAlways);
     bool UploadFrame();
@@ -92,4 +102,6 @@ private:
     std::mutex m_pendingMutex;
     std::optional<std::string> m_pendingTitle;
     std::optional<bool> m_pendingFullScreen;
+    std::optional<SDL_Rect> m_pendingPlace;  // client area on the screen
+    bool m_pendingKeyboard = false;          // GiveKeyboard after a box shown by another thread
 };

@@ -65,6 +65,10 @@ public:
     virtual void CloseWindow() = 0;
     virtual void SetTitle(const std::string& titleSjis) = 0;
     virtual void SetFullScreen(bool bFullScreen) = 0;
+    // Any thread: moves the main window's client area to (clientX, clientY) on the screen and
+    // gives it clientWidth x clientHeight pixels, as the program placed its window. A window shown
+    // full screen keeps filling the screen and takes the place when it leaves full screen.
+    virtual void PlaceWindow(int clientX, int clientY, int clientWidth, int clientHeight) = 0;
 
     // Main thread: handles pending host events and shows the newest submitted frame.
     virtual void Pump() = 0;

@@ -170,7 +170,12 @@ BOOL GetWindowRect(HWND hWnd, RECT* lpRect);
 BOOL ClientToScreen(HWND hWnd, POINT* lpPoint);
 // Moves the window's outer rectangle; the client area keeps its offset inside it. Positions are
 // clamped to -32768..32767 and sizes to 0..32767, the range window messages can carry.
+// The main window's new place is handed to the host, which moves the window on the screen.
 BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint);
+// Host side: the user (or the desktop) moved the window so that its client area's top-left corner
+// is now at (clientX, clientY) on the screen. Records the new place, keeping the size, and posts
+// WM_MOVE when it changed, as the system does for a window dragged by the user. Main thread.
+void NoteWindowMoved(HWND hWnd, int clientX, int clientY);
 DWORD GetWindowStyle(HWND hWnd);
 // Keeps the outer rectangle; the client area follows the new frame.
 void SetWindowStyle(HWND hWnd, DWORD dwStyle, DWORD dwExStyle);

@@ -99,17 +99,20 @@ bool WithWindow(HWND hWnd, Fn fn)
     return true;
 }
 
+// Two 16-bit values in one lParam, as WM_MOVE and WM_SIZE carry them: lo in the low word.
+LPARAM PackPoint(LONG lo, LONG hi)
+{
+    return static_cast<LPARAM>((static_cast<std::uintptr_t>(lo) & 0xFFFF) |
+                               ((static_cast<std::uintptr_t>(hi) & 0xFFFF) << 16));
+}
+
 void SendIfChanged(HWND hWnd, bool moved, const RECT& client, bool sized)
 {
-    const auto pack = [](LONG lo, LONG hi) {
-        return static_cast<LPARAM>((static_cast<std::uintptr_t>(lo) & 0xFFFF) |
-                                   ((static_cast<std::uintptr_t>(hi) & 0xFFFF) << 16));
-    };
     if (moved) {
-        SendMessage(hWnd, WM_MOVE, 0, pack(client.left, client.top));
+        SendMessage(hWnd, WM_MOVE, 0, PackPoint(client.left, client.top));
     }
     if (sized) {
-        SendMessage(hWnd, WM_SIZE, SIZE_RESTORED, pack(client.right - client.left, client.bottom - client.top));
+        SendMessage(hWnd, WM_SIZE, SIZE_RESTORED, PackPoint(client.right - client.left, client.bottom - client.top));
     }
 }
 
@@ -391,6 +394,7 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL)
 {
     bool moved = false;
     bool sized = false;
+    bool isMain = false;
     RECT client{};
     const bool found = WithWindow(hWnd, [&](Window& w) {
         const RECT before = w.client;
@@ -400,12 +404,34 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL)
         moved = client.left != before.left || client.top != before.top;
         sized = client.right - client.left != before.right - before.left ||
                 client.bottom - client.top != before.bottom - before.top;
+        isMain = Windows().mainWindow == hWnd;
     });
     if (!found) {
         return FALSE;
     }
+    if (isMain && (moved || sized)) {
+        LinkedHost().PlaceWindow(client.left, client.top, client.right - client.left, client.bottom - client.top);
+    }
     SendIfChanged(hWnd, moved, client, sized);
     return TRUE;
+}
+
+void NoteWindowMoved(HWND hWnd, int clientX, int clientY)
+{
+    RECT client{};
+    bool moved = false;
+    WithWindow(hWnd, [&](Window& w) {
+        const RECT frame = FrameForStyle(w.style);
+        const RECT outer = OuterRect(clientX - frame.left, clientY - frame.top, w.outer.right - w.outer.left,
+                                     w.outer.bottom - w.outer.top);
+        moved = outer.left != w.outer.left || outer.top != w.outer.top;
+        w.outer = outer;
+        w.client = ClientInside(w.outer, w.style);
+        client = w.client;
+    });
+    if (moved) {
+        PostMessage(hWnd, WM_MOVE, 0, PackPoint(client.left, client.top));
+    }
 }
 
 DWORD GetWindowStyle(HWND hWnd)
