@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/win/Messages.h"
-#include "platform/win/WorkArea.h"
 
 cWindowData WindowData;
 
@@ -25,15 +24,12 @@ void cWindowData::RegisterMembers(int)
 int cWindowData::Load(FILE* fp)
 {
     const int ok = cDataRecord::Load(fp);
-    KeepCornerOnWorkArea();
+    KeepCornerOnScreen();
     return ok;
 }
 
-void cWindowData::KeepCornerOnWorkArea()
+void cWindowData::KeepCornerOnScreen()
 {
-    RECT area;
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    const int reach = GetSystemMetrics(SM_CYCAPTION);
-    x = std::clamp<std::int32_t>(x, area.left, std::max<std::int32_t>(area.left, area.right - reach));
-    y = std::clamp<std::int32_t>(y, area.top, std::max<std::int32_t>(area.top, area.bottom - reach));
+    x = std::clamp<std::int32_t>(x, 0, GetSystemMetrics(SM_CXFULLSCREEN));
+    y = std::clamp<std::int32_t>(y, 0, GetSystemMetrics(SM_CYFULLSCREEN));
 }

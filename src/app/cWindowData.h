@@ -4,9 +4,8 @@
 // Stored form (every version): raw x, y, nWidth, nHeight, bMaximized; no strings.
 //
 // The file is the user's and the desktop may have changed since it was written (a smaller screen,
-// a monitor gone): reading brings the window's top-left corner back onto the usable area of the
-// desktop, far enough inside that the corner of the title bar can still be seen and reached. The
-// size and the maximised flag are taken as stored.
+// a monitor gone): reading brings the window's top-left corner back within the screen. The size
+// and the maximised flag are taken as stored.
 #pragma once
 
 #include <cstdint>
@@ -29,13 +28,12 @@ public:
 
     // The same five members for every version.
     void RegisterMembers(int nVersion) override;
-    // The base Load, then KeepCornerOnWorkArea.
+    // The base Load, then KeepCornerOnScreen.
     int Load(FILE* fp) override;
 
-    // Clamps the corner to the desktop's usable area (SPI_GETWORKAREA): x to the area's left edge
-    // up to its right edge less a caption's height (SM_CYCAPTION), y to its top edge up to its
-    // bottom edge less the same, so that a square of the title bar stays on the area.
-    void KeepCornerOnWorkArea();
+    // Clamps the corner to the screen: x to 0..SM_CXFULLSCREEN, y to 0..SM_CYFULLSCREEN (the
+    // screen's height less a caption).
+    void KeepCornerOnScreen();
 };
 
 // The main window's placement record (main thread).

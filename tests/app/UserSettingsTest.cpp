@@ -8,6 +8,7 @@
 #include "app/cWindowData.h"
 #include "core/TextHelpers.h"
 #include "platform/win/Messages.h"
+#include "platform/win/SystemInfo.h"
 #include "platform/win/WorkArea.h"
 #include "scenes/cOptionData.h"
 #include "support/ByteWriter.h"
@@ -20,7 +21,11 @@ using testsupport::ByteWriter;
 class UserSettingsTest : public testsupport::RecordFileTest {
 protected:
     void SetUp() override { nDataVersion = kCurrentDataVersion; }
-    void TearDown() override { SetWorkArea(RECT{}); }
+    void TearDown() override
+    {
+        SetWorkArea(RECT{});
+        ResetSystemFacts();
+    }
 
     static std::string Bytes(const ByteWriter& w) { return std::string(w.Data().begin(), w.Data().end()); }
 };
@@ -126,22 +131,26 @@ TEST_F(UserSettingsTest, AShortFileKeepsTheDefaultsOfTheRest)
     EXPECT_EQ(option.strRankingName, "aaa");
 }
 
-TEST_F(UserSettingsTest, TheWindowsCornerIsKeptOnTheUsableAreaAndItsSizeAsStored)
+TEST_F(UserSettingsTest, TheWindowsCornerIsKeptOnTheScreenAndItsSizeAsStored)
 {
-    // The corner may go as far right and down as leaves a caption-high square of the title bar.
-    const int reach = GetSystemMetrics(SM_CYCAPTION);
+    // The corner goes back within 0..screen width and 0..screen height less a caption; the work
+    // area (a panel) plays no part, and nothing else of the record is changed.
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
     struct Case {
         const char* name;
+        int screenWidth, screenHeight;
         RECT area;
         int x, y, width, height, maximized;
         int wantX, wantY, wantWidth, wantHeight, wantMaximized;
     };
     const Case cases[] = {
-        {"inside stays", {0, 0, 1920, 1040}, 100, 200, 640, 480, 0, 100, 200, 640, 480, 0},
-        {"left and below", {0, 0, 1920, 1040}, -50, 100000, 640, 480, 1, 0, 1040 - reach, 640, 480, 1},
-        {"right of the area", {0, 0, 1920, 1040}, 5000, 0, 640, 480, 0, 1920 - reach, 0, 640, 480, 0},
+        {"inside stays", 1920, 1080, {}, 100, 200, 640, 480, 0, 100, 200, 640, 480, 0},
+        {"left and below", 1920, 1080, {}, -50, 100000, 640, 480, 1, 0, 1080 - caption, 640, 480, 1},
+        {"right of the screen", 1920, 1080, {}, 5000, 0, 640, 480, 0, 1920, 0, 640, 480, 0},
         {"a window passing the edges stays where it is",
-         {0, 0, 1920, 1040},
+         1920,
+         1080,
+         {},
          1800,
          900,
          640,
@@ -152,14 +161,18 @@ TEST_F(UserSettingsTest, TheWindowsCornerIsKeptOnTheUsableAreaAndItsSizeAsStored
          640,
          480,
          0},
-        {"size larger than the area", {0, 0, 800, 600}, 300, 300, 5000, 5000, 0, 300, 300, 5000, 5000, 0},
-        {"size unknown", {0, 0, 1920, 1040}, 10, 10, 0, 0, 0, 10, 10, 0, 0, 0},
-        {"tiny size and odd flag", {0, 0, 1920, 1040}, 10, 10, 3, -4, 9, 10, 10, 3, -4, 9},
-        {"area left of the origin", {-1280, 0, 0, 1000}, -2000, 50, 640, 480, 0, -1280, 50, 640, 480, 0},
-        {"area below a panel", {0, 40, 1920, 1080}, 100, 0, 640, 480, 0, 100, 40, 640, 480, 0},
+        {"size larger than the screen", 800, 600, {}, 300, 300, 5000, 5000, 0, 300, 300, 5000, 5000, 0},
+        {"size unknown", 1920, 1080, {}, 10, 10, 0, 0, 0, 10, 10, 0, 0, 0},
+        {"tiny size and odd flag", 1920, 1080, {}, 10, 10, 3, -4, 9, 10, 10, 3, -4, 9},
+        {"far left of the origin", 1280, 1024, {-1280, 0, 0, 1000}, -2000, 50, 640, 480, 0, 0, 50, 640, 480, 0},
+        {"a panel above does not move it", 1920, 1080, {0, 40, 1920, 1080}, 100, 0, 640, 480, 0, 100, 0, 640, 480, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SystemFacts facts;
+        facts.desktopWidth = c.screenWidth;
+        facts.desktopHeight = c.screenHeight;
+        SetSystemFactsForTest(facts);
         SetWorkArea(c.area);
         cWindowData window;
         EXPECT_EQ(LoadBytes(window, 720,
