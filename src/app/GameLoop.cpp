@@ -4,6 +4,7 @@
 
 #include "app/ShellState.h"
 #include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "core/ReportLog.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Threads.h"
@@ -36,7 +37,7 @@ unsigned GameLoop(void*)
             continue;
         }
         if (!SceneManager.Frame()) {
-            PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
+            CloseForFailure();  // the frame has written why
             return 1;
         }
         if (++g_nFrames == nLimit) {

@@ -4,6 +4,7 @@
 #include "stage/cSceneStage.h"
 
 #include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "definitions/cEdStage.h"
 #include "input/cInput.h"
 #include "input/cReplaySaveData.h"
@@ -62,7 +63,7 @@ void cSceneStage::LeaveForNextScene()
     // file.
     cSceneFlow& flow = SceneFlow();
     if (flow.m_nGameMode == GAMEMODE_FREE && SaveData.bWorldRun == 0 && !flow.ReloadFreeStage()) {
-        PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
+        CloseForFailure();  // the stage load has written why
     }
     if (flow.m_nGameMode == GAMEMODE_REPLAY && flow.m_nNextScene != SCENE_STAGE) {
         ReplaySaveData.End();
