@@ -2,6 +2,7 @@
 
 #include "app/ShellState.h"
 #include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "core/ReportLog.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Threads.h"
@@ -26,7 +27,7 @@ unsigned GameLoop(void*)
             continue;
         }
         if (!SceneManager.Frame()) {
-            PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
+            CloseForFailure();  // the frame has written why
             return 1;
         }
     }

@@ -172,7 +172,8 @@ bool ScreenMode()
     SystemIni.Bpp = mode.nBpp;
     nStartBpp = mode.nBpp;
     if (!mode.refusal.empty()) {
-        // The user is told in the box alone: the report log keeps no line for a refused mode.
+        // The start-up ends as failed: its reason is kept in the report log as well.
+        ReportLogEC("%s", mode.refusal.c_str());
         ErrorBox(mode.refusal.c_str());
         return false;
     }
@@ -277,7 +278,7 @@ bool Sound()
     BuildSoundList(systemSounds, soundFiles);
     if (!DS_Init(wndMain.Handle(), 22050, 8, 1)) {
         static const std::string kText = Sjis("DS_Init失敗！");
-        ECLog(kText.c_str());
+        ReportLogEC("%s", kText.c_str());
         return false;
     }
     DS_CreateSoundTable(&SoundTable, &SoundInfoList, SeVolume(OptionData.nSoundVolume));

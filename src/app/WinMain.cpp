@@ -125,8 +125,7 @@ public:
 void StartGameThread()
 {
     if (!thGame.Start(GameLoop, nullptr)) {
-        ReportLog("%s", "The game thread could not be started");
-        PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
+        CloseForFailure("The game thread could not be started");
         return;
     }
     while (!PostThreadMessage(thGame.m_dwThreadID.load(), kStartMessage, 0, 0)) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/FailureClose.h"
 #include "core/TextHelpers.h"
 #include "platform/win/Files.h"
 #include "platform/win/MessageBox.h"
@@ -84,6 +85,8 @@ int ReportLogECLine(const std::string& text)
     return 1;
 }
 
+}  // namespace
+
 void ShowErrorBox(const char* szText)
 {
     if (ErrorBoxHook hook = errorBoxHook.load()) {
@@ -93,8 +96,6 @@ void ShowErrorBox(const char* szText)
     static const std::string kCaption = Sjis("エラー");
     MessageBoxA(GetActiveWindow(), szText, kCaption.c_str(), MB_OK);
 }
-
-}  // namespace
 
 int CreateReportLog(const char* szPath)
 {
@@ -188,14 +189,17 @@ int ECLogF(const char* szFormat, ...)
 
 void ECLogClose(HWND hWnd, const char* szFormat, ...)
 {
-    if (bECLogEnable.load() != 0) {
-        va_list args;
-        va_start(args, szFormat);
-        std::string text = FormatBounded(kFormatBufferSize, szFormat, args);
-        va_end(args);
+    va_list args;
+    va_start(args, szFormat);
+    const std::string text = FormatBounded(kFormatBufferSize, szFormat, args);
+    va_end(args);
+    {
         ThreadLockHolder lock(logMutex);
         ECLogLineLocked(text.c_str());
     }
+    // A screen that ends this way has failed: the reason stays in the report log and the exit
+    // code says so.
+    NoteFailure(text.c_str());
     PostMessage(hWnd, WM_CLOSE, 0, 0);
 }
 

@@ -45,8 +45,9 @@ int ECLog(const char* szText);
 int ECLogText(const char* szText);
 // The printf-style form of ECLog.
 int ECLogF(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
-// ECLogF, then posts WM_CLOSE (0, 0) to hWnd, also while the trace log is off. The screens' fatal
-// paths use it.
+// ECLogF, then the text to the report log, the run marked as failed (FailureClose.h) and WM_CLOSE
+// (0, 0) posted to hWnd; the trace line only while the trace log is on, the rest always. The
+// screens' fatal paths use it.
 void ECLogClose(HWND hWnd, const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
 
 // Opens the report log for appending, hands the open file to writer (which writes whole lines
@@ -60,3 +61,6 @@ int AppendToReportLog(ReportLogWriter writer, void* context);
 // MessageBoxA on the active window with the caption "エラー" and an OK button.
 using ErrorBoxHook = void (*)(const char* szText);
 void SetErrorBoxHook(ErrorBoxHook hook);
+// Shows szText (as text, not as a format) in that error box; it waits for the user. Nothing is
+// logged.
+void ShowErrorBox(const char* szText);

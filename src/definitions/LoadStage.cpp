@@ -81,9 +81,7 @@ bool HasStageEnd(FILE* fp)
 // cannot be written does not keep the box from showing), then the close as a failure.
 void ReportRefusalAndClose(const std::string& text)
 {
-    ReportLog("%s", text.c_str());
-    ErrorBox(text.c_str());
-    CloseForFailure();
+    CloseForFailureWithBox(text.c_str());
 }
 
 // A file that fails the end test closes the program: the reason goes to the report log before
@@ -106,10 +104,15 @@ void FreeRetiredStage()
     retiredJob.exchange(nullptr);
 }
 
+// A file that cannot be read: the reason goes to the report log before the box, so that a caller
+// that closes the program for it (CloseForFailure) leaves it there.
 void ShowLoadFailure(const std::string& path)
 {
     static const std::string kFailed = Sjis("ステージファイル %s の読み込みに失敗しました！");
-    ErrorBoxF(kFailed.c_str(), path.c_str());
+    std::string text;
+    FormatString(text, kFailed.c_str(), path.c_str());
+    ReportLog("%s", text.c_str());
+    ErrorBox(text.c_str());
 }
 
 // Runs the loader thread for job and serves this thread's messages until it has ended. 0 when a

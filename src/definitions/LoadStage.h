@@ -25,7 +25,7 @@
 //     した！";
 //   - no hero is placed: "主人公が配置されていないのでプレイできません！", then the program
 //     closes as failed;
-// The texts of the two closing cases are written to the report log before their box shows.
+// Each text is written to the report log before its box shows.
 //   - WM_QUIT arrives while the file is read: the loader is stopped and the WM_QUIT is posted
 //     again to the calling thread (same exit code), so that its message loop still ends.
 // Called by the world-map and world-select screens, the stage-clear chain and the start-up's

@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <string>
 
-#include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "core/ReportLog.h"
 #include "core/TextHelpers.h"
 #include "graphics/BackEnd.h"
@@ -52,8 +52,7 @@ void DebugErrorBoxF(const char* szFormat, ...)
 void OutOfMemory()
 {
     static const std::string kText = Sjis("メモリが不足しています！");
-    ErrorBox(kText.c_str());
-    if (HWND hWnd = hWndMain.load()) PostMessage(hWnd, WM_CLOSE, 0, 0);
+    CloseForFailureWithBox(kText.c_str());
 }
 
 BOOL DDMesBox(const char* szText, const char* szCaption, UINT uType)

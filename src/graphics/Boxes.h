@@ -16,7 +16,8 @@ void ErrorBox(const char* szText);
 void ErrorBoxF(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 // ErrorBoxF, only while the trace log is on: the engine's internal assertions.
 void DebugErrorBoxF(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
-// "メモリが不足しています！", then WM_CLOSE to hWndMain: the program closes in order.
+// "メモリが不足しています！" in the report log and the error box, then the program closes in order
+// as failed (CloseForFailureWithBox).
 void OutOfMemory();
 // The box in dialog-box mode (full screen). TRUE when the box was shown.
 BOOL DDMesBox(const char* szText, const char* szCaption, UINT uType);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 
-#include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "core/ReportLog.h"
 #include "core/TextHelpers.h"
 #include "graphics/BackEnd.h"
@@ -15,7 +15,6 @@
 #include "graphics/Surfaces.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiText.h"
-#include "platform/win/Messages.h"
 
 DDSURFACEDATA FontWorkSD;
 
@@ -80,7 +79,7 @@ DWORD DeviceColorOf(DWORD dwPalNum)
 void CloseProgram(const char* szTrace)
 {
     ECLog(szTrace);
-    PostMessage(hWndMain, WM_CLOSE, 0, 0);
+    CloseForFailure(szTrace);
 }
 
 // The length of the line starting at p (up to "\n" or the end).

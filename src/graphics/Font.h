@@ -49,8 +49,8 @@ public:
     Font& operator=(const Font&) = delete;
 
     // Makes the font of the definition on the open back-end (and FontWorkSD when missing), with
-    // its glyph caches when the cache mode asks and the pitch is fixed. FALSE (trace line, WM_CLOSE
-    // to the main window) when the compose surface or a cache cannot be made. Start-up.
+    // its glyph caches when the cache mode asks and the pitch is fixed. FALSE (trace line, the close
+    // for a failure with that line as its reason) when the compose surface or a cache cannot be made. Start-up.
     BOOL Create(const FONTINFO& info);
     // Releases the device objects and caches; the font can be created again. Shutdown, before
     // the back-end closes.

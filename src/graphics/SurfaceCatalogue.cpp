@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/CheckedAccess.h"
+#include "core/FailureClose.h"
 #include "core/ReportLog.h"
 #include "core/TextHelpers.h"
 #include "graphics/BackEnd.h"
@@ -140,8 +141,12 @@ BOOL LoadSlot(DDSURFACEDATA* lpSD, const DDSURFACEINFO& info)
     DDReleaseSurface(lpSD);  // an optional picture that is missing leaves the slot empty
     if (info.bOptional) return TRUE;
     // Any failure of a picture the game needs fails the load, also a texture that could not be made.
+    // The caller closes the program for it; the reason is in the report log before the box shows.
     static const std::string kText = Sjis("%s の読み込みに失敗！");
-    ErrorBoxF(kText.c_str(), info.szFileName.c_str());
+    std::string text;
+    FormatString(text, kText.c_str(), info.szFileName.c_str());
+    NoteFailure(text.c_str());
+    ErrorBox(text.c_str());
     return FALSE;
 }
 

@@ -13,8 +13,9 @@ extern DDSURFACEDATA SDTable[kBuiltInSurfaceCount];
 
 // For each slot listed in pSlots (nCount entries), in order: releases the slot, then builds it
 // again from the entry of the same number of lpSDInfoTable into lpSDArray. A failing entry that is
-// not optional shows "%s の読み込みに失敗！" (bitmaps) or the out-of-memory box (empty surfaces)
-// and makes the call FALSE; an optional one is left empty. A slot number outside the table is a
+// not optional shows "%s の読み込みに失敗！" (bitmaps; the text goes to the report log first and
+// the run is marked as failed, NoteFailure: the caller closes the program) or the out-of-memory
+// box (empty surfaces) and makes the call FALSE; an optional one is left empty. A slot number outside the table is a
 // checked-access error. Every screen loads the slots it uses when it starts.
 BOOL DDLoadSurfaces(DDSURFACEDATA* lpSDArray, const int* pSlots, int nCount);
 // Direct3D start-up step after DDInit: points the 31 sharing slots at the slots whose textures they

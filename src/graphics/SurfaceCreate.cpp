@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "core/ReportLog.h"
 #include "core/TextHelpers.h"
 #include "graphics/BackEnd.h"
@@ -12,7 +12,6 @@
 #include "graphics/SurfaceInternal.h"
 #include "graphics/Surfaces.h"
 #include "platform/d3d9/D3DX.h"
-#include "platform/win/Messages.h"
 
 namespace {
 
@@ -182,8 +181,12 @@ DDSURFACEDATA::~DDSURFACEDATA()
 
 void DDReportTextureFailure()
 {
-    if (lpDTCon && !lpDTCon->strTextureError.empty()) ErrorBoxF("%s", lpDTCon->strTextureError.c_str());
-    if (HWND hWnd = hWndMain.load()) PostMessage(hWnd, WM_CLOSE, 0, 0);
+    // The failed call has logged its own line; the texture text says what the user can do.
+    if (lpDTCon && !lpDTCon->strTextureError.empty()) {
+        CloseForFailureWithBox(lpDTCon->strTextureError.c_str());
+    } else {
+        CloseForFailure();
+    }
 }
 
 HRESULT DDCreateQuadVertexBuffer(DTSURFACEDATA& dt)

@@ -3,8 +3,8 @@
 
 #include "graphics/DDSurfaceData.h"
 
-// A texture that cannot be made even in system memory: the strTextureError box (when set), then
-// WM_CLOSE to hWndMain.
+// A texture that cannot be made even in system memory: the close for a failure (FailureClose.h),
+// with the strTextureError text in the report log and its box when it is set.
 void DDReportTextureFailure();
 // Direct3D: the record's vertex buffer (112 bytes, FVF 0x144, managed); the failure's code when it cannot be made.
 HRESULT DDCreateQuadVertexBuffer(DTSURFACEDATA& dt);

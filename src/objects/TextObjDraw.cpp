@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "graphics/BackEnd.h"
 #include "graphics/Blit.h"
 #include "graphics/Fill.h"
@@ -54,7 +55,7 @@ bool cTextObj::CreateSurface()
     }
     if (!DDAddSurfaceList(s.list, s.infos, nWidth, nHeight, kColourKey, 0, 0, 0)) {
         lpTextSurface = nullptr;
-        PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
+        CloseForFailure("Text object surface Err");
         return false;
     }
     lpTextSurface = &s.list.back();

@@ -35,12 +35,13 @@ int LoadBlendPalette(int nNo)
     const std::string name = "bmp\\hbt\\hbt" + number + ".dat";
     if (!DDLoadBlendTable(BlendTable, name.c_str())) {
         static const std::string kFormat = Sjis("%s の読み込みに失敗！");
+        ReportLogEC(kFormat.c_str(), name.c_str());
         ErrorBoxF(kFormat.c_str(), name.c_str());
         return 0;
     }
     if (!DDLoadPaletteFromFile(Palette, SDInfoTable[0].szFileName.c_str(), nScreenBpp)) {
         static const std::string kText = Sjis("DDLoadPaletteFromFile失敗");
-        ECLog(kText.c_str());
+        ReportLogEC("%s", kText.c_str());
         return 0;
     }
     if (nNo < kRotatedSets) {

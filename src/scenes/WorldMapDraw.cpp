@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "core/TextHelpers.h"
 #include "graphics/BackEnd.h"
 #include "graphics/Blit.h"
@@ -68,7 +69,7 @@ void cSceneWorldMap::CreateSurface()
         return;
     }
     if (!DDAddSurfaceVec(ScenePictures, ScenePictureInfo, kPanelWidth, kPanelHeight, 1, 0, DTMEMORYTYPE_VIDEO_RT, 0)) {
-        PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
+        CloseForFailure("Ranking panel surface Err");
         return;
     }
     DrawRanking();

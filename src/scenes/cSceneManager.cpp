@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "core/MainWindowRequests.h"
 #include "core/ReportLog.h"
 #include "definitions/cEdStage.h"
@@ -234,10 +235,8 @@ int cSceneManager::RestoreAllSurfaces()
     if (PrimarySD.lpDDS->lpDDSurface->IsLost() != DDERR_SURFACELOST) {
         return 1;
     }
-    if (!DDRestore()) {
-        return 0;
-    }
-    if (!RestoreRegisteredSurfaces() || !RestoreSurface(ScenePictures)) {
+    if (!DDRestore() || !RestoreRegisteredSurfaces() || !RestoreSurface(ScenePictures)) {
+        NoteFailure("Lost surfaces could not be restored");
         return 0;
     }
     RestoreNumberSurfaces();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "core/MainWindowRequests.h"
 #include "core/Paths.h"
 #include "core/TextHelpers.h"
@@ -363,8 +364,9 @@ void cSceneWorldMap::StartStage()
 void cSceneWorldMap::EnterStageAtOnce()
 {
     if (!LoadStage(m_pStage->strFile.c_str(), 1, &StageBackup)) {
-        ErrorBoxF(StageLoadFailedText().c_str(), m_pStage->strFile.c_str());
-        PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
+        std::string text;
+        FormatString(text, StageLoadFailedText().c_str(), m_pStage->strFile.c_str());
+        CloseForFailureWithBox(text.c_str());
         return;
     }
     StartStage();

@@ -1,6 +1,7 @@
 #include "scenes/cSurfaceScene.h"
 
 #include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "graphics/BackEnd.h"
 #include "graphics/Blit.h"
 #include "graphics/Surfaces.h"
@@ -30,7 +31,7 @@ BOOL cSurfaceScene::CreateSurface(int nWidth, int nHeight, int bColorKey)
         return TRUE;
     }
     if (!DDAddSurfaceVec(ScenePictures, ScenePictureInfo, nWidth, nHeight, bColorKey, 0, DTMEMORYTYPE_VIDEO_RT, 0)) {
-        PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
+        CloseForFailure("Screen surface Err");
         return FALSE;
     }
     DrawSurface(ScenePictures[0]);

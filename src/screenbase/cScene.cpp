@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "core/MainWindowRequests.h"
 #include "core/ReportLog.h"
 #include "graphics/BackEnd.h"
@@ -203,7 +204,7 @@ BOOL cScene::LoadPictures(std::initializer_list<int> slots)
         return TRUE;
     }
     if (!DDLoadSurfaces(lpSDTable, slots.begin(), static_cast<int>(slots.size()))) {
-        PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
+        CloseForFailure();  // the load has written why
         return FALSE;
     }
     return TRUE;

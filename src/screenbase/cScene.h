@@ -41,7 +41,8 @@ public:
     virtual ~cSceneFlow() = default;
 
     // DirectDraw: restores lost surfaces; 1 when nothing was lost or everything came back, 0 on a
-    // failed restore. 1 at once under Direct3D and in this base.
+    // failed restore (its reason written, the run marked as failed: NoteFailure; the caller
+    // closes). 1 at once under Direct3D and in this base.
     virtual int RestoreAllSurfaces() { return 1; }
     // Polls element 0 of input as the frame does: the key configuration when it is in use, else
     // the fixed layout with joystick 0.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "core/ReportLog.h"
 #include "core/TextHelpers.h"
 #include "platform/win/Files.h"
@@ -16,12 +17,12 @@ void ShowError(const std::string& text)
     ReportLogECBox("%s", text.c_str());
 }
 
-// Out of memory: the box, then the program closes in order.
+// Out of memory: the box, then the program closes in order as failed.
 void ReportOutOfMemory()
 {
     static const std::string kText = Sjis("メモリが不足しています！");
-    ShowError(kText);
-    if (HWND hWnd = hWndMain.load()) PostMessage(hWnd, WM_CLOSE, 0, 0);
+    ECLog(kText.c_str());
+    CloseForFailureWithBox(kText.c_str());
 }
 
 }  // namespace

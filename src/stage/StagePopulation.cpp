@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "core/ReportLog.h"
 #include "core/TextHelpers.h"
 #include "definitions/StageBounds.h"
@@ -89,8 +90,9 @@ bool cSceneStage::BuildMap()
         static const std::string kBroken = Sjis("ステージファイル %s が破損しています！");
         ReportLog("Stage size out of range : %d x %d", Stage.m_nWidth, Stage.m_nHeight);
         StageMap.clear();
-        ErrorBoxF(kBroken.c_str(), Stage.m_strPath.c_str());
-        PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
+        std::string text;
+        FormatString(text, kBroken.c_str(), Stage.m_strPath.c_str());
+        CloseForFailureWithBox(text.c_str());
         return false;
     }
     try {
@@ -99,8 +101,7 @@ bool cSceneStage::BuildMap()
     } catch (const std::bad_alloc&) {
         static const std::string kNoMemory = Sjis("メモリ不足により、ステージの初期設定に失敗しました！");
         StageMap.clear();
-        ErrorBox(kNoMemory.c_str());
-        PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
+        CloseForFailureWithBox(kNoMemory.c_str());
         return false;
     }
     for (std::size_t i = 0; i < StageMap.size(); ++i) {
@@ -129,7 +130,7 @@ bool cSceneStage::SpawnPlayer()
     if (hero < 0) {
         // The stage loader refuses such stages; a stage without a hero cannot be played.
         ECLog("SetStage: no hero");
-        PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
+        CloseForFailure("SetStage: no hero");
         return false;
     }
     cEdChara& def = Stage.m_PlacedChara.data()[hero];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "core/ReportLog.h"
 #include "core/TextHelpers.h"
 #include "definitions/cEdStage.h"
@@ -136,7 +137,7 @@ bool cSceneStage::LoadStagePictures(bool bRestart)
     }
     const std::vector<int> slots = StageSlots(bRestart);
     if (!DDLoadSurfaces(lpSDTable, slots.data(), static_cast<int>(slots.size()))) {
-        PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
+        CloseForFailure();  // the load has written why
         return false;
     }
     if (!bRestart) {

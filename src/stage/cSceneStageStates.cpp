@@ -4,6 +4,7 @@
 #include "stage/cSceneStage.h"
 
 #include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "definitions/cEdStage.h"
 #include "input/cInput.h"
 #include "platform/win/Keyboard.h"
@@ -61,7 +62,7 @@ void cSceneStage::LeaveForNextScene()
     // file.
     cSceneFlow& flow = SceneFlow();
     if (flow.m_nGameMode == GAMEMODE_FREE && SaveData.bWorldRun == 0 && !flow.ReloadFreeStage()) {
-        PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
+        CloseForFailure();  // the stage load has written why
     }
     flow.nTargetFps = 60;
     flow.m_nScene = flow.m_nNextScene;

@@ -2,6 +2,7 @@
 // extra-life popup) and RankingLoop on RankingThread. The game thread starts the worker and waits
 // for it; a close ends either loop through WM_QUIT in its queue.
 #include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "core/ReportLog.h"
 #include "input/cInput.h"
 #include "platform/win/Messages.h"
@@ -36,7 +37,7 @@ bool PollFrame(cVector<cInput>& input)
     }
     WaitFrame();
     if (!SceneFlow().RestoreAllSurfaces()) {
-        PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
+        CloseForFailure();  // the restore has written why
     }
     SceneFlow().UpdateInput(input);
     return true;

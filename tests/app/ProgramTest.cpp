@@ -368,6 +368,120 @@ TEST_F(ProgramTest, ARefusedStageIsLoggedBeforeItsBoxAndEndsTheRunAsFailed)
     }
 }
 
+// Every close because something failed, wherever it happens (the start-up, a screen's pictures,
+// stage play), ends with exit code 1 and leaves its reason in the report log.
+TEST_F(ProgramTest, EveryCloseForAFailureEndsWithOneAndItsReasonInTheReportLog)
+{
+    struct Case {
+        const char* name;
+        Breakage breakage;
+        const char* removed;     // a game file removed besides the breakage; "" none
+        std::string stageBytes;  // written over the stage file when not empty
+        std::vector<std::pair<std::string, std::string>> ini;
+        std::vector<std::string> args;
+        int nPressAt;        // frame of the one press of button 1 (a new game from the title); -1 none
+        const char* logged;  // the reason's line in the report log, UTF-8
+    };
+    const std::vector<std::string> stage = {"data\\stg4\\test.stg4"};
+    // A stage file of the current version that ends with the end code and holds nothing else: it
+    // passes the end test and then cannot be read.
+    std::string emptyStage;
+    for (std::uint32_t value : {720u, 123456789u}) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            emptyStage += static_cast<char>((value >> shift) & 0xFF);
+        }
+    }
+    const Case cases[] = {
+        {"title picture", Breakage::None, "bmp\\Title.bmp", "", {}, {}, -1, "bmp\\Title.bmp の読み込みに失敗！"},
+        {"stage picture", Breakage::MissingStageBitmap, "", "", {}, stage, -1, "bmp\\Block.bmp の読み込みに失敗！"},
+        {"world-map picture, after a new game",
+         Breakage::None,
+         "bmp\\WorldMapChip.bmp",
+         "",
+         {},
+         {},
+         20,
+         "bmp\\WorldMapChip.bmp の読み込みに失敗！"},
+        {"palette picture",
+         Breakage::MissingPaletteBitmap,
+         "",
+         "",
+         {{"Direct3D", "1"}},
+         {},
+         -1,
+         "DDLoadPaletteFromFile失敗"},
+        {"blend tables at 8 bits",
+         Breakage::None,
+         "",
+         "",
+         {{"Direct3D", "0"}, {"WindowMode", "0"}, {"Bpp", "8"}},
+         {},
+         -1,
+         "bmp\\hbt\\hbt00.dat の読み込みに失敗！"},
+        {"screen mode",
+         Breakage::None,
+         "",
+         "",
+         {{"Direct3D", "0"}, {"WindowMode", "0"}, {"Bpp", "24"}},
+         {},
+         -1,
+         "画面モードが不正です！\nSystem.iniと画面の設定を見直して下さい！"},
+        {"damaged stage",
+         Breakage::StageWithoutEndCode,
+         "",
+         "",
+         {},
+         stage,
+         -1,
+         "ステージファイル data\\stg4\\test.stg4_000 が破損しています！"},
+        {"stage without a hero",
+         Breakage::HeroLessStage,
+         "",
+         "",
+         {},
+         stage,
+         -1,
+         "主人公が配置されていないのでプレイできません！"},
+        // A bad index from the game's data: settings written with a member too many.
+        {"checked access", Breakage::SystemDataExtraMember, "", "", {}, {}, -1, "err V[44] ( 44 , 16 )"},
+        {"stage that cannot be read",
+         Breakage::None,
+         "",
+         emptyStage,
+         {},
+         stage,
+         -1,
+         "ステージファイル data\\stg4\\test.stg4_000 の読み込みに失敗しました！"},
+    };
+    constexpr int kFrames = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::GameFolder folder;
+        WriteGame(folder.Root(), c.ini, c.breakage);
+        if (c.removed[0] != '\0') {
+            folder.Remove(c.removed);
+        }
+        if (!c.stageBytes.empty()) {
+            folder.Write("data\\stg4\\test.stg4_000", c.stageBytes);
+        }
+        std::string script;
+        for (int i = 0; i < kFrames; ++i) {
+            script += i == c.nPressAt ? "16\n" : "0\n";
+        }
+        folder.Write("pad.txt", script);
+        const RunResult run =
+            RunPlayer(folder.Root(), c.args, {"QB_FRAMES=" + std::to_string(kFrames), "QB_INPUT=pad.txt"});
+        EXPECT_EQ(run.code, 1) << run.output;
+        // The log's lines end with CR LF; a reason of two lines is two lines of the log.
+        const std::string log = ReadFile(folder.Root() / "Report_Game.txt");
+        std::string reason = Sjis(c.logged);
+        for (std::size_t at = reason.find('\n'); at != std::string::npos; at = reason.find('\n', at + 2)) {
+            reason.replace(at, 1, "\r\n");
+        }
+        EXPECT_NE(log.find(reason + "\r\n"), std::string::npos) << c.logged << "\n" << Cp932ToUtf8(log);
+    }
+}
+
 TEST_F(ProgramTest, AStageFileThatCannotBeReadIsLoggedAndTheTitleComes)
 {
     struct Case {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "core/FailureClose.h"
 #include "platform/win/MessageBox.h"
 
 namespace {
@@ -113,6 +114,9 @@ TEST_F(ReportLogTest, TraceLogOffWritesNothingButECLogCloseStillPosts)
     ECLogClose(window.Handle(), "fatal %s", "text");
     EXPECT_FALSE(folder.Exists("EC_Game.txt"));
     EXPECT_EQ(window.TakePosted(WM_CLOSE), 1);
+    // The close is one for a failure: the exit code will say so.
+    EXPECT_TRUE(FailureClose.bRequested.load());
+    FailureClose.bRequested = false;
 }
 
 // "Of the run": checked in a freshly started copy of the test program.

@@ -204,18 +204,13 @@ TEST_F(LoadStageTest, RefusedFilesLeaveStageAsItWas)
         EXPECT_EQ(LoadStage("data\\stg4\\bad.stg4_000", 0, &StageBackup), 0);
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.message});
         EXPECT_EQ(window.TakePosted(WM_CLOSE), c.closes);
-        // A file that closes the program leaves its reason as the report log's last line (after
-        // what the reader found wrong, where it says), and the close is a failure (the exit code
-        // says so).
+        // Every refusal leaves its reason as the report log's last line (after what the reader
+        // found wrong, where it says), also one whose caller decides on the close; a file that
+        // closes the program makes the close a failure (the exit code says so).
         const std::string log = folder.Read("Report_Game.txt");
-        if (c.closes != 0) {
-            const std::string reason = c.message + "\r\n";
-            EXPECT_TRUE(log.size() >= reason.size() &&
-                        log.compare(log.size() - reason.size(), reason.size(), reason) == 0)
-                << log;
-        } else {
-            EXPECT_EQ(log, "");
-        }
+        const std::string reason = c.message + "\r\n";
+        EXPECT_TRUE(log.size() >= reason.size() && log.compare(log.size() - reason.size(), reason.size(), reason) == 0)
+            << log;
         EXPECT_EQ(FailureClose.bRequested.load(), c.closes != 0);
         ExpectKnownStage();
     }

@@ -541,7 +541,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {},
                                   "graphics",
                                   {Sjis("bmp\\Debug.bmp の読み込みに失敗！")},
-                                  {},
+                                  {Sjis("bmp\\Debug.bmp の読み込みに失敗！")},
                                   false},
                       FailureCase{"MissingWorldMap",
                                   Breakage::MissingWorldMap,
@@ -573,9 +573,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   true}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
-// A screen mode that the start-up refuses is told in its box only: the report log holds the
-// machine lines and nothing of the refusal.
-TEST_F(StartupTest, ARefusedScreenModeShowsItsBoxAndWritesNoLogLine)
+// A screen mode that the start-up refuses is told in its box, and the report log keeps the same
+// text after the machine lines: the run ends as failed with its reason in the log.
+TEST_F(StartupTest, ARefusedScreenModeShowsItsBoxAndLogsItsReason)
 {
     const std::string kWindowText =
         Sjis("画面モードが不正です！\nウインドウモードではSystem.iniの設定と画面の色の設定を合わせて下さい！");
@@ -597,7 +597,12 @@ TEST_F(StartupTest, ARefusedScreenModeShowsItsBoxAndWritesNoLogLine)
         EXPECT_FALSE(Start(""));
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
         ShutDownAndCheck();
-        EXPECT_EQ(CompareLines(ReportLines(), ExpectedMachineLog()), "");
+        // The text's two lines are two lines of the log.
+        std::vector<ExpectedLine> expected = ExpectedMachineLog();
+        const std::size_t split = c.box.find('\n');
+        expected.push_back({c.box.substr(0, split)});
+        expected.push_back({c.box.substr(split + 1)});
+        EXPECT_EQ(CompareLines(ReportLines(), expected), "");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "StandInFixture.h"
 #include "platform/host/DialogPainter.h"
 #include "platform/win/CodePage.h"
+#include "platform/win/Files.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/MessageBoxDialog.h"
 #include "platform/win/ScriptedDialogDriver.h"
@@ -63,6 +64,51 @@ TEST_F(MessageBoxTest, HeadlessBoxesGoToStandardErrorInUtf8AndAnswerTheirDefault
         EXPECT_EQ(answer, c.answer) << c.type;
         EXPECT_EQ(echoed, "二重起動: 既に起動しています。\nRestart?\n");
     }
+}
+
+// A path the stand-in made absolute carries a drive letter the user never saw: boxes show the
+// host path instead, on standard error, in the record and on a screen alike. Relative paths (the
+// game's own form) and drives the stand-in did not make stay as they are.
+TEST_F(MessageBoxTest, AbsolutePathsShowAsTheHostPathsTheUserKnows)
+{
+    struct Case {
+        const char* name;
+        std::string text;   // Shift-JIS, as the program builds it
+        const char* shown;  // UTF-8
+    };
+    const auto sjis = [](const char* szUtf8) {
+        std::string out;
+        EXPECT_TRUE(Utf8ToCp932(szUtf8, out)) << szUtf8;
+        return out;
+    };
+    // "ソ" ends in the byte of '\': it is a letter of the folder's name, not a separator.
+    const std::string folder = GamePath("/tmp/qb games/ソフト");
+    const Case cases[] = {
+        {"in brackets", sjis("「") + folder + "\\play.rpl4_000" + sjis("」の読み込みに失敗しました！"),
+         "「/tmp/qb games/ソフト/play.rpl4_000」の読み込みに失敗しました！"},
+        {"before a space", sjis("ステージファイル ") + folder + "\\a.stg4_000" + sjis(" が破損しています！"),
+         "ステージファイル /tmp/qb games/ソフト/a.stg4_000 が破損しています！"},
+        {"to the end of its line", GamePath("/srv/x.bmp") + "\n" + sjis("bmp\\Title.bmp の読み込みに失敗！"),
+         "/srv/x.bmp\nbmp\\Title.bmp の読み込みに失敗！"},
+        {"lower-case drive, the root", "z:\\ and z:\\a\\b", "/ and /a/b"},
+        {"relative", sjis("bmp\\Title.bmp の読み込みに失敗！"), "bmp\\Title.bmp の読み込みに失敗！"},
+        {"a drive from the game's data", "C:\\game\\a.bmp", "C:\\game\\a.bmp"},
+        {"no drive at all", "XZ:\\a\\b", "XZ:\\a\\b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearRecordedMessageBoxes();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(MessageBoxA(nullptr, c.text.c_str(), "cap", MB_OK), IDOK);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string("cap: ") + c.shown + "\n");
+        const std::vector<MessageBoxRecord> boxes = RecordedMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, sjis(c.shown));
+    }
+    host.headless = false;
+    host.screenAnswer = IDOK;
+    EXPECT_EQ(MessageBoxA(nullptr, cases[0].text.c_str(), "cap", MB_OK), IDOK);
+    EXPECT_EQ(host.BoxTexts(), std::vector<std::string>{sjis(cases[0].shown)});
 }
 
 TEST_F(MessageBoxTest, OnAScreenWithoutADialogDriverTheHostShowsTheBox)

@@ -1,6 +1,7 @@
 #include "objects/effect/EffectObjectsDraw.h"
 
 #include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "core/ReportLog.h"
 #include "core/TextHelpers.h"
 #include "objects/effect/PictureSurface.h"
@@ -77,8 +78,10 @@ std::shared_ptr<DDSURFACEDATA> LoadPictureSurface(const std::string& strPath, in
         // Without a drawing back-end (the logic tests' play harness) the play goes on without it.
         if (bDDReady.load()) {
             static const std::string kFailure = Sjis("%s 読み込み失敗！");
-            ReportLogECBox(kFailure.c_str(), strPath.c_str());
-            PostMessage(hWndMain.load(), WM_CLOSE, 0, 0);
+            std::string text;
+            FormatString(text, kFailure.c_str(), strPath.c_str());
+            ECLog(text.c_str());
+            CloseForFailureWithBox(text.c_str());
         }
         return nullptr;
     }

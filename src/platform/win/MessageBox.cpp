@@ -12,6 +12,7 @@
 #include "platform/win/HostLink.h"
 #include "platform/win/MessageBoxDialog.h"
 #include "platform/win/Messages.h"
+#include "platform/win/PathMapper.h"
 #include "platform/win/ThreadState.h"
 #include "platform/win/Threads.h"
 #include "platform/win/WindowTable.h"
@@ -141,7 +142,8 @@ int MessageBoxA(HWND hWnd, const char* szText, const char* szCaption, UINT uType
     MessageBoxRecord record;
     record.threadId = GetCurrentThreadId();
     record.owner = hWnd;
-    record.text = szText != nullptr ? szText : "";
+    // The stand-in's drive letter means nothing to the user: absolute paths show as host paths.
+    record.text = UserFormOfGamePaths(szText != nullptr ? szText : "");
     record.caption = szCaption != nullptr ? szCaption : "";
     record.type = uType;
 

@@ -35,15 +35,16 @@ constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
-// szText and szCaption are Shift-JIS. Returns IDOK, IDCANCEL, IDYES or IDNO; 0 when the box
-// would have to wait for the main thread after the close sequence began (see BeginCloseSequence).
+// szText and szCaption are Shift-JIS. An absolute path in szText ("Z:\...", the stand-in's own
+// drive) is shown as the host path the user knows (UserFormOfGamePaths, PathMapper.h). Returns IDOK, IDCANCEL, IDYES or
+// IDNO; 0 when the box would have to wait for the main thread after the close sequence began (see BeginCloseSequence).
 int MessageBoxA(HWND hWnd, const char* szText, const char* szCaption, UINT uType);
 
 // Recording, for tests (on a screen too).
 struct MessageBoxRecord {
     DWORD threadId = 0;
     HWND owner = nullptr;
-    std::string text;     // Shift-JIS, as given
+    std::string text;     // Shift-JIS, as shown (absolute paths in their host form)
     std::string caption;  // Shift-JIS, as given
     UINT type = 0;
 };

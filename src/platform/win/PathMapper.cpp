@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,63 @@ bool GameNameOfHostName(std::string_view hostName, std::string& gameName)
         return true;
     }
     return false;
+}
+
+namespace {
+
+// True when an absolute game path of the host drive ("Z:\", either case) starts at pos, a
+// character boundary; bAfterWord when the character before it is a single-byte letter, digit or
+// '_' ("XZ:\" is no drive: the letter must start a word).
+bool StartsHostDrivePath(std::string_view text, std::size_t pos, bool bAfterWord)
+{
+    return !bAfterWord && pos + 3 <= text.size() && (text[pos] & ~0x20) == kHostDrive && text[pos + 1] == ':' &&
+           text[pos + 2] == '\\';
+}
+
+bool IsWordCharacter(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// True when the character at pos ends a path inside a text: a line end or a closing mark.
+bool EndsPathInText(std::string_view text, std::size_t pos)
+{
+    const char c = text[pos];
+    if (c == '\n' || c == '\r' || c == '"') {
+        return true;
+    }
+    // "」" and "』" in Shift-JIS.
+    return c == '\x81' && pos + 1 < text.size() && (text[pos + 1] == '\x76' || text[pos + 1] == '\x78');
+}
+
+}  // namespace
+
+std::string UserFormOfGamePaths(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool inPath = false;
+    bool bAfterWord = false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = SjisCharLength(text, pos);
+        if (inPath && EndsPathInText(text, pos)) {
+            inPath = false;
+        }
+        if (length == 1 && StartsHostDrivePath(text, pos, bAfterWord)) {
+            inPath = true;
+            bAfterWord = false;
+            pos += 2;  // the drive goes; its '\' becomes the host root
+            continue;
+        }
+        if (inPath && length == 1 && text[pos] == '\\') {
+            out += '/';
+        } else {
+            out.append(text.substr(pos, length));
+        }
+        bAfterWord = length == 1 && IsWordCharacter(text[pos]);
+        pos += length;
+    }
+    return out;
 }
 
 std::string AbsoluteHostPath(const std::string& hostPath)

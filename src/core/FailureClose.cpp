@@ -1,0 +1,45 @@
+#include "core/FailureClose.h"
+
+#include "core/AppGlobals.h"
+#include "core/ReportLog.h"
+#include "platform/win/Messages.h"
+
+FAILURECLOSE FailureClose;
+
+namespace {
+
+void PostCloseToMainWindow()
+{
+    // A null handle would post to the calling thread's own queue.
+    if (HWND hWnd = hWndMain.load()) {
+        PostMessage(hWnd, WM_CLOSE, 0, 0);
+    }
+}
+
+}  // namespace
+
+void NoteFailure(const char* szReason)
+{
+    // Marked first: a log that cannot be written must not turn the failure into a success.
+    FailureClose.bRequested.store(true);
+    ReportLog("%s", szReason != nullptr ? szReason : "");
+}
+
+void CloseForFailure(const char* szReason)
+{
+    NoteFailure(szReason);
+    PostCloseToMainWindow();
+}
+
+void CloseForFailure()
+{
+    FailureClose.bRequested.store(true);
+    PostCloseToMainWindow();
+}
+
+void CloseForFailureWithBox(const char* szReason)
+{
+    NoteFailure(szReason);
+    ShowErrorBox(szReason != nullptr ? szReason : "");
+    PostCloseToMainWindow();
+}
