@@ -244,7 +244,9 @@ TEST_P(CatalogueTest, ANewEmptySurfaceHoldsTheTransparentColour)
         SCOPED_TRACE(slot.what);
         EXPECT_EQ(ReadPixel(&SDTable[slot.nSlot], 3, 3), expected);
     }
-    if (!c.bDirect3D) EXPECT_EQ(dwColorKey, magenta);
+    if (!c.bDirect3D) {
+        EXPECT_EQ(dwColorKey, magenta);
+    }
 }
 
 TEST_P(CatalogueTest, ScreensOwnSurfacesNeverMoveWhileMoreAreAdded)

@@ -251,7 +251,9 @@ TEST(CodeEvaluatorTest, BadIndexesTakeTheCheckedAccess)
         cCodeEvaluator evaluator(world.ctx, world.me);
         const std::int32_t value = evaluator.Evaluate(c.text);
         EXPECT_EQ(evaluator.Failed(), c.error);
-        if (!c.error) EXPECT_EQ(value, c.expected);
+        if (!c.error) {
+            EXPECT_EQ(value, c.expected);
+        }
         Values expect = c.before;
         for (const auto& [name, v] : c.after) expect[name] = v;
         for (const auto& [name, v] : expect) EXPECT_EQ(world.Slot(name), v) << name;
