@@ -19,6 +19,9 @@
 //     300 0.86 ms (0.052), 1000 2.02 ms (0.121; fastest 1.85 ms, 0.111), 3000 5.83 ms (0.35)
 //   touching pairs from one grid over all groups, one query per character, exact answers:
 //     300 0.69 ms (0.042), 1000 1.49 ms (0.089; fastest 1.28 ms, 0.077), 3000 4.54 ms (0.27)
+//   with the field's pixel sizes those of its tiles (before, the stored 640 x 480 pushed every
+//   character onto the field's near edges, where they met in millions of pairs), five runs under
+//   a load average of 1-5 (median): 300 0.55 ms (0.033), 1000 1.19 ms (0.071), 3000 3.21 ms (0.19)
 #include <benchmark/benchmark.h>
 
 #include "PlayFrameBench.h"

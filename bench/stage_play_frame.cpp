@@ -20,6 +20,8 @@
 // Those figures came from a stage where only the 112 characters in view acted and collided. With
 // every character acting and colliding, three runs under a load average of 6-7 (median share_pct):
 //           0 2.21 (0.368 ms), 1 3.34 (0.557 ms), 2 3.66 (0.610 ms)
+// Again on the merged tree under a load average of 1-5 (one run): 0 2.00 (0.333 ms), 1 2.95
+// (0.492 ms), 2 3.28 (0.547 ms).
 #include <benchmark/benchmark.h>
 
 #include <vector>
