@@ -122,10 +122,11 @@ void PrintTo(const Case& c, std::ostream* os)
 
 class CodeTableTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(CodeTableTest, ValueVariablesAndError)
+// Evaluates c.text in world with c.before set; checks the failure flag, the value when the line
+// did not fail, and that everything named before or after holds the after value, or else its
+// value before.
+void ExpectEvaluation(World& world, const Case& c)
 {
-    const Case& c = GetParam();
-    World world;
     for (const auto& [name, value] : c.before) {
         world.Slot(name) = value;
     }
@@ -135,7 +136,6 @@ TEST_P(CodeTableTest, ValueVariablesAndError)
     if (!c.error) {
         EXPECT_EQ(value, c.expected);
     }
-    // Everything named before or after holds the after value, or else its value before.
     Values expect = c.before;
     for (const auto& [name, v] : c.after) {
         expect[name] = v;
@@ -143,6 +143,12 @@ TEST_P(CodeTableTest, ValueVariablesAndError)
     for (const auto& [name, v] : expect) {
         EXPECT_EQ(world.Slot(name), v) << name;
     }
+}
+
+TEST_P(CodeTableTest, ValueVariablesAndError)
+{
+    World world;
+    ExpectEvaluation(world, GetParam());
 }
 
 constexpr std::int32_t kMin32 = INT32_MIN;
@@ -247,16 +253,7 @@ TEST(CodeEvaluatorTest, BadIndexesTakeTheCheckedAccess)
         coretest::MainWindow window;
         FailureClose.bRequested = false;
         World world;
-        for (const auto& [name, value] : c.before) world.Slot(name) = value;
-        cCodeEvaluator evaluator(world.ctx, world.me);
-        const std::int32_t value = evaluator.Evaluate(c.text);
-        EXPECT_EQ(evaluator.Failed(), c.error);
-        if (!c.error) {
-            EXPECT_EQ(value, c.expected);
-        }
-        Values expect = c.before;
-        for (const auto& [name, v] : c.after) expect[name] = v;
-        for (const auto& [name, v] : expect) EXPECT_EQ(world.Slot(name), v) << name;
+        ExpectEvaluation(world, Case{c.text, c.before, c.expected, c.after, c.error});
         const std::vector<std::string> lines = coretest::CrLfLines(folder.Read("Report_Game.txt"));
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front(), c.log);
