@@ -1,7 +1,8 @@
 // fuzz-links: qb_graphics
-// Fuzz target: any bytes given as a blend table file are taken whole when they are exactly
-// 65536 bytes, and otherwise leave the table as it was; nothing is read or written outside the
-// table (the sanitizers watch).
+// Fuzz target: any bytes given as a blend table file are read as far as they go: the table's
+// first bytes are the file's (at most 65536 of them) and the rest keep what they held; nothing
+// is read or written outside the table (the sanitizers watch).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,15 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::vector<BYTE> table(kBlendTableBytes, 0x5A);
-    const BOOL read = DDLoadBlendTable(table.data(), file.game.c_str());
-    if (read && size == kBlendTableBytes && std::memcmp(table.data(), data, size) != 0) {
+    if (!DDLoadBlendTable(table.data(), file.game.c_str())) {
+        std::abort();  // the file is there: it must be read
+    }
+    const std::size_t nTaken = std::min<std::size_t>(size, kBlendTableBytes);
+    if (nTaken != 0 && std::memcmp(table.data(), data, nTaken) != 0) {
         std::abort();
     }
-    if (size != kBlendTableBytes) {
-        for (BYTE b : table) {
-            if (b != 0x5A) {
-                std::abort();
-            }
+    for (std::size_t i = nTaken; i < table.size(); ++i) {
+        if (table[i] != 0x5A) {
+            std::abort();
         }
     }
     return 0;

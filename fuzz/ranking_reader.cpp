@@ -1,8 +1,9 @@
 // fuzz-links: qb_stage
 // Fuzz target: any bytes given as a ranking file are read or found damaged as the player reads
 // the user's own files: never a bad index that would close the program (a damaged file is set
-// aside and the ranking starts empty), and either way five tables of twenty places each, as the
-// ranking panels index them. A file that is read is saved and read again.
+// aside and the ranking starts empty), and either way at least the five tables that the game
+// fills and draws (a file may hold more tables, and any number of places, which are kept as
+// stored). A file that is read is saved and read again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,13 +18,8 @@ namespace {
 
 void CheckShape(const cRanking& ranking)
 {
-    if (ranking.m_Tables.size() != RANKING_KIND_COUNT) {
+    if (ranking.m_Tables.size() < RANKING_KIND_COUNT) {
         std::abort();
-    }
-    for (const cRankingTable& table : ranking.m_Tables) {
-        if (table.m_Entries.size() != cRankingTable::kEntryCount) {
-            std::abort();
-        }
     }
 }
 
