@@ -4,9 +4,7 @@
 
 void PlayObjectSound(int nSound)
 {
-    if (nSound <= 0 || nSound > 32767) {
-        return;
-    }
+    // The stored ids are 16-bit: a negative one names a system sound, and 0 plays nothing.
     PlayDatabaseSE(static_cast<short>(nSound));
 }
 

@@ -9,6 +9,7 @@
 #include "definitions/cEdStage.h"
 #include "objects/StageObjects.h"
 #include "objects/commands/FlowStageCommands.h"
+#include "objects/commands/GraphicsCommands.h"
 #include "objects/commands/MessageCommand.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Threads.h"
@@ -103,6 +104,26 @@ TEST_F(StageCommandsPlayTest, ABlockingMessageWaitsForTheKeyWithItsSounds)
         EXPECT_EQ(flow.Polls() - nBefore, c.nPressAt);
         EXPECT_EQ(RecordedSounds(), c.sounds);
         EXPECT_TRUE(Scene().m_TextList.empty()) << "the message is gone after its wait";
+    }
+}
+
+TEST_F(StageCommandsPlayTest, TheSoundCommandTakesItsIdAsASigned16BitSoundNumber)
+{
+    // Sound numbers 0..15 are the system sounds, 16 + id the Sound database entries: a negative id
+    // reaches the system sounds from the top, and a parameter above 16 bits keeps its low half.
+    const struct {
+        int nParam;
+        std::vector<WPARAM> sounds;
+    } cases[] = {
+        {0, {}}, {5, {21}}, {-1, {15}}, {-16, {0}}, {65535, {15}}, {65536 + 7, {23}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nParam);
+        RecordedSounds().clear();
+        cEdCommand sound = Command(34, 1, {{0, c.nParam}});
+        sound.m_bSoundOnScreen = 0;
+        OnGameThread([&] { SoundCommand(sound, Player[P1]); });
+        EXPECT_EQ(RecordedSounds(), c.sounds);
     }
 }
 
