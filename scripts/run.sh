@@ -4,7 +4,8 @@
 # there when it is there, else from the game folder. Without a game folder the sample game in
 # build/sample-game is played; it is written by the write-sample-game tool the first time it is
 # needed (delete that folder to have it written again). A folder that is not a game and a stage
-# file that is not there are refused before anything is installed, built or written.
+# file that is not there are refused before anything is installed, built or written (a stage of
+# the sample game, when that is still to be written, once it has been written).
 set -euo pipefail
 
 usage() {

@@ -205,12 +205,14 @@ int Run(const COMMANDLINE& line)
                         "without it");
     }
     if (!cMainWindow::RegisterWindowClass()) {
+        NoteFailure("The main window class could not be registered");
         return kExitFailed;
     }
     const HWND hWnd = wndMain.Create(100, 100);
     if (hWnd == nullptr) {
         static const std::string kText = Sjis("ウインドウが生成出来ません！");
         static const std::string kCaption = Sjis("エラー");
+        NoteFailure(kText.c_str());
         MessageBoxA(nullptr, kText.c_str(), kCaption.c_str(), MB_OK);
         return kExitFailed;
     }

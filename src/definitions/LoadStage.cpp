@@ -99,6 +99,9 @@ void ReportDamagedStage(const char* szPath)
 // holds thousands of records, and freeing them would otherwise add to the time of every load.
 std::atomic<std::shared_ptr<StageLoadJob>> retiredJob;
 
+// The last load ended because its thread was told to quit: the program is closing in order.
+std::atomic<bool> lastLoadQuit{false};
+
 void FreeRetiredStage()
 {
     retiredJob.exchange(nullptr);
@@ -131,6 +134,7 @@ int RunLoader(const std::shared_ptr<StageLoadJob>& job)
         while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 ECLog("msg.message == WM_QUIT");
+                lastLoadQuit.store(true);
                 StageLoaderThread.Exit();
                 // The caller's own message loop must still see it, or the program would not end.
                 PostQuitMessage(static_cast<int>(msg.wParam));
@@ -168,6 +172,11 @@ void AdoptStage(cEdStage& loaded, const std::string& path, int bNewest, cEdStage
     lpOut->m_PaletteItem.clear();
 }
 
+bool StageLoadStoppedByQuit()
+{
+    return lastLoadQuit.load();
+}
+
 int CheckStageFileEnd(const char* szPath)
 {
     DatFile file(OpenDatLoad(szPath), &CloseDat);
@@ -181,6 +190,7 @@ int CheckStageFileEnd(const char* szPath)
 
 int LoadStage(const char* szName, int bNewest, cEdStage* lpOut)
 {
+    lastLoadQuit.store(false);
     std::string path = szName != nullptr ? szName : "";
     ToGameSeparators(path);
     if (bNewest && !FindNewestNumberedFileStr(path, path, ExtTable[1].c_str())) {

@@ -33,6 +33,10 @@
 // (bNewest 0); on the game thread or the main thread.
 int LoadStage(const char* szName, int bNewest, cEdStage* lpOut);
 
+// True when the last LoadStage gave 0 because WM_QUIT came while it read: the program is closing
+// in order, so its caller neither reports the load nor closes as failed. Any thread.
+bool StageLoadStoppedByQuit();
+
 // The end-code test of a stage file, run before it is read: 1 when the file cannot be opened
 // (the read that follows reports it), is older than version 174, or ends with the end code;
 // otherwise the damage text ("ステージファイル %s が破損しています！") in the report log and its

@@ -1,5 +1,6 @@
 #include "graphics/FontTable.h"
 
+#include "core/FailureClose.h"
 #include "core/TextHelpers.h"
 #include "graphics/BackEnd.h"
 #include "graphics/Fill.h"
@@ -63,8 +64,10 @@ BOOL CreateNumberSurfaces(DDSURFACEDATA* lpSD, const DDSURFACEINFO* lpInfo, int 
 {
     for (int i = 0; i < nCount; ++i) {
         if (!DDCreateSurface(&lpSD[i], 10 * lpFontInfo[i].nCellWidth, lpFontInfo[i].nCellHeight, lpInfo[i].bColorKey,
-                             lpInfo[i].bSystemMemory, lpInfo[i].nMemoryType, lpInfo[i].bShare, 0))
+                             lpInfo[i].bSystemMemory, lpInfo[i].nMemoryType, lpInfo[i].bShare, 0)) {
+            NoteFailure("Number surface Err");
             return FALSE;
+        }
         lpFonts[i].SetNumberSurface(&lpSD[i]);
         MakeNumberSurface(&lpSD[i], &lpFonts[i]);
     }

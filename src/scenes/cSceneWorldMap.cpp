@@ -290,7 +290,7 @@ void cSceneWorldMap::Confirm()
     if (m_nSubState == 0) {
         PlaySE(SE_DECIDE);
         m_bStageLoaded = LoadStage(m_pStage->strFile.c_str(), 1, &StageBackup);
-        if (!m_bStageLoaded) {
+        if (!m_bStageLoaded && !StageLoadStoppedByQuit()) {
             ErrorBoxF(StageLoadFailedText().c_str(), m_pStage->strFile.c_str());
         }
         MenuCursor.m_pCur->nRow = 1;
@@ -364,6 +364,9 @@ void cSceneWorldMap::StartStage()
 void cSceneWorldMap::EnterStageAtOnce()
 {
     if (!LoadStage(m_pStage->strFile.c_str(), 1, &StageBackup)) {
+        if (StageLoadStoppedByQuit()) {
+            return;  // the program is closing
+        }
         std::string text;
         FormatString(text, StageLoadFailedText().c_str(), m_pStage->strFile.c_str());
         CloseForFailureWithBox(text.c_str());

@@ -225,6 +225,9 @@ bool cSceneWorldSelect::StartWorld(int nRow)
 {
     const std::string name = WorldStageFileName(nRow + 1);
     if (!LoadStage(name.c_str(), 1, &StageBackup)) {
+        if (StageLoadStoppedByQuit()) {
+            return false;  // the program is closing
+        }
         PlaySE(SE_NOTICE);
         static const std::string kFormat = Sjis("ステージファイル %s が読み込めません！");
         ErrorBoxF(kFormat.c_str(), name.c_str());

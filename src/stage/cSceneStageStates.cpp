@@ -5,6 +5,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/FailureClose.h"
+#include "definitions/LoadStage.h"
 #include "definitions/cEdStage.h"
 #include "input/cInput.h"
 #include "platform/win/Keyboard.h"
@@ -61,7 +62,8 @@ void cSceneStage::LeaveForNextScene()
     // A free stage outside a numbered world is read again, so that the next entry starts from the
     // file.
     cSceneFlow& flow = SceneFlow();
-    if (flow.m_nGameMode == GAMEMODE_FREE && SaveData.bWorldRun == 0 && !flow.ReloadFreeStage()) {
+    if (flow.m_nGameMode == GAMEMODE_FREE && SaveData.bWorldRun == 0 && !flow.ReloadFreeStage() &&
+        !StageLoadStoppedByQuit()) {
         CloseForFailure();  // the stage load has written why
     }
     flow.nTargetFps = 60;

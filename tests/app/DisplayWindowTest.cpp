@@ -234,6 +234,8 @@ TEST_F(DisplayWindowTest, KeysReachTheGameAfterTheDrawingModeDialog)
         return id;
     }();
     ASSERT_FALSE(game.empty()) << player->Output();
+    EXPECT_TRUE(WaitFor([&] { return m_server.Focus() == game || player->Ended(); }))
+        << "the keyboard stays with " << m_server.Focus();
     EXPECT_EQ(CloseWithEsc(*player), 0) << "Esc never reached the game\n" << player->Output();
     EXPECT_TRUE(fs::exists(m_folder.Root() / "user_data" / "Window.dat"));
 }

@@ -21,6 +21,7 @@
 #include "app/cProgramDialogs.h"
 #include "app/cRankingShell.h"
 #include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "core/ReportLog.h"
 #include "core/TextHelpers.h"
 #include "definitions/cEdCommand.h"
@@ -374,6 +375,44 @@ TEST_F(ShellStageTest, TheEndOfAFreePlayReadsTheStageFileAgain)
 }  // namespace
 
 namespace {
+
+TEST_F(ShellStageTest, LeavingAFreePlayClosesAsFailedOnlyWhenItsFileCannotBeReadAgain)
+{
+    const std::string played = Stage.m_strPath;
+    struct Case {
+        const char* what;
+        std::string path;
+        bool quit;  // the program is told to quit while the file is read again
+        bool failed;
+    };
+    const std::vector<Case> cases = {
+        {"the file played", played, false, false},
+        {"the program quits meanwhile: an orderly close", played, true, false},
+        {"a file gone meanwhile", "data\\stg4\\gone.stg4_000", false, true},
+    };
+    SetSceneFlow(&SceneManager);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage.m_strPath = c.path;
+        SaveData.bWorldRun = 0;
+        SceneManager.m_nNextScene = SCENE_TITLE;
+        FailureClose.bRequested = false;
+        if (c.quit) {
+            PostQuitMessage(0);
+        }
+        harness->Scene().LeaveForNextScene();
+        EXPECT_EQ(FailureClose.bRequested.load(), c.failed);
+        MSG msg;
+        bool bQuit = false;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            bQuit = bQuit || msg.message == WM_QUIT;
+        }
+        EXPECT_EQ(bQuit, c.quit) << "the quit is left for the thread's own loop";
+    }
+    FailureClose.bRequested = false;
+    SetSceneFlow(&harness->Flow());
+    Stage.m_strPath = played;
+}
 
 TEST_F(ShellStageTest, FileRequestsShowTheProgramsOwnChoosers)
 {

@@ -283,13 +283,17 @@ TEST_F(LoadStageTest, MissingNamedFileIsAFailedRead)
     ExpectKnownStage();
 }
 
-TEST_F(LoadStageTest, QuitWhileReadingIsPostedAgain)
+TEST_F(LoadStageTest, QuitWhileReadingIsPostedAgainAndIsNoFailure)
 {
     LoadKnownStage();
     WriteStage("data\\stg4\\b.stg4_000", DistinctStage(50));
+    FailureClose.bRequested = false;
+    EXPECT_FALSE(StageLoadStoppedByQuit());
     PostQuitMessage(7);
 
     EXPECT_EQ(LoadStage("data\\stg4\\b.stg4", 1, &StageBackup), 0);
+    EXPECT_TRUE(StageLoadStoppedByQuit());
+    EXPECT_FALSE(FailureClose.bRequested.load()) << "a quit is an orderly close";
     ExpectKnownStage();
     EXPECT_TRUE(RecordedMessageBoxes().empty());
     MSG msg;
@@ -297,6 +301,10 @@ TEST_F(LoadStageTest, QuitWhileReadingIsPostedAgain)
     EXPECT_EQ(msg.message, WM_QUIT);
     EXPECT_EQ(msg.wParam, 7u);
     EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+
+    // The next load that fails for its own reason is no quit.
+    EXPECT_EQ(LoadStage("data\\stg4\\gone.stg4_000", 0, &StageBackup), 0);
+    EXPECT_FALSE(StageLoadStoppedByQuit());
 }
 
 TEST_F(LoadStageTest, CommonPaletteStageReferencesStayAsCheckedAtStartUp)

@@ -126,6 +126,9 @@ TEST_F(FlowRuntimeTest, CommandsRunInTheirSubSteps)
         {"an immediate restart at the first command passes over itself in the new run",
          {{16, 1, 1, ACT_RESTART_SELF}, {1, 3, 0}},
          {"0.0 | R1", "0.1 | R1", "0.1 | R1", "0.1 | i"}},
+        {"an immediate restart after the first command leaves the new run waiting behind itself",
+         {{1, 1, 0}, {16, 1, 1, ACT_RESTART_SELF}, {1, 1, 0}},
+         {"0.0 | R1", "0.1 | R0", "0.0 | R1", " | R1", " | R1"}},
         {"ending itself stops at once", {{16, 1, 0, ACT_END_SELF}, {1, 1, 0}}, {"0.0 | i", " | i"}},
     };
     for (const STEPCASE& c : cases) {

@@ -175,6 +175,8 @@ TEST_F(MessageBoxTest, OnAScreenTheProgramDrawsTheBoxAsItsOwnDialogAndNeverAsksT
     }
     EXPECT_TRUE(host.BoxTexts().empty());
     EXPECT_EQ(RecordedMessageBoxes().size(), std::size(cases)) << "boxes drawn by the program are recorded too";
+    EXPECT_EQ(host.keyboardTakes.load(), static_cast<int>(std::size(cases)))
+        << "the game window gets the keyboard back";
 }
 
 // The ink (black) columns of the picture's rows [top, top + height), as the first and last

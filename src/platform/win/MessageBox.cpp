@@ -127,7 +127,10 @@ int ShowHere(const MessageBoxRecord& record, bool bMainThread)
         return AnswerHeadless(record);
     }
     if (DialogDriver* driver = GetDialogDriver(); driver != nullptr && bMainThread) {
-        if (const int answer = RunMessageBoxDialog(*driver, record.text, record.caption, record.type); answer != 0) {
+        const int answer = RunMessageBoxDialog(*driver, record.text, record.caption, record.type);
+        // Without a window manager nobody hands the keyboard back to the game window.
+        TakeBackKeyboardAfterDialog();
+        if (answer != 0) {
             return answer;
         }
     }
