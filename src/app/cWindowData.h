@@ -31,8 +31,8 @@ public:
     // The base Load, then KeepCornerOnScreen.
     int Load(FILE* fp) override;
 
-    // Clamps the corner to the screen: x to 0..SM_CXFULLSCREEN, y to 0..SM_CYFULLSCREEN (the
-    // screen's height less a caption).
+    // Clamps the corner to the screen: x to 0..SM_CXFULLSCREEN (the work area's width), y to
+    // 0..SM_CYFULLSCREEN (the work area's height less a caption). Main thread.
     void KeepCornerOnScreen();
 };
 

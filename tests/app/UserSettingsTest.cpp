@@ -133,8 +133,8 @@ TEST_F(UserSettingsTest, AShortFileKeepsTheDefaultsOfTheRest)
 
 TEST_F(UserSettingsTest, TheWindowsCornerIsKeptOnTheScreenAndItsSizeAsStored)
 {
-    // The corner goes back within 0..screen width and 0..screen height less a caption; the work
-    // area (a panel) plays no part, and nothing else of the record is changed.
+    // The corner goes back within 0..the work area's width and 0..its height less a caption, the
+    // client area of a full-screen window; nothing else of the record is changed.
     const int caption = GetSystemMetrics(SM_CYCAPTION);
     struct Case {
         const char* name;
@@ -166,6 +166,20 @@ TEST_F(UserSettingsTest, TheWindowsCornerIsKeptOnTheScreenAndItsSizeAsStored)
         {"tiny size and odd flag", 1920, 1080, {}, 10, 10, 3, -4, 9, 10, 10, 3, -4, 9},
         {"far left of the origin", 1280, 1024, {-1280, 0, 0, 1000}, -2000, 50, 640, 480, 0, 0, 50, 640, 480, 0},
         {"a panel above does not move it", 1920, 1080, {0, 40, 1920, 1080}, 100, 0, 640, 480, 0, 100, 0, 640, 480, 0},
+        {"a panel below lowers the bottom limit",
+         1920,
+         1080,
+         {0, 0, 1920, 1040},
+         5000,
+         100000,
+         640,
+         480,
+         0,
+         1920,
+         1040 - caption,
+         640,
+         480,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

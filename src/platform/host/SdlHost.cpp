@@ -499,16 +499,10 @@ void SdlHost::ApplyPendingWindowState()
 
 void SdlHost::ApplyPlace(const SDL_Rect& place)
 {
-    // A size from the user's settings never makes the window larger than the display can show.
-    SDL_Rect usable{0, 0, place.w, place.h};
-    const int display = SDL_GetWindowDisplayIndex(m_window.get());
-    if (display >= 0 && SDL_GetDisplayUsableBounds(display, &usable) != 0) {
-        usable = SDL_Rect{0, 0, place.w, place.h};
-    }
-    const int width = std::clamp(place.w, 1, std::max(usable.w, 1));
-    const int height = std::clamp(place.h, 1, std::max(usable.h, 1));
+    // The size is taken as asked (the user's stored size may pass the display's edges; a window
+    // manager may still limit it); only a size below one pixel, which SDL refuses, is raised.
     SDL_SetWindowPosition(m_window.get(), place.x, place.y);
-    SDL_SetWindowSize(m_window.get(), width, height);
+    SDL_SetWindowSize(m_window.get(), std::max(place.w, 1), std::max(place.h, 1));
 }
 
 void SdlHost::Present(bool bAlways)

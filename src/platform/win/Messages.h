@@ -185,8 +185,10 @@ BOOL IsZoomed(HWND hWnd);
 // never active for the caller).
 HWND GetActiveWindow();
 BOOL SetForegroundWindow(HWND hWnd);
-// Screen size from the system facts; SM_CXFULLSCREEN / SM_CYFULLSCREEN are the screen less the
-// caption; frame metrics are fixed (caption 23, dialog frame 3, sizing frame 4). 0 when unknown.
+// Screen size from the system facts; SM_CXFULLSCREEN / SM_CYFULLSCREEN are the client area of a
+// full-screen window: the work area's width, and its height less the caption (these two ask the
+// display: main thread). Frame metrics are fixed (caption 23, dialog frame 3, sizing frame 4).
+// 0 when unknown.
 int GetSystemMetrics(int nIndex);
 // Display counter: starts at 0; the cursor shows while it is >= 0. Returns the new counter.
 int ShowCursor(BOOL bShow);

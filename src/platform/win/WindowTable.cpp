@@ -8,6 +8,7 @@
 #include "platform/hostapi/Host.h"
 #include "platform/win/HostLink.h"
 #include "platform/win/SystemInfo.h"
+#include "platform/win/WorkArea.h"
 
 namespace standin {
 
@@ -485,13 +486,31 @@ BOOL SetForegroundWindow(HWND hWnd)
     return IsWindow(hWnd);
 }
 
+namespace {
+
+// The usable area of the desktop: a full-screen window's client area is measured on it.
+RECT UsableArea()
+{
+    RECT area{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+}  // namespace
+
 int GetSystemMetrics(int nIndex)
 {
     switch (nIndex) {
-    case SM_CXSCREEN:
-    case SM_CXFULLSCREEN: return GetSystemFacts().desktopWidth;
+    case SM_CXSCREEN: return GetSystemFacts().desktopWidth;
+    case SM_CXFULLSCREEN: {
+        const RECT area = UsableArea();
+        return std::max<int>(area.right - area.left, 0);
+    }
     case SM_CYSCREEN: return GetSystemFacts().desktopHeight;
-    case SM_CYFULLSCREEN: return std::max(GetSystemFacts().desktopHeight - kCaptionHeight, 0);
+    case SM_CYFULLSCREEN: {
+        const RECT area = UsableArea();
+        return std::max<int>(area.bottom - area.top - kCaptionHeight, 0);
+    }
     case SM_CYCAPTION: return kCaptionHeight;
     case SM_CXDLGFRAME:
     case SM_CYDLGFRAME: return kDialogFrame;
