@@ -20,6 +20,8 @@
 //   ours_cpu_ms 0.12-0.15, sdl_cpu_ms 0.080-0.088, ours_over_sdl 1.54-1.71; ours_ms 0.12-0.15,
 //   sdl_ms 0.08-0.09. Again on 11 December 2026 (load 1-5, one run): ours_cpu_ms 0.112,
 //   sdl_cpu_ms 0.076, ours_over_sdl 1.47; ours_ms 0.115, sdl_ms 0.079.
+//   On the merged main, 12 December 2026 (load about 1, three runs): ours_cpu_ms 0.204-0.216,
+//   sdl_cpu_ms 0.129-0.147, ours_over_sdl 1.47-1.59; ours_ms 0.205-0.217, sdl_ms 0.129-0.147.
 // What is left over SDL is that one pass: the compose runs at memory speed, as fast as one of
 // SDL's own copies, while bare SDL starts from pixels already in the texture's format. Going lower
 // would need the compose to write into the texture's own memory, which only the main thread may

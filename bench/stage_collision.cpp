@@ -22,6 +22,9 @@
 //   with the field's pixel sizes those of its tiles (before, the stored 640 x 480 pushed every
 //   character onto the field's near edges, where they met in millions of pairs), five runs under
 //   a load average of 1-5 (median): 300 0.55 ms (0.033), 1000 1.19 ms (0.071), 3000 3.21 ms (0.19)
+//   on the merged main, 12 December 2026, five runs under a load average of about 1 (median; the
+//   3000 runs spread from 4.08 to 5.07 ms): 300 0.59 ms (0.035), 1000 1.12 ms (0.067),
+//   3000 4.16 ms (0.25)
 #include <benchmark/benchmark.h>
 
 #include "PlayFrameBench.h"

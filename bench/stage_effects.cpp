@@ -13,6 +13,8 @@
 // its square roots and quotients a run of pixels at a time and reads through row pointers; effect
 // sources are locked read-only and destinations write back only the area they draw, so a render
 // target is no longer copied back whole).
+// On the merged main, 12 December 2026 (load about 1, two runs): frame_d3d_share 0.17-0.18,
+// lens_d3d_share 0.12-0.13, frame_ddraw_share 0.11-0.18, lens_ddraw_share 0.11-0.18.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -14,6 +14,8 @@
 // arithmetic, texel indices through a floor, each draw allocated its working rows); after it
 // d3d_ms 0.49, ddraw_ms 0.39, d3d_over_ddraw 1.2 (keyed texels are selected sixteen at a time with
 // AVX2, eight without, opaque rows copied, working rows kept by the device).
+// On the merged main, 12 December 2026 (load about 1, two runs): d3d_ms 0.45, ddraw_ms 0.36,
+// d3d_over_ddraw 1.24-1.25, sdl_ms 1.14.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>

@@ -22,6 +22,8 @@
 //           0 2.21 (0.368 ms), 1 3.34 (0.557 ms), 2 3.66 (0.610 ms)
 // Again on the merged tree under a load average of 1-5 (one run): 0 2.00 (0.333 ms), 1 2.95
 // (0.492 ms), 2 3.28 (0.547 ms).
+// On the merged main, 12 December 2026, three runs under a load average of about 1 (median):
+// 0 2.32 (0.387 ms), 1 3.32 (0.554 ms), 2 3.65 (0.609 ms).
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -16,6 +16,7 @@
 //           even headless):                                       247, 232 ms    154 ms
 //   after (no SoundFont without an audio device to hear it):      122, 139 ms    99 ms
 //   later (11 December 2026, load ~1-5; the lock now in the user's runtime folder): 167 ms
+//   on the merged main (12 December 2026, load ~1):                60.7 ms
 // What is left is mostly the process's own start (the kernel's page faults and the dynamic
 // linker, about 60 %) and the fonts (FreeType and fontconfig, about 15 %).
 #include <benchmark/benchmark.h>
