@@ -380,23 +380,54 @@ TEST_F(StageCommandsTest, StatusOperation2KeepsTheFlagsWrittenAndBoundsTheSize)
     Stage.m_bAutoScrollY = 0;
 }
 
-TEST_F(StageCommandsTest, APlayerOperatedStageCharacterIsNotTakenForTheHero)
+TEST_F(StageCommandsTest, TheVanishReadsTheOperatorByte)
 {
-    cItemsTestStage stage;
-    cPlayer& hero = stage.Hero(400, 400);
-    cChara& partner = stage.AddChara(100, 1, 500, 400);
-    partner.value2 = 0;  // operated by a player
-    StatusOperation2Command(partner, cItemsTestStage::Command(23, 3, {{0, 0}, {1, 3}, {2, 1}}));
-    EXPECT_EQ(hero.noGravity, 0) << "the hero does not take the flight";
-    StatusOperation2Command(partner, cItemsTestStage::Command(23, 3, {{0, 0}, {1, 0}, {2, 1}}));
-    EXPECT_EQ(partner.vanished, 1) << "removed, not killed";
-    EXPECT_EQ(partner.hp, 10);
-    EXPECT_EQ(hero.hp, 10);
-    // A kind-2 object is left as it is.
-    cChara& fixed = stage.AddChara(101, 1, 600, 400);
-    fixed.value2 = 2;
-    StatusOperation2Command(fixed, cItemsTestStage::Command(23, 3, {{0, 0}, {1, 0}, {2, 1}}));
-    EXPECT_EQ(fixed.vanished, 0);
+    // Kind 0 dies, kind 1 is removed without dying, any other kind is left as it is. The flight
+    // is the hero's alone, whatever the byte of the one who asks.
+    const struct {
+        int kind;
+        int vanished;
+        int hp;
+    } cases[] = {{0, 0, 0}, {1, 1, 10}, {2, 0, 10}, {3, 0, 10}, {-1, 0, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        cItemsTestStage stage;
+        cPlayer& hero = stage.Hero(400, 400);
+        cChara& chara = stage.AddChara(100, 1, 500, 400);
+        chara.value2 = c.kind;
+        StatusOperation2Command(chara, cItemsTestStage::Command(23, 3, {{0, 0}, {1, 3}, {2, 1}}));
+        EXPECT_EQ(hero.noGravity, 0) << "the hero does not take the flight";
+        StatusOperation2Command(chara, cItemsTestStage::Command(23, 3, {{0, 0}, {1, 0}, {2, 1}}));
+        EXPECT_EQ(chara.vanished, c.vanished);
+        EXPECT_EQ(chara.hp, c.hp);
+        EXPECT_EQ(hero.hp, 10);
+    }
+}
+
+TEST_F(StageCommandsTest, TheHeroTakesAnyFlightKindAndOnlyZeroToThreeChangeItsGravity)
+{
+    // The flight byte holds the value written (a status condition reads it); a kind outside 0..3
+    // leaves gravity and the block mode as the kind before left them.
+    const struct {
+        int from;
+        int v;
+        int noGravity;
+        int blockMode;
+    } cases[] = {
+        {0, 3, 1, 2}, {0, 4, 0, 1}, {0, -1, 0, 1}, {2, 4, 1, 1}, {3, -1, 1, 2}, {3, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.v);
+        cItemsTestStage stage;
+        cPlayer& hero = stage.Hero(400, 400);
+        hero.SetFlight(c.from, 0);
+        cChara& chara = stage.AddChara(100, 1, 500, 400);
+        chara.target = CharaRef(hero.source);
+        StatusOperation2Command(chara, cItemsTestStage::Command(23, 3, {{0, 1}, {1, 3}, {2, c.v}}));
+        EXPECT_EQ(hero.def.m_nFlying, c.v);
+        EXPECT_EQ(hero.noGravity, c.noGravity);
+        EXPECT_EQ(hero.blockMode, c.blockMode);
+    }
 }
 
 TEST_F(StageCommandsTest, StatusOperation2OnAMissingTargetDoesNothing)

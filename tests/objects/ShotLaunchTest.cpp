@@ -485,6 +485,8 @@ TEST_F(SummonLaunchTest, CharacterSummonByFactionModeAndFacing)
         {"a mode outside 0..2 keeps its own", 1, 1, 7, 0, 2, 3, 1},
         {"reversed facing", 1, 1, 0, 1, 2, 3, 0},
         {"a player-operated template summons nothing", 0, 1, 0, 0, 0, 0, 0},
+        {"an operator byte of 2 summons nothing", 2, 1, 0, 0, 0, 0, 0},
+        {"a negative operator byte summons nothing", -1, 1, 0, 0, 0, 0, 0},
         {"a missing palette entry summons nothing", 1, 5, 0, 0, 0, 0, 0},
     };
     SetKind(14);

@@ -1,6 +1,5 @@
-// Who is the hero: an identity test against the player object of the running stage, never a
-// test of the operator byte (a stage character may be player-operated too). Whether an object is
-// computer-operated is cCharaBase::IsComputer. Game thread only.
+// Who is the hero: an identity test against the player object of the running stage. Whether an
+// object is computer-operated is cCharaBase::IsComputer. Game thread only.
 #pragma once
 
 #include "objects/StageObjects.h"

@@ -39,8 +39,9 @@ enum {
     STATUS2_SIZE,
     STATUS2_SCROLL_SYNC
 };
-// The operator byte of objects that the vanish leaves alone.
-constexpr int kUnchangedKind = 2;
+// The operator bytes the vanish reads: the hero dies, a stage character is removed; any other
+// kind is left as it is.
+enum { KIND_HERO = 0, KIND_STAGE_CHARA = 1 };
 // Frames per tenth of a second.
 constexpr int kFramesPerTenth = 6;
 constexpr int kGameWaitMode = 0;
@@ -195,9 +196,9 @@ void SetSystemAutoScroll(int nAxis, int v)
 
 void Vanish(cCharaBase& chara, cCharaBase& subject)
 {
-    if (IsHero(subject)) {
+    if (subject.value2 == KIND_HERO) {
         subject.hp = 0;
-    } else if (subject.value2 != kUnchangedKind) {
+    } else if (subject.value2 == KIND_STAGE_CHARA) {
         subject.vanished = 1;
     }
     if (&subject != &chara && lpStageField != nullptr) {
@@ -351,14 +352,15 @@ int StatusOperation2Command(cCharaBase& chara, const cEdCommand& command)
                                                        : nullptr;
     if (subject == nullptr) return 0;
     cEdChara& d = subject->def;
-    // The flags keep the byte written (a status condition sees it); only the flight kind and
-    // the size factor, which select tables and multiply sizes, are brought into their range.
+    // The flags keep the byte written (a status condition sees it), the flight kind too: one
+    // outside 0..3 leaves gravity and the block mode as they were. Only the size factor, which
+    // multiplies sizes, is brought into its range.
     switch (nItem) {
     case STATUS2_VANISH: Vanish(chara, *subject); break;
     case STATUS2_TRANSPARENT: d.m_bTransparent = static_cast<std::int8_t>(v); break;
     case STATUS2_FIXED_FACING: d.m_nDirectionFix = static_cast<std::int8_t>(v); break;
     case STATUS2_FLIGHT:
-        if (IsHero(*subject)) Hero()->SetFlight(std::clamp(v, 0, 3), 1);
+        if (IsHero(*subject)) Hero()->SetFlight(v, 1);
         break;
     case STATUS2_INVINCIBLE: d.m_nInvincible = static_cast<std::int8_t>(v); break;
     case STATUS2_SIZE: {

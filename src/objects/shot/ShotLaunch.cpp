@@ -200,8 +200,9 @@ void LaunchBlockSummon(cCharaBase& owner, const COMMANDINSTANCE& inst, cEdShot& 
 void LaunchCharaSummon(cCharaBase& owner, const COMMANDINSTANCE& inst, cEdShot& def, int nInputDir)
 {
     const cEdChara* chara = PaletteEntry(CommonPalette.m_PaletteChara, Stage.m_PaletteChara, def);
-    // Only computer-operated characters are summoned.
-    if (chara == nullptr || chara->m_nController == 0) {
+    // Only a palette character of operator byte 1 is summoned: every character on the stage is
+    // then of kind 1, as placement makes them, and only the hero is of kind 0.
+    if (chara == nullptr || chara->m_nController != 1) {
         return;
     }
     const int size = chara->m_nScale * 32;
