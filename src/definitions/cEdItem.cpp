@@ -6,7 +6,6 @@
 #include "definitions/DefinitionList.h"
 #include "definitions/DefinitionOwnPart.h"
 #include "definitions/DefinitionUpgrade.h"
-#include "definitions/IndexRepair.h"
 #include "definitions/PaletteRef.h"
 
 cEdItem::cEdItem()
@@ -122,7 +121,10 @@ void cEdItem::CheckRefs()
     if (m_nScale <= 0) {
         m_nScale = 1;
     }
-    m_nSound = static_cast<std::int16_t>(RepairIndex(m_nSound, DefinitionContext.Count(DB_SOUND), 0));
+    // A negative id names a system sound (-1 to -16 the system sounds 15 to 0) and is kept.
+    if (m_nSound >= DefinitionContext.Count(DB_SOUND)) {
+        m_nSound = 0;
+    }
     for (int i = 0; i < static_cast<int>(m_Command.size()); ++i) {
         m_Command[i].Repair();
     }

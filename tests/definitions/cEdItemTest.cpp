@@ -37,7 +37,7 @@ TEST_F(cEdItemTest, ResetGivesTheDefaultsOfANewItemAndKeepsItsLists)
     EXPECT_EQ(item.MemberTable().size(), 17u);
 }
 
-TEST_F(cEdItemTest, RepairsScaleSoundAndReferences)
+TEST_F(cEdItemTest, RepairsScaleSoundBeyondTheTableAndReferences)
 {
     struct Case {
         const char* what;
@@ -52,7 +52,9 @@ TEST_F(cEdItemTest, RepairsScaleSoundAndReferences)
     const Case cases[] = {
         {"in range", 3, kTableEntries - 1, 1, 1, 3, kTableEntries - 1, 1},
         {"scale 0, sound at the table size", 0, kTableEntries, 0, 0, 1, 0, 0},
-        {"negative scale and sound", -2, -3, 0, 0, 1, 0, 0},
+        {"negative scale; a negative sound names a system sound", -2, -3, 0, 0, 1, -3, 0},
+        {"sound -16, system sound 0", 1, -16, 0, 0, 1, -16, 0},
+        {"sound beyond the table", 1, 300, 0, 0, 1, 0, 0},
         {"common entry 2 of 2", 1, 0, 1, 2, 1, 0, 0},
     };
     for (const Case& c : cases) {

@@ -333,6 +333,39 @@ TEST_F(ContactsTest, TheHeroTakesItemsByTheirPickupMode)
     }
 }
 
+TEST_F(ContactsTest, AnItemPlaysItsOwnSoundAtPickupANegativeOneASystemSound)
+{
+    // Sound numbers 0..15 are the system sounds, 16 + id the Sound database entries (3 here).
+    const struct {
+        std::int16_t sound;
+        std::vector<WPARAM> expect;
+    } cases[] = {
+        {2, {18}}, {-1, {15}}, {-16, {0}}, {3, {}}, {0, {}},
+    };
+    spec.database.sounds.resize(3);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        testsupport::ItemDefSpec item;
+        item.sound = cases[i].sound;
+        item.x = static_cast<std::uint16_t>(4 + 2 * i);
+        item.y = 2;
+        StageSpecOf().placedItems.push_back(item);
+    }
+    SetHeader("m_bReadyBanner", 0);
+    ASSERT_TRUE(LoadAndEnter());
+    ASSERT_TRUE(harness->RunUntilState(STAGESTATE_PLAY, 3));
+    ASSERT_EQ(ItemList.size(), std::size(cases));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sound);
+        // Each pickup takes the first item away, so the next case's item is first.
+        MoveItem(ItemList.front(), 400, 400);
+        PlaceItemBox(Player[P1], 400, 400);
+        RecordedSounds().clear();
+        EXPECT_EQ(Scene().CheckItemContacts(Player[P1]), 0);
+        EXPECT_EQ(RecordedSounds(), c.expect);
+    }
+    EXPECT_TRUE(ItemList.empty());
+}
+
 TEST_F(ContactsTest, ThePlayStepLetsTheHeroTakeAnItemUnderIt)
 {
     ASSERT_TRUE(EnterWithEnemy());
