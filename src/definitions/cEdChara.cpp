@@ -171,8 +171,10 @@ int cEdChara::Save(FILE* fp)
 void cEdChara::CheckRefs()
 {
     CheckPaletteRef(m_nPaletteKind, m_nPaletteIndex, PALETTELIST_CHARA);
-    if (m_nGraphicSheet == 4) {
-        m_nGraphic = static_cast<std::int16_t>(RepairIndex(m_nGraphic, DefinitionContext.Count(DB_BMP_CHARAEXC), 1));
+    // Graphic 1, even where the table has no entry 1: a graphic of 0 would take a hero for no
+    // hero at all, and drawing skips a graphic that is not in the table.
+    if (m_nGraphicSheet == 4 && m_nGraphic >= DefinitionContext.Count(DB_BMP_CHARAEXC)) {
+        m_nGraphic = 1;
     }
     if (m_nScale <= 0) {
         m_nScale = 1;

@@ -124,6 +124,24 @@ TEST_F(LoadStageTest, MissingVariantFailsSilently)
     ExpectKnownStage();
 }
 
+// A hero drawn from the game's own bitmaps with a graphic beyond that table takes graphic 1, also
+// when the table holds only its first entry: the stage still has its hero.
+TEST_F(LoadStageTest, AHeroOnAnOwnBitmapBeyondItsTableIsStillTheHero)
+{
+    for (int entries : {1, 2, 5}) {
+        SCOPED_TRACE(entries);
+        DefinitionContext.nTableCount[DB_BMP_CHARAEXC] = entries;
+        StageSpec spec = MinimalStage();
+        spec.placedCharas[0].sheet = 4;
+        spec.placedCharas[0].graphic = 7;
+        WriteStage("data\\stg4\\own.stg4_000", spec);
+        ASSERT_EQ(LoadStage("data\\stg4\\own.stg4", 1, &StageBackup), 1);
+        ASSERT_EQ(Stage.FindHero(), 0);
+        EXPECT_EQ(Stage.m_PlacedChara[0].m_nGraphic, 1);
+        EXPECT_TRUE(RecordedMessageBoxes().empty());
+    }
+}
+
 // A refused file: the message, whether the main window is asked to close, and Stage untouched.
 TEST_F(LoadStageTest, RefusedFilesLeaveStageAsItWas)
 {

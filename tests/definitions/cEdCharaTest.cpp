@@ -137,8 +137,8 @@ TEST_F(cEdCharaTest, CheckRefsRepairsDatabaseIndices)
     const Case cases[] = {
         {"in range", 5, 4, 4, kTableEntries - 1, 2, 4, kTableEntries - 1, 2},
         {"at the table sizes", 5, 4, 5, kTableEntries, 0, 1, 0, 1},
-        {"negative", 5, 4, -1, -1, -3, 1, 0, 1},
-        {"own bitmaps without a second entry", 1, 4, 3, 0, 1, 0, 0, 1},
+        {"negative: the graphic is kept", 5, 4, -1, -1, -3, -1, 0, 1},
+        {"own bitmaps without a second entry: still graphic 1", 1, 4, 3, 0, 1, 1, 0, 1},
         {"another sheet keeps its graphic", 1, 1, 30, 0, 1, 30, 0, 1},
     };
     for (const Case& c : cases) {
