@@ -309,8 +309,9 @@ void cSceneStage::GameOver()
     if (CheckReplayKey()) {
         return;
     }
-    cInput& input = MenuInput();
-    if (input.wButton & BUTTON_DECIDE) {
+    // Button 1 as it stands: the menus' one-shot filter does not run here, so a button held down
+    // since an earlier screen counts too.
+    if (Input[0].wButton & BUTTON_DECIDE) {
         PlaySE(SE_DECIDE);
         m_nState = STAGESTATE_FADEOUT;
         SceneFlow().m_nNextScene = SCENE_TITLE;

@@ -371,6 +371,29 @@ TEST_F(StageStates, GameOverLeavesForTheTitleOnButtonOne)
     EXPECT_EQ(RecordedSounds(), std::vector<WPARAM>{1});
 }
 
+TEST_F(StageStates, GameOverTakesButtonOneHeldOnFromThePauseMenu)
+{
+    // The pause menu's continue returns to the game over with button 1 still down; the game over
+    // reads the button as it stands, not through the menus' one-shot filter.
+    ASSERT_TRUE(LoadAndEnter());
+    harness->Flow().m_nNextScene = -1;
+    Put(STAGESTATE_GAMEOVER);
+    harness->RunFrames(3);
+    SetKeyState(VK_SPACE, true);
+    harness->RunFrames(1);
+    SetKeyState(VK_SPACE, false);
+    ASSERT_EQ(Scene().m_nState, STAGESTATE_PAUSE);
+    Frame(0);  // the menu opens on "continue"
+    RecordedSounds().clear();
+    harness->SetScript({{0, BUTTON_DECIDE}, {0, BUTTON_DECIDE}});
+    harness->RunFrames(1);
+    ASSERT_EQ(Scene().m_nState, STAGESTATE_GAMEOVER);
+    harness->RunFrames(1);
+    EXPECT_EQ(Scene().m_nState, STAGESTATE_FADEOUT);
+    EXPECT_EQ(harness->Flow().m_nNextScene, SCENE_TITLE);
+    EXPECT_EQ(RecordedSounds(), (std::vector<WPARAM>{1, 1}));
+}
+
 TEST_F(StageStates, ACloseRequestDuringPlayClosesTheProgram)
 {
     SetHeader("m_bReadyBanner", 0);
