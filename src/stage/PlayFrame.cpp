@@ -225,8 +225,17 @@ bool cSceneStage::StepCharas(bool bBlockCharas)
             }
             continue;
         }
-        if (m_bHpCheck && CheckDeaths()) {
-            return false;
+        if (m_bHpCheck) {
+            // The death flows the check runs may vanish or kill this character, which the check
+            // then erases: the walk goes on with the next one instead of moving it.
+            const cCharaStepHold hold(CharaList, it);
+            if (CheckDeaths()) {
+                return false;
+            }
+            if (hold.Left()) {
+                it = hold.Next();
+                continue;
+            }
         }
         if (!bBlockCharas && chara.onFoothold) {
             RideFoothold(chara, CharaList);

@@ -1,5 +1,7 @@
 #include "objects/chara/cChara.h"
 
+#include <iterator>
+
 #include "definitions/cEdStage.h"
 #include "objects/ObjectSounds.h"
 #include "objects/StageObjects.h"
@@ -278,8 +280,44 @@ std::list<cChara>::iterator EraseChara(std::list<cChara>& list, std::list<cChara
             }
         }
     }
+    if (lpStageField == nullptr) {
+        return list.erase(pos);
+    }
+    ++lpStageField->m_nCharaListEdits;
+    cCharaStepHold* hold = lpStageField->m_pStepHold;
+    return hold != nullptr ? hold->Remove(list, pos) : list.erase(pos);
+}
+
+cCharaStepHold::cCharaStepHold(std::list<cChara>& list, std::list<cChara>::iterator pos)
+    : m_List(list), m_Held(pos), m_Next(list.end())
+{
     if (lpStageField != nullptr) {
-        ++lpStageField->m_nCharaListEdits;
+        m_pOuter = lpStageField->m_pStepHold;
+        lpStageField->m_pStepHold = this;
+    }
+}
+
+cCharaStepHold::~cCharaStepHold()
+{
+    if (lpStageField != nullptr && lpStageField->m_pStepHold == this) {
+        lpStageField->m_pStepHold = m_pOuter;
+    }
+}
+
+std::list<cChara>::iterator cCharaStepHold::Remove(std::list<cChara>& list, std::list<cChara>::iterator pos)
+{
+    const auto next = std::next(pos);
+    if (&list != &m_List) {
+        return list.erase(pos);
+    }
+    if (!m_bLeft && pos == m_Held) {
+        m_Kept.splice(m_Kept.end(), list, pos);
+        m_bLeft = true;
+        m_Next = next;
+        return next;
+    }
+    if (m_bLeft && pos == m_Next) {
+        m_Next = next;
     }
     return list.erase(pos);
 }

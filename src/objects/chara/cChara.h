@@ -67,5 +67,39 @@ public:
 };
 
 // Erases the character at pos: the links to it and from it are cleared, it leaves its faction
-// group and the list. The next position.
+// group and the list. The next position. The character a cCharaStepHold holds leaves everything
+// in the same way, but its node lives on until the hold ends.
 std::list<cChara>::iterator EraseChara(std::list<cChara>& list, std::list<cChara>::iterator pos);
+
+// Holds the character a walk over a list is stepping for the length of a call that may erase
+// characters of that list: the death check its flows asked for, whose death flows may vanish or
+// kill the stepped one, or draw a nested wait that lets a dying one go. An erase of the held
+// character meanwhile does all an erase does at that moment (links, faction group, list), so the
+// rest of the call sees it gone; only freeing its node waits for the end of the hold, so that the
+// walk never touches freed memory. The walk then goes on with Next() instead of moving it.
+// Registered with the running stage (none: no effect); a hold made while another lives stands in
+// for it until it ends.
+class cCharaStepHold {
+public:
+    cCharaStepHold(std::list<cChara>& list, std::list<cChara>::iterator pos);
+    ~cCharaStepHold();
+    cCharaStepHold(const cCharaStepHold&) = delete;
+    cCharaStepHold& operator=(const cCharaStepHold&) = delete;
+
+    // Whether the held character has left the list.
+    bool Left() const { return m_bLeft; }
+    // Once it left: the character that followed it, or the one after that when that one left
+    // as well, and so on; the list's end when none is left.
+    std::list<cChara>::iterator Next() const { return m_Next; }
+    // The last part of EraseChara, after the unlinking: the held character's node is kept aside,
+    // any other is freed. The next position in list.
+    std::list<cChara>::iterator Remove(std::list<cChara>& list, std::list<cChara>::iterator pos);
+
+private:
+    std::list<cChara>& m_List;
+    std::list<cChara>::iterator m_Held;
+    std::list<cChara>::iterator m_Next;
+    std::list<cChara> m_Kept;  // the held character's node once it left
+    cCharaStepHold* m_pOuter = nullptr;
+    bool m_bLeft = false;
+};
