@@ -32,6 +32,18 @@ public:
     }
     const T& operator[](int nIndex) const { return const_cast<cVector*>(this)->operator[](nIndex); }
 
+    // Element nIndex as operator[] reports and closes on a bad index, but null in place of element
+    // 0: for a caller that must not touch element 0 in its stead, such as a write into the user's
+    // saved progress.
+    T* CheckedPointer(int nIndex)
+    {
+        if (nIndex >= 0 && static_cast<std::size_t>(nIndex) < this->size()) {
+            return this->data() + nIndex;
+        }
+        ReportBadIndex('V', nIndex, this->size(), sizeof(T));
+        return nullptr;
+    }
+
     // Assigns value to every element.
     void Fill(const T& value)
     {

@@ -270,12 +270,12 @@ DWORD cMidi::ConvertBuffer(DWORD nPos, MIDIHDR* lpHdr)
                     bSkip = true;
                 }
             } else {
-                // F0: the status and its data; F7 (a packet of raw bytes): the data alone.
+                // F0 and F7 alike: one long message of the status byte and its data.
                 longData = song + dataAt;
-                longLen = status == 0xF0 ? dataLen + 1 : dataLen;
+                longLen = dataLen + 1;
                 size = kEventHeader + ((longLen + 3) & ~3u);
                 word = MEVT_F_LONG | longLen;
-                bSkip = longLen == 0 || size > capacity;  // a message larger than a buffer is left out
+                bSkip = size > capacity;  // a message larger than a buffer is left out
             }
         } else {
             const std::size_t dataBytes = (status >= 0xC0 && status <= 0xDF) ? 1 : 2;
@@ -297,8 +297,8 @@ DWORD cMidi::ConvertBuffer(DWORD nPos, MIDIHDR* lpHdr)
         PutDword(out + written + 8, word);
         if (longData != nullptr) {
             char* message = out + written + kEventHeader;
-            if (status == 0xF0) *message++ = static_cast<char>(0xF0);
-            std::memcpy(message, longData, status == 0xF0 ? longLen - 1 : longLen);
+            *message = static_cast<char>(status);
+            std::memcpy(message + 1, longData, longLen - 1);
         }
         m_nCarryDelta = 0;
         lastEvent = written;

@@ -183,9 +183,10 @@ int cSceneStage::FinishStory(int nSavedStage)
     if (LoadNextStage()) {
         return SCENE_STAGE;
     }
-    const int nEntry = SaveData.nStageNo;
-    if (nEntry >= 0 && nEntry < static_cast<int>(SaveData.StageClear.size())) {
-        SaveData.StageClear[nEntry] = 1;
+    // A cleared-flag number outside the list is reported and closes the program; no other flag is
+    // set in its stead, so that a save made before the close keeps the progress it had.
+    if (std::int32_t* cleared = SaveData.StageClear.CheckedPointer(SaveData.nStageNo)) {
+        *cleared = 1;
     }
     SaveData.SetHighScore(SaveData.strStage, SaveData.nRunScore);
     const int nAction = SaveData.nMapEntry != nullptr ? SaveData.nMapEntry->nAfterClear : 0;
@@ -200,32 +201,40 @@ int cSceneStage::FinishStory(int nSavedStage)
     return SCENE_WORLDMAP;
 }
 
+namespace {
+
+// The clear of a challenge in its record: cleared, the best score and the challenge sum, the
+// next challenge opened; then the records are written to the user's challenge file.
+void KeepChallengeClear(cIntPair& record)
+{
+    record.first = 1;
+    if (SaveData.nRunScore > record.second) {
+        SaveData.nBestTotal += SaveData.nRunScore - record.second;
+        record.second = SaveData.nRunScore;
+    }
+    // The project's count of challenges bounds the open ones, not the length of a record list
+    // read from a file made under another count.
+    const int nCount = std::clamp(SystemData.nWorldCount, 0, cSaveData::kMaxWorldCount);
+    if (SaveData.nWorldOpen <= SaveData.nStageNo) {
+        SaveData.nWorldOpen = std::min(SaveData.nStageNo + 1, nCount);
+    }
+    if (!SaveData.SaveFile(PathTable[kChallengeFilePath].c_str())) {
+        // The old record stays; the player should know that this clear was not kept.
+        ReportLog("Challenge.dat could not be written: the challenge record was not saved");
+    }
+}
+
+}  // namespace
+
 int cSceneStage::FinishChallenge(int nSavedStage)
 {
     if (LoadNextStage()) {
         return SCENE_STAGE;
     }
-    const int n = SaveData.nStageNo - 1;
-    const int nWorlds = static_cast<int>(SaveData.WorldRecord.size());
-    if (n >= 0 && n < nWorlds) {
-        cIntPair& record = SaveData.WorldRecord[n];
-        record.first = 1;
-        if (SaveData.nRunScore > record.second) {
-            SaveData.nBestTotal += SaveData.nRunScore - record.second;
-            record.second = SaveData.nRunScore;
-        }
-        // The project's count of challenges bounds the open ones, not the length of a record
-        // list read from a file made under another count.
-        const int nCount = std::clamp(SystemData.nWorldCount, 0, cSaveData::kMaxWorldCount);
-        if (SaveData.nWorldOpen <= SaveData.nStageNo) {
-            SaveData.nWorldOpen = std::min(SaveData.nStageNo + 1, nCount);
-        }
-    } else {
-        ECLogF("err V[%d] ( %d , %d )", n, 0, nWorlds);
-    }
-    if (!SaveData.SaveFile(PathTable[kChallengeFilePath].c_str())) {
-        // The old record stays; the player should know that this clear was not kept.
-        ReportLog("Challenge.dat could not be written: the challenge record was not saved");
+    // A challenge outside the records is reported and closes the program; the user's records and
+    // their file are left as they were.
+    if (cIntPair* record = SaveData.WorldRecord.CheckedPointer(SaveData.nStageNo - 1)) {
+        KeepChallengeClear(*record);
     }
     SaveData.nWorldStage = nSavedStage;
     return SCENE_WORLDSELECT;

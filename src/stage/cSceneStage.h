@@ -143,7 +143,7 @@ public:
     // Runs m_Wait as a nested frame loop on thPause and waits for it. bHandshake: the message
     // command and the extra-life popup also post 0x8000 until the thread takes it, and after the
     // wait either close the program (m_bQuit set) or wait for the application to be active.
-    void RunWait(bool bHandshake);
+    void RunWait(bool bHandshake) override;
     // Runs the ranking display on RankingThread and waits for it.
     void RunRanking();
     // Thread procedures (argument: the screen). Both return 1; WaitLoop returns 0 at once when

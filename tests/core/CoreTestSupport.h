@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "core/AppGlobals.h"
+#include "core/FailureClose.h"
+#include "core/ReportLog.h"
 #include "platform/win/Files.h"
 #include "platform/win/Messages.h"
 #include "support/TestMainWindow.h"
@@ -91,6 +93,27 @@ inline std::vector<std::string> CrLfLines(const std::string& bytes)
 
 // The main window of the tests of this folder.
 using MainWindow = testsupport::TestMainWindow;
+
+// Where a bad index of the checked access shows: a report log in a temporary current folder and a
+// main window that counts the WM_CLOSE; the failure mark is cleared before and after.
+class BadIndexTrail {
+public:
+    BadIndexTrail()
+    {
+        EXPECT_EQ(CreateReportLog("Report_Game.txt"), 1);
+        FailureClose.bRequested = false;
+    }
+    ~BadIndexTrail() { FailureClose.bRequested = false; }
+    BadIndexTrail(const BadIndexTrail&) = delete;
+    BadIndexTrail& operator=(const BadIndexTrail&) = delete;
+
+    std::vector<std::string> ReportLines() const { return CrLfLines(folder.Read("Report_Game.txt")); }
+    // The program was asked to close as a failed run.
+    bool Closed() { return window.TakePosted(WM_CLOSE) >= 1 && FailureClose.bRequested.load(); }
+
+    TempFolder folder;
+    MainWindow window;
+};
 
 // Little-endian bytes of a record file, written independently of the record code.
 class Bytes {

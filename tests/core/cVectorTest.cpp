@@ -59,6 +59,23 @@ TEST_F(CheckedContainerTest, BadIndexIsReportedClosedAndYieldsElementZero)
     FailureClose.bRequested = false;
 }
 
+// CheckedPointer reports and closes as the subscript does, but hands back no element in place of
+// the bad one.
+TEST_F(CheckedContainerTest, CheckedPointerReportsABadIndexAndGivesNull)
+{
+    cVector<int> v{10, 20, 30};
+    EXPECT_EQ(v.CheckedPointer(2), &v[2]);
+    EXPECT_TRUE(ReportLines().empty());
+    EXPECT_EQ(window.TakePosted(WM_CLOSE), 0);
+    EXPECT_EQ(v.CheckedPointer(3), nullptr);
+    EXPECT_EQ(v.CheckedPointer(-1), nullptr);
+    EXPECT_EQ(ReportLines(), (std::vector<std::string>{"err V[3] ( 3 , 4 )", "err V[-1] ( 3 , 4 )"}));
+    EXPECT_EQ(window.TakePosted(WM_CLOSE), 2);
+    EXPECT_TRUE(FailureClose.bRequested.load());
+    EXPECT_EQ(v, (cVector<int>{10, 20, 30}));
+    FailureClose.bRequested = false;
+}
+
 TEST_F(CheckedContainerTest, GoodIndexWritesNothingAndPostsNothing)
 {
     cVector<int> v{10, 20, 30};

@@ -1,7 +1,8 @@
 // A running stage for the tests of the flow, stage, target, status, item and message commands:
 // a field that also answers the commands' stage calls (the next stage, the frame counter, the
-// close flag and the nested wait, which it records instead of running), a 40 x 30 tile camera at
-// the stage's top-left corner, the hero and stage characters placed in their faction groups.
+// close flag and the nested wait, which it records with its wait record instead of running), a
+// 40 x 30 tile camera at the stage's top-left corner, the hero and stage characters placed in
+// their faction groups.
 #pragma once
 
 #include <functional>
@@ -40,7 +41,18 @@ public:
     int IsQuitting() const override { return bQuit; }
     void RunCommandWait(int nMode, int bWaitKey, int nCount, int bNoDelay, bool bHandshake) override
     {
-        waits.push_back(WAITCALL{nMode, bWaitKey, nCount, bNoDelay, bHandshake, m_TextList.size()});
+        standing.nMode = nMode;
+        standing.bWaitKey = bWaitKey;
+        standing.nCount = nCount;
+        standing.bNoDelay = bNoDelay;
+        RunWait(bHandshake);
+    }
+    void RunWait(bool bHandshake) override
+    {
+        WAITCALL call = standing;
+        call.bHandshake = bHandshake;
+        call.nTexts = m_TextList.size();
+        waits.push_back(call);
         if (onWait) onWait();
     }
 
@@ -51,6 +63,7 @@ public:
     int nViewMasks = 0;  // view masks asked for
     int nFrame = 0;
     int bQuit = 0;
+    WAITCALL standing;  // the wait record as it stands (mode, key flag, count, no-delay flag)
     std::vector<WAITCALL> waits;
     std::function<void()> onWait;  // runs inside a wait (the frames the wait loop would draw)
 };

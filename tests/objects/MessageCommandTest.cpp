@@ -143,11 +143,19 @@ TEST_P(MessageCommandTest, BlockingMessagesWaitAndAreRemovedAfterwards)
         {"until the key", 0, 0, {1, 1, 0, 0, true, 1}, 1},
         {"until the key, continuing", 0, 1, {1, 1, 0, 1, true, 1}, 0},
         {"timed", 2, 0, {1, 0, 15 * 6, 0, true, 1}, 0},
-        {"until the stage ends waits for the key", 1, 0, {1, 1, 0, 0, true, 1}, 0},
+        // No wait record of their own: the wait runs with the one standing (below).
+        {"until the stage ends", 1, 0, {3, 1, 7, 1, true, 1}, 0},
+        {"an unknown duration mode", 5, 0, {3, 1, 7, 1, true, 1}, 0},
+        {"a negative duration mode", -1, 1, {3, 1, 7, 1, true, 1}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szName);
         stage->field.waits.clear();
+        // The record as an earlier wait left it.
+        stage->field.standing.nMode = 3;
+        stage->field.standing.bWaitKey = 1;
+        stage->field.standing.nCount = 7;
+        stage->field.standing.bNoDelay = 1;
         int bOpeningSeen = -1;
         stage->field.onWait = [&] { bOpeningSeen = Texts().empty() ? -1 : Texts().back().bOpening; };
         MessageCommand(chara, Message("wait", {{6, c.nDuration}, {7, 15}, {8, 1}}), c.bContinuation);

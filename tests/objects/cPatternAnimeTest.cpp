@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "core/CoreTestSupport.h"
 #include "objects/effect/cPatternAnime.h"
 
 namespace {
@@ -60,7 +62,6 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"empty hold stays at its first step", {{{kPatternHold, 0, 0}}}, 0, {0, 0, 0}},
         StepCase{
             "jump into an empty pattern", {{{4, 1, 0}, {kPatternJump, 1, 0}}, {{kPatternEnd, 0, 0}}}, 0, {0, 0, 0}},
-        StepCase{"jump to a missing pattern holds", {{{6, 1, 0}, {kPatternJump, 9, 0}}}, 0, {6, 6, 6}},
         StepCase{"a pattern without a control step loops", {{{1, 1, 0}, {2, 1, 0}}}, 0, {2, 1, 2, 1}},
         StepCase{
             "second pattern", {{{0, 1, 0}, {kPatternLoop, 0, 0}}, {{9, 2, 0}, {kPatternHold, 0, 0}}}, 1, {9, 9, 9}}),
@@ -73,6 +74,29 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// A jump to a pattern that does not exist is a bad index of the checked access: reported with the
+// pattern table's size, the program asked to close; the last cell holds meanwhile.
+TEST(PatternAnime, AJumpToAMissingPatternIsReportedAndClosesTheProgram)
+{
+    const std::string element = std::to_string(sizeof(cVector<PATTERNSTEP>));
+    const struct {
+        int nTarget;
+        std::string log;
+    } cases[] = {{2, "err V[2] ( 2 , " + element + " )"}, {-1, "err V[-1] ( 2 , " + element + " )"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nTarget);
+        coretest::BadIndexTrail trail;
+        const PatternTable table =
+            Table({{{6, 1, 0}, {kPatternJump, c.nTarget, 0}}, {{7, 1, 0}, {kPatternLoop, 0, 0}}});
+        cPatternAnime anime;
+        anime.SetPatterns(&table);
+        EXPECT_EQ(anime.Step(), 6);
+        EXPECT_EQ(anime.pattern, 0);
+        EXPECT_EQ(trail.ReportLines(), std::vector<std::string>{c.log});
+        EXPECT_TRUE(trail.Closed());
+    }
+}
 
 TEST(PatternAnime, NoPatternsStepToCellZeroWithoutChange)
 {

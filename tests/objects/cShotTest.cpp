@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "ShotTestSupport.h"
+#include "core/CoreTestSupport.h"
 #include "definitions/cEdOffScreenLimit.h"
 #include "definitions/cEdStage.h"
 #include "objects/StageSpeed.h"
@@ -437,6 +440,39 @@ TEST_F(SwordTest, EndsWhenItsOwnerIsGoneOrItsTypeHasNoSteps)
     Fire(other, 0, 0, 0.0, 0.0, SHOTCMD_SWORD);
     StepAll(1);
     EXPECT_TRUE(field.m_ShotList.empty());
+}
+
+// A sword type outside the database is a bad index of the checked access, wherever the sword
+// reads it (set-up and each sub-step): reported with the table's size, the program asked to
+// close, and entry 0 standing in (here a 12 x 6 step above the owner).
+TEST_F(SwordTest, ATypeOutsideTheDatabaseIsReportedAndEntryZeroStandsIn)
+{
+    cDbSwordFrame& zero = Database.SwordType[0].FrameList[0];
+    zero.nPlace = 2;
+    zero.nWidth = 12;
+    zero.nHeight = 6;
+    zero.nTime = 5;
+    const std::string element = std::to_string(sizeof(cDbSwordType));
+    const struct {
+        int nType;
+        std::string log;
+    } cases[] = {{3, "err V[3] ( 3 , " + element + " )"}, {-1, "err V[-1] ( 3 , " + element + " )"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nType);
+        ClearShots();
+        CharaList.clear();
+        coretest::BadIndexTrail trail;
+        cChara& owner = AddChara(100, 640, 480, 1, 1);
+        Def().m_nAimKind = static_cast<std::int8_t>(c.nType);
+        cShot& sword = Fire(owner, 0, 0, 0.0, 0.0, SHOTCMD_SWORD);
+        EXPECT_EQ(sword.hitWidth, 12);
+        EXPECT_EQ(sword.hitHeight, 6);
+        StepAll(1);
+        ASSERT_EQ(field.m_ShotList.size(), 1u);
+        EXPECT_DOUBLE_EQ(sword.y, 160 + kSy - 6) << "placed above the owner by entry 0's step";
+        EXPECT_EQ(trail.ReportLines(), (std::vector<std::string>{c.log, c.log}));
+        EXPECT_TRUE(trail.Closed());
+    }
 }
 
 }  // namespace

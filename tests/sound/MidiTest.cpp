@@ -165,10 +165,45 @@ TEST_F(MidiTest, ConvertsSysexTempoAndSkipsOtherMetaEventsCarryingTheirDelta)
     EXPECT_EQ(events[2].delta, 96u + 10u);
     EXPECT_EQ(events[2].word, 0x00003C80u);
     EXPECT_EQ(events[3].word, (DWORD{MEVT_TEMPO} << 24) | 500000u);
-    // An F7 packet goes out as its bytes alone.
-    EXPECT_EQ(events[4].word, MEVT_F_LONG | 2);
-    EXPECT_EQ(events[4].data, (std::vector<BYTE>{0xF8, 0xFA}));
+    // An F7 message goes out like an F0 one: its status byte, then its data.
+    EXPECT_EQ(events[4].word, MEVT_F_LONG | 3);
+    EXPECT_EQ(events[4].data, (std::vector<BYTE>{0xF7, 0xF8, 0xFA}));
     EXPECT_EQ(buffer.header.dwBytesRecorded, 12u + 20u + 12u + 12u + 16u + 12u);
+}
+
+// A system exclusive event (F0 or F7) of L data bytes is one long message of L + 1 bytes, the
+// status byte first, taking 12 + (L + 1) rounded up to a multiple of 4 bytes in the buffer.
+TEST_F(MidiTest, ASystemExclusiveEventIsItsStatusByteAndDataInOneLongMessage)
+{
+    const struct {
+        BYTE status;
+        std::vector<BYTE> data;
+        DWORD size;
+    } cases[] = {
+        {0xF0, {}, 16},
+        {0xF7, {}, 16},
+        {0xF7, {0x01, 0x02, 0x03}, 16},
+        {0xF7, {0x01, 0x02, 0x03, 0x04}, 20},
+        {0xF0, {0x7E, 0x7F, 0x09, 0x01, 0xF7}, 20},
+        {0xF7, {0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << int{c.status} << " with " << c.data.size() << " bytes");
+        Bytes event = VarLen(0);
+        event.push_back(c.status);
+        Append(event, VarLen(static_cast<std::uint32_t>(c.data.size())));
+        event.insert(event.end(), c.data.begin(), c.data.end());
+        auto player = Load(Format0(96, Concat({event, EndOfTrack()})));
+        TestBuffer buffer;
+        player->ConvertBuffer(static_cast<DWORD>(kSongEventStart), &buffer.header);
+        const auto events = EventsOf(buffer.header);
+        ASSERT_EQ(events.size(), 2u);
+        std::vector<BYTE> expected{c.status};
+        expected.insert(expected.end(), c.data.begin(), c.data.end());
+        EXPECT_EQ(events[0].word, MEVT_F_LONG | static_cast<DWORD>(expected.size()));
+        EXPECT_EQ(events[0].data, expected);
+        EXPECT_EQ(buffer.header.dwBytesRecorded, c.size + 12u);
+    }
 }
 
 TEST_F(MidiTest, StopForgetsTheDeltaCarriedFromASkippedEvent)

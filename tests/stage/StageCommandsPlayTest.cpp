@@ -86,7 +86,6 @@ TEST_F(StageCommandsPlayTest, ABlockingMessageWaitsForTheKeyWithItsSounds)
     } cases[] = {
         {"until the key", 0, 0, 12, {11, 12}},
         {"continuing a conversation: no opening sound, no key delay", 0, 1, 2, {12}},
-        {"until the stage ends also waits for the key", 1, 0, 11, {11, 12}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.szName);
@@ -102,6 +101,43 @@ TEST_F(StageCommandsPlayTest, ABlockingMessageWaitsForTheKeyWithItsSounds)
         const int bContinuation = c.bContinuation;
         OnGameThread([&] { MessageCommand(Player[P1], message, bContinuation); });
         EXPECT_EQ(flow.Polls() - nBefore, c.nPressAt);
+        EXPECT_EQ(RecordedSounds(), c.sounds);
+        EXPECT_TRUE(Scene().m_TextList.empty()) << "the message is gone after its wait";
+    }
+}
+
+// A blocking message shown until the stage ends, or of an unknown duration mode, sets no wait
+// record and plays no sound: the nested wait runs with the record an earlier wait left.
+TEST_F(StageCommandsPlayTest, AMessageWithoutAWaitOfItsOwnRunsTheWaitAsItStands)
+{
+    const struct {
+        const char* szName;
+        int nDuration;
+        WAITINFO standing;         // mode, key delay, key flag, count
+        std::vector<int> presses;  // polls with the decide button down
+        int nPolls;
+        std::vector<WPARAM> sounds;
+    } cases[] = {
+        {"until the stage ends, after a timed wait of 4 frames", 1, {WAITMODE_GAMEWAIT, 0, 0, 4, 0}, {30}, 5, {}},
+        {"unknown mode, after a key wait: the first fresh press ends it with the message's decide sound",
+         7,
+         {WAITMODE_MESSAGE, 0, 1, 0, 0},
+         {3, 30},
+         3,
+         {12}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        RecordedSounds().clear();
+        std::vector<testsupport::PadFrame> script(40);
+        for (int poll : c.presses) script[static_cast<std::size_t>(poll - 1)].buttons = BUTTON_DECIDE;
+        flow.SetScript(script);
+        Scene().m_Wait = c.standing;
+        const int nBefore = flow.Polls();
+        cEdCommand message = Command(19, 17, {{6, c.nDuration}, {8, 1}});
+        message.m_strText = "hello";
+        OnGameThread([&] { MessageCommand(Player[P1], message, 0); });
+        EXPECT_EQ(flow.Polls() - nBefore, c.nPolls);
         EXPECT_EQ(RecordedSounds(), c.sounds);
         EXPECT_TRUE(Scene().m_TextList.empty()) << "the message is gone after its wait";
     }

@@ -3,9 +3,12 @@
 // numbered world and the world-map entry's clear action.
 #include "StageFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
+#include "core/FailureClose.h"
+#include "core/ReportLog.h"
 #include "definitions/cEdStage.h"
 #include "graphics/FrameTiming.h"
 #include "objects/StageObjects.h"
@@ -375,6 +378,59 @@ TEST_F(FinishStageTest, AClearedChallengeKeepsItsBestOpensTheNextAndIsSaved)
         harness.reset();
     }
     SystemData.nWorldCount = savedCount;
+}
+
+// A world-map entry outside the cleared flags, or a challenge outside the records, is a bad index
+// of the checked access: reported with the list's size and the program asked to close. No other
+// flag or record is written in its stead and the challenge file is not written, so the user's
+// progress is kept as it was; the stage still ends on its usual screen.
+TEST_F(FinishStageTest, AnEntryOutsideTheSavedProgressIsReportedAndClosesWithoutTouchingIt)
+{
+    struct Case {
+        int gameMode;
+        int entry;  // the current world-map entry (1-based for a challenge)
+        std::string log;
+        int scene;
+    };
+    const std::string record = std::to_string(sizeof(cIntPair));
+    const Case cases[] = {
+        {0, 1000, "err V[1000] ( 1000 , 4 )", SCENE_WORLDMAP},
+        {1, -1, "err V[-1] ( 1000 , 4 )", SCENE_WORLDMAP},
+        {2, 4, "err V[3] ( 3 , " + record + " )", SCENE_WORLDSELECT},
+        {2, 0, "err V[-1] ( 3 , " + record + " )", SCENE_WORLDSELECT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        ASSERT_TRUE(EnterWorld(c.gameMode));
+        testsupport::GameFolder logFolder;
+        ASSERT_EQ(CreateReportLog((logFolder.Root() / "Report_Game.txt").string().c_str()), 1);
+        std::filesystem::create_directories(harness->Folder().Host("user_data/challenge"));
+        FailureClose.bRequested = false;
+        SaveData.StageClear.Reset(1000);
+        SaveData.WorldRecord.Reset(3);
+        SaveData.nStageNo = c.entry;
+        SaveData.nWorldOpen = 1;
+        SaveData.nBestTotal = 0;
+        SaveData.nRunScore = 500;
+        Scene().m_nNextStage = 0;
+
+        EXPECT_EQ(Scene().FinishStage(), c.scene);
+        EXPECT_EQ(logFolder.Read("Report_Game.txt"), c.log + "\r\n");
+        EXPECT_EQ(TakePosted(WM_CLOSE), 1);
+        EXPECT_TRUE(FailureClose.bRequested.load());
+        EXPECT_EQ(std::count(SaveData.StageClear.begin(), SaveData.StageClear.end(), 0), 1000);
+        for (const cIntPair& r : SaveData.WorldRecord) {
+            EXPECT_EQ(r.first, 0);
+            EXPECT_EQ(r.second, 0);
+        }
+        EXPECT_EQ(SaveData.nWorldOpen, 1);
+        if (c.gameMode == 2) {
+            EXPECT_EQ(SaveData.nBestTotal, 0) << "the challenge sum";
+        }
+        EXPECT_FALSE(std::filesystem::exists(harness->Folder().Host("user_data/challenge/Challenge.dat")));
+        harness.reset();
+    }
+    FailureClose.bRequested = false;
 }
 
 }  // namespace

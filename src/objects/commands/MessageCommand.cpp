@@ -19,7 +19,7 @@ constexpr int kItemMessage = 4;
 constexpr int kWaitModeMessage = 1;
 constexpr int kMessageSound = 11;
 constexpr int kFramesPerTenth = 6;
-enum { DURATION_KEY = 0, DURATION_STAGE = 1, DURATION_TIMED = 2 };
+enum { DURATION_KEY = 0, DURATION_TIMED = 2 };
 
 int Param(const cEdCommand& command, int i)
 {
@@ -59,16 +59,22 @@ TEXTOBJPARAMS ParamsOf(const cCharaBase& chara, const cEdCommand& c, int bContin
     return p;
 }
 
-// Stops the play while the message is shown. A message shown until the stage ends has no end of
-// its own to wait for: it waits for the advance key like a message shown until the key.
+// Stops the play while the message is shown: until the advance key (with the opening sound unless
+// the message continues a conversation) or for its time. A message shown until the stage ends,
+// or of an unknown duration mode, has no wait of its own: the nested wait runs with the record
+// the last wait left.
 void Block(IStageCommands& stage, const cEdCommand& c, int bContinuation)
 {
-    if (Param(c, 6) == DURATION_TIMED) {
+    switch (Param(c, 6)) {
+    case DURATION_KEY:
+        if (bContinuation == 0) PlayObjectSystemSound(kMessageSound);
+        stage.RunCommandWait(kWaitModeMessage, 1, 0, bContinuation, true);
+        break;
+    case DURATION_TIMED:
         stage.RunCommandWait(kWaitModeMessage, 0, Param(c, 7) * kFramesPerTenth, bContinuation, true);
-        return;
+        break;
+    default: stage.RunWait(true); break;
     }
-    if (bContinuation == 0) PlayObjectSystemSound(kMessageSound);
-    stage.RunCommandWait(kWaitModeMessage, 1, 0, bContinuation, true);
 }
 
 int MessageAction(const FLOWCONTEXT& ctx)

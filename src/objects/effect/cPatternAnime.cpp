@@ -76,10 +76,11 @@ void cPatternAnime::FollowControl()
     const PATTERNSTEP& step = patterns[pattern][entry];
     switch (step.nFrame) {
     case kPatternJump:
-        if (step.nTime >= 0 && static_cast<std::size_t>(step.nTime) < patterns.size()) {
+        if (patterns.CheckedPointer(step.nTime) != nullptr) {
             SetPattern(step.nTime, 1);
         } else {
-            // A jump to a pattern that does not exist holds the last cell instead.
+            // A jump to a pattern that does not exist has been reported and closes the program;
+            // until then the last cell holds.
             entry = entry > 0 ? entry - 1 : 0;
         }
         break;

@@ -26,7 +26,8 @@ public:
     // 1 without a restart when n is already playing; otherwise SetPattern.
     int ChangePattern(int n, int force);
     // One tick: the cell of the current step afterwards, kPatternEnd once the end code is
-    // reached, 0 with no patterns or an empty pattern.
+    // reached, 0 with no patterns or an empty pattern. A jump to a pattern that does not exist is
+    // a bad index of the checked access (reported, the program closes); the last cell holds.
     int Step();
     // The cell of the current step (kPatternEnd after the end; 0 for an empty pattern).
     int GetFrame() const;

@@ -57,23 +57,19 @@ cShot::cShot() = default;
 
 cShot::~cShot() = default;
 
-const cDbSwordType* cShot::SwordEntry() const
+const cDbSwordType& cShot::SwordEntry() const
 {
-    const int n = def.m_nAimKind;
-    if (n < 0 || static_cast<std::size_t>(n) >= Database.SwordType.size()) {
-        return nullptr;
-    }
-    const cDbSwordType& entry = Database.SwordType[n];
-    return entry.FrameList.empty() ? nullptr : &entry;
+    return Database.SwordType[def.m_nAimKind];
+}
+
+const cDbSwordFrame* cShot::SwordStepOf(const cDbSwordType& entry) const
+{
+    return entry.FrameList.empty() ? nullptr : &entry.FrameList[swordStep];
 }
 
 const cDbSwordFrame* cShot::SwordFrame() const
 {
-    const cDbSwordType* entry = SwordEntry();
-    if (entry == nullptr || swordStep < 0 || static_cast<std::size_t>(swordStep) >= entry->FrameList.size()) {
-        return nullptr;
-    }
-    return &entry->FrameList[swordStep];
+    return SwordStepOf(SwordEntry());
 }
 
 void cShot::Init(int nSerial, const cCharaBase& owner, int commandKind, cEdShot& definition, const SHOTLAUNCH& launch)
@@ -296,9 +292,12 @@ int cShot::Update()
 int cShot::UpdateSword()
 {
     cCharaBase* owner = FindCharaBySource(ownerSource);
-    const cDbSwordType* entry = SwordEntry();
-    const cDbSwordFrame* p = SwordFrame();
-    if (owner == nullptr || entry == nullptr || p == nullptr) {
+    if (owner == nullptr) {
+        return 1;
+    }
+    const cDbSwordType& entry = SwordEntry();
+    const cDbSwordFrame* p = SwordStepOf(entry);
+    if (p == nullptr) {
         return 1;
     }
     owner->CalcScreenRect();
@@ -351,7 +350,7 @@ int cShot::UpdateSword()
     if (counter > p->nTime * SubStepCount() * 6) {
         counter = 0;
         ++swordStep;
-        if (static_cast<std::size_t>(swordStep) >= entry->FrameList.size()) {
+        if (static_cast<std::size_t>(swordStep) >= entry.FrameList.size()) {
             return 1;
         }
     }

@@ -101,10 +101,14 @@ public:
     // negative speed aims backwards, never flees.
     AimRequest HomingAim(const cGameObject& goal) const;
 
-    // The sword's SwordType entry and current step, or null when the index is outside the
-    // database or the entry has no steps.
-    const cDbSwordType* SwordEntry() const;
+    // The sword's SwordType entry (the definition's homing kind) through the checked access: an
+    // index outside the database is reported, the program is asked to close, and entry 0 stands
+    // in.
+    const cDbSwordType& SwordEntry() const;
+    // The current step of the sword's entry (also through the checked access), or null when the
+    // entry has no steps: such a sword has nothing to swing.
     const cDbSwordFrame* SwordFrame() const;
+    const cDbSwordFrame* SwordStepOf(const cDbSwordType& entry) const;
 };
 
 // The shot pattern table: pattern 0 the sword's (never stepped), pattern 1 the shots' two cells.
