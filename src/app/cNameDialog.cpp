@@ -1,5 +1,8 @@
 #include "app/cNameDialog.h"
 
+#include <algorithm>
+#include <string>
+
 #include "app/DialogResources.h"
 #include "app/SystemIni.h"
 #include "app/cEdit.h"
@@ -52,6 +55,10 @@ void cNameDialog::OnInitDialog()
     if (SystemIni.English != 0) {
         SetItemText(IDC_NAME_LABEL, "     Name");
     }
+    // The dialog draws no caption, but a window manager shows its window's title: the label's
+    // word for what it asks, so that it is not an unnamed window.
+    const std::string label = Items().GetDlgItemText(IDC_NAME_LABEL);
+    Items().SetCaption(label.substr(std::min(label.find_first_not_of(' '), label.size())));
 }
 
 void cNameDialog::OnCommand(WORD nId, WORD nCode)

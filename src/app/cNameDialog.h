@@ -2,7 +2,8 @@
 // double-byte character counts as one), bound to the option screen's ranking name when the game
 // mode is the option screen (5), else to the running stage's ranking name when a stage screen
 // exists, else to nothing. OK copies the edit into the bound name and ends with 1; a close request
-// ends with 0 and leaves the name. Esc does nothing; there is no other way out.
+// ends with 0 and leaves the name. Esc does nothing; there is no other way out. The window's title
+// is the label's text.
 //
 // Main thread, while the worker threads are suspended.
 #pragma once

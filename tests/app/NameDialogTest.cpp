@@ -98,6 +98,12 @@ TEST_F(NameDialogTest, TypedNamesAreLimitedToThreeShiftJisCharacters)
          {In::Text("A"), In::Compose("に"), In::Key(VK_RETURN), In::Compose(""), In::Text("B"), In::Click(IDC_NAME_OK)},
          "AB"},
         {"Esc does not close", {In::Text("Q"), In::Key(VK_ESCAPE), In::Text("R"), In::Key(VK_RETURN)}, "QR"},
+        {"Ctrl+A selects the whole name again for the next text",
+         {In::Key(VK_END), In::Key(VK_BACK), In::CtrlKey('A'), In::Key(VK_SHIFT), In::Text("Z"), In::Key(VK_RETURN)},
+         "Z"},
+        {"A without Ctrl is only text",
+         {In::Key(VK_END), In::Key(VK_BACK), In::Key('A'), In::Text("b"), In::Key(VK_RETURN)},
+         "aab"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,11 +162,12 @@ TEST_F(NameDialogTest, LabelPlaceAndLanguage)
         bool bFullScreen;
         POINT main;
         std::string label;
+        std::string title;  // the window's, for a window manager
         POINT expected;
     };
     const std::vector<Case> cases = {
-        {0, false, POINT{10, 20}, Sjis("登録名(3文字まで)"), POINT{10 + 240, 20 + 220}},
-        {1, true, POINT{10, 20}, "     Name", POINT{240, 220}},
+        {0, false, POINT{10, 20}, Sjis("登録名(3文字まで)"), Sjis("登録名(3文字まで)"), POINT{10 + 240, 20 + 220}},
+        {1, true, POINT{10, 20}, "     Name", "Name", POINT{240, 220}},
     };
     for (const Case& c : cases) {
         SystemIni.English = c.english;
@@ -168,7 +175,7 @@ TEST_F(NameDialogTest, LabelPlaceAndLanguage)
         const DialogSnapshot& shown = driver.Shown().back();
         EXPECT_EQ(shown.Text(IDC_NAME_LABEL), c.label);
         EXPECT_EQ(shown.Text(IDC_NAME_OK), "OK");
-        EXPECT_EQ(shown.caption, "");
+        EXPECT_EQ(shown.caption, c.title);
         EXPECT_EQ(shown.position.x, c.expected.x);
         EXPECT_EQ(shown.position.y, c.expected.y);
         EXPECT_EQ(shown.cursor.x, c.expected.x + 80);

@@ -277,8 +277,12 @@ HostFrame PaintFileChooser(const FileChooser& chooser, const ChooserCursor& curs
     const ItemBox nameBox{10, kNameTop, kChooserWidth - 20, 22};
     canvas.Fill(nameBox.x, nameBox.y, nameBox.w, nameBox.h, kWhite);
     canvas.Frame(nameBox.x, nameBox.y, nameBox.w, nameBox.h, cursor.bNameFocused ? kFocus : kShadow);
-    const int pen = canvas.Text(font, nameBox.x + 4, nameBox.y + (nameBox.h - font.CellHeight()) / 2, chooser.Name(),
-                                kInk, nameBox.w - 8);
+    const int nameY = nameBox.y + (nameBox.h - font.CellHeight()) / 2;
+    if (cursor.bNameFocused && cursor.bNameSelected) {
+        canvas.Fill(nameBox.x + 4, nameY, std::min(font.TextWidth(chooser.Name()), nameBox.w - 8), font.CellHeight(),
+                    kSelection);
+    }
+    const int pen = canvas.Text(font, nameBox.x + 4, nameY, chooser.Name(), kInk, nameBox.w - 8);
     if (cursor.bNameFocused) {
         canvas.Fill(pen, nameBox.y + 3, 1, nameBox.h - 6, kInk);
     }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/host/DialogPainter.h"
+#include "platform/host/FileChooserKeys.h"
 #include "platform/host/SdlKeyMap.h"
 #include "platform/hostapi/Host.h"
 #include "platform/win/CodePage.h"
@@ -54,9 +55,16 @@ public:
         }
         m_width = width;
         m_height = height;
-        SDL_RaiseWindow(m_window.get());
+        TakeKeyboard();
         SDL_StartTextInput();
         return true;
+    }
+    void TakeKeyboard()
+    {
+        SDL_RaiseWindow(m_window.get());
+        if (SDL_SetWindowInputFocus(m_window.get()) != 0) {
+            std::fprintf(stderr, "SDL: the keyboard focus could not be set on a dialog: %s\n", SDL_GetError());
+        }
     }
     ~PictureWindow()
     {
@@ -101,6 +109,22 @@ Uint32 EventWindow(const SDL_Event& ev)
     }
 }
 
+// An event of another window of the program (the game window) while a dialog runs. The dialogs
+// are modal: a click on the window below, or the keyboard given to it (as a window manager does
+// on that click), hands the keyboard back to the dialog. A window uncovered, by a chooser that
+// has just closed say, shows its picture again: the game waits for the dialog and draws nothing
+// new meanwhile.
+void OtherWindowEvent(const SDL_Event& ev, PictureWindow& dialog)
+{
+    const bool bWindowEvent = ev.type == SDL_WINDOWEVENT;
+    if (ev.type == SDL_MOUSEBUTTONDOWN || (bWindowEvent && ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+        dialog.TakeKeyboard();
+    } else if (bWindowEvent &&
+               (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        GetHost().Repaint();
+    }
+}
+
 // A quit request that ended a run is the program's too: put it back for the host to see.
 void PassOnQuit(bool bQuit)
 {
@@ -142,6 +166,7 @@ void SdlDialogDriver::Run(DialogRun& dialog)
             continue;
         }
         if (EventWindow(ev) != window.Id()) {
+            OtherWindowEvent(ev, window);
             continue;
         }
         switch (ev.type) {
@@ -150,10 +175,12 @@ void SdlDialogDriver::Run(DialogRun& dialog)
                 dialog.CloseRequest();
             }
             break;
-        case SDL_KEYDOWN:
-            dialog.KeyDown(GenericVk(SdlScancodeToVk(ev.key.keysym.scancode)), (ev.key.keysym.mod & KMOD_SHIFT) != 0,
-                           ev.key.timestamp);
+        case SDL_KEYDOWN: {
+            const unsigned mods = ((ev.key.keysym.mod & KMOD_SHIFT) != 0 ? kKeyShift : 0U) |
+                                  ((ev.key.keysym.mod & KMOD_CTRL) != 0 ? kKeyCtrl : 0U);
+            dialog.KeyDown(GenericVk(SdlScancodeToVk(ev.key.keysym.scancode)), mods, ev.key.timestamp);
             break;
+        }
         case SDL_TEXTINPUT: dialog.TextInput(ev.text.text, ev.text.timestamp); break;
         case SDL_TEXTEDITING: dialog.TextEditing(ev.edit.text); break;
         case SDL_MOUSEBUTTONDOWN:
@@ -172,72 +199,6 @@ void SdlDialogDriver::Run(DialogRun& dialog)
     }
     PassOnQuit(bQuit);
 }
-
-namespace {
-
-void KeepSelectionShown(ChooserCursor& cursor, int count)
-{
-    cursor.selected = std::clamp(cursor.selected, count > 0 ? 0 : -1, count - 1);
-    if (cursor.selected >= 0) {
-        cursor.top = std::clamp(cursor.top, cursor.selected - kChooserRows + 1, cursor.selected);
-    } else {
-        cursor.top = 0;
-    }
-}
-
-void ChooserKey(FileChooser& chooser, ChooserCursor& cursor, int vk)
-{
-    const int count = static_cast<int>(chooser.Entries().size());
-    if (chooser.AskingOverwrite()) {
-        if (vk == 'Y' || vk == VK_RETURN) {
-            chooser.AnswerOverwrite(true);
-        } else if (vk == 'N' || vk == VK_ESCAPE) {
-            chooser.AnswerOverwrite(false);
-        }
-        return;
-    }
-    switch (vk) {
-    case VK_ESCAPE: chooser.Cancel(); return;
-    case VK_TAB: cursor.bNameFocused = !cursor.bNameFocused; return;
-    case VK_UP:
-    case VK_DOWN:
-    case VK_PRIOR:
-    case VK_NEXT: {
-        const int step = vk == VK_UP ? -1 : vk == VK_DOWN ? 1 : vk == VK_PRIOR ? -kChooserRows : kChooserRows;
-        cursor.bNameFocused = false;
-        cursor.selected = cursor.selected < 0 ? 0 : cursor.selected + step;
-        KeepSelectionShown(cursor, count);
-        return;
-    }
-    case VK_BACK:
-        if (!cursor.bNameFocused || chooser.Name().empty()) {
-            chooser.Up();
-            cursor = ChooserCursor{-1, 0, cursor.bNameFocused};
-        } else {
-            std::string name = chooser.Name();
-            std::size_t last = 0;
-            for (std::size_t i = 0; i < name.size(); i += IsDBCSLeadByte(static_cast<BYTE>(name[i])) ? 2 : 1) {
-                last = i;
-            }
-            name.resize(last);
-            chooser.TypeName(name);
-        }
-        return;
-    case VK_RETURN:
-        if (!cursor.bNameFocused && cursor.selected >= 0 && cursor.selected < count) {
-            const std::string name = chooser.Entries()[static_cast<std::size_t>(cursor.selected)].name;
-            chooser.Activate(name);
-            cursor = ChooserCursor{-1, 0, false};
-        } else {
-            chooser.Accept();
-            cursor = ChooserCursor{-1, 0, true};
-        }
-        return;
-    default: return;
-    }
-}
-
-}  // namespace
 
 void SdlFileChooserDriver::Run(FileChooser& chooser)
 {
@@ -262,6 +223,7 @@ void SdlFileChooserDriver::Run(FileChooser& chooser)
             continue;
         }
         if (EventWindow(ev) != window.Id()) {
+            OtherWindowEvent(ev, window);
             continue;
         }
         switch (ev.type) {
@@ -270,19 +232,16 @@ void SdlFileChooserDriver::Run(FileChooser& chooser)
                 chooser.Cancel();
             }
             break;
-        case SDL_KEYDOWN: ChooserKey(chooser, cursor, GenericVk(SdlScancodeToVk(ev.key.keysym.scancode))); break;
-        case SDL_TEXTINPUT: {
-            std::string sjis;
-            if (!chooser.AskingOverwrite() && Utf8ToCp932(ev.text.text, sjis)) {
-                chooser.TypeName(chooser.Name() + sjis);
-                cursor.bNameFocused = true;
-            }
+        case SDL_KEYDOWN:
+            FileChooserKey(chooser, cursor, GenericVk(SdlScancodeToVk(ev.key.keysym.scancode)),
+                           (ev.key.keysym.mod & KMOD_CTRL) != 0);
             break;
-        }
+        case SDL_TEXTINPUT: FileChooserText(chooser, cursor, ev.text.text); break;
         case SDL_MOUSEBUTTONDOWN: {
             if (ev.button.button != SDL_BUTTON_LEFT) {
                 break;
             }
+            cursor.bNameSelected = false;
             int entry = -1;
             switch (FileChooserAreaAt(chooser, cursor, ev.button.x, ev.button.y + kCaptionHeight, entry)) {
             case ChooserArea::Entry: {

@@ -2,8 +2,9 @@
 // own at the dialog's place, draws it with DialogPainter and passes the user's keys, clicks, typed
 // text and the input method's composition (SDL's text-editing events) to it until it ends. The
 // window's close box is a close request; a request to quit the program also closes the run and
-// is then passed on. Events of other windows during the run are dropped: the dialogs are modal
-// and the game's threads wait meanwhile.
+// is then passed on. The dialogs are modal, and the game's threads wait meanwhile: the other
+// windows' input is dropped, a click on one of them (or the keyboard given to it) hands the
+// keyboard back to the dialog, and a window uncovered is drawn again.
 //
 // Main thread only.
 #pragma once
@@ -16,10 +17,7 @@ public:
     void Run(DialogRun& dialog) override;
 };
 
-// Keys of the chooser: Up/Down/Page Up/Page Down move in the list, Tab switches between the list
-// and the name field, Enter opens the highlighted entry (list) or accepts the name (name field),
-// Backspace in an empty name field goes to the parent folder, Esc cancels; in the overwrite
-// question Y or Enter answers Yes, N or Esc No.
+// The chooser's keys and typed text: FileChooserKeys.h.
 class SdlFileChooserDriver : public FileChooserDriver {
 public:
     void Run(FileChooser& chooser) override;

@@ -40,6 +40,7 @@ public:
     int ShowMessageBox(const std::string& textSjis, const std::string& captionSjis, UINT uType) override;
 
     bool IsHeadless() const override { return false; }
+    void Repaint() override { Present(true); }
     // Raises the main window and gives it the input focus (GiveKeyboard); the keys SDL sees held
     // now.
     std::vector<int> TakeBackKeyboard() override;

@@ -99,6 +99,10 @@ public:
     // keyboard.
     virtual std::vector<int> TakeBackKeyboard() = 0;
 
+    // Main thread: draws the main window's picture again, as it was last shown (another window
+    // of the program lay over it, and the game, waiting for that window, draws nothing new).
+    virtual void Repaint() {}
+
     // Any thread: whether a presented frame waits for the next tick of the 60 Hz frame pace.
     // Only a headless host asked for unpaced runs (QB_UNPACED) runs frames back to back.
     virtual bool KeepsFramePace() const { return true; }

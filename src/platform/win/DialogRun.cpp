@@ -55,6 +55,16 @@ bool IsButton(DlgItemKind kind)
 
 }  // namespace
 
+bool TypedLineText(std::string_view utf8, std::string& sjisOut)
+{
+    if (!Utf8ToCp932(utf8, sjisOut)) {
+        return false;  // a character the game's text cannot hold
+    }
+    // A single-line field takes no control characters (a pasted line break, a tab).
+    return std::none_of(sjisOut.begin(), sjisOut.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
 DialogRun::DialogRun(const DlgTemplate& tpl) : m_tpl(tpl)
 {
     for (const DlgItemTemplate& t : m_tpl.items) {
@@ -133,18 +143,39 @@ bool DialogRun::TakesFocus(std::size_t index) const
     case DlgItemKind::Edit: return true;
     case DlgItemKind::RadioButton: {
         // The checked button of its group, or the group's first when none is checked.
-        std::size_t first = index;
-        while (first > 0 && m_items[first - 1].tpl.kind == DlgItemKind::RadioButton) {
-            --first;
-        }
+        const auto [first, last] = GroupOf(index);
         bool bAnyChecked = false;
-        for (std::size_t i = first; i < m_items.size() && m_items[i].tpl.kind == DlgItemKind::RadioButton; ++i) {
+        for (std::size_t i = first; i <= last; ++i) {
             bAnyChecked = bAnyChecked || m_items[i].check != BST_UNCHECKED;
         }
         return bAnyChecked ? item.check != BST_UNCHECKED : index == first;
     }
     default: return false;
     }
+}
+
+std::pair<std::size_t, std::size_t> DialogRun::GroupOf(std::size_t index) const
+{
+    const auto family = [this](std::size_t i) {
+        const DlgItemKind kind = m_items[i].tpl.kind;
+        return kind == DlgItemKind::DefPushButton ? DlgItemKind::PushButton : kind;
+    };
+    std::size_t first = index;
+    while (first > 0 && family(first - 1) == family(index)) {
+        --first;
+    }
+    std::size_t last = index;
+    while (last + 1 < m_items.size() && family(last + 1) == family(index)) {
+        ++last;
+    }
+    return {first, last};
+}
+
+std::size_t DialogRun::StepInGroup(std::size_t index, int step) const
+{
+    const auto [first, last] = GroupOf(index);
+    return static_cast<std::size_t>(
+        std::clamp(static_cast<long>(index) + step, static_cast<long>(first), static_cast<long>(last)));
 }
 
 BOOL DialogRun::SetFocus(int id)
@@ -244,22 +275,15 @@ void DialogRun::Press(Item& item)
 // rest of the group and focuses it. The group does not wrap.
 void DialogRun::MoveRadio(std::size_t index, int step)
 {
-    std::size_t first = index;
-    while (first > 0 && m_items[first - 1].tpl.kind == DlgItemKind::RadioButton) {
-        --first;
-    }
-    std::size_t last = index;
-    while (last + 1 < m_items.size() && m_items[last + 1].tpl.kind == DlgItemKind::RadioButton) {
-        ++last;
-    }
-    const long target = std::clamp(static_cast<long>(index) + step, static_cast<long>(first), static_cast<long>(last));
+    const auto [first, last] = GroupOf(index);
+    const std::size_t target = StepInGroup(index, step);
     for (std::size_t i = first; i <= last; ++i) {
-        m_items[i].check = static_cast<long>(i) == target ? BST_CHECKED : BST_UNCHECKED;
+        m_items[i].check = i == target ? BST_CHECKED : BST_UNCHECKED;
     }
-    m_focus = static_cast<std::size_t>(target);
+    m_focus = target;
 }
 
-void DialogRun::KeyDown(int vk, bool bShift, DWORD timeMs)
+void DialogRun::KeyDown(int vk, unsigned mods, DWORD timeMs)
 {
     const bool bJustEnded = m_bCompositionJustEnded && timeMs - m_compositionEndMs <= kImeEnterMs;
     const bool bImeEnter = vk == VK_RETURN && (!m_composition.empty() || bJustEnded);
@@ -272,7 +296,7 @@ void DialogRun::KeyDown(int vk, bool bShift, DWORD timeMs)
     }
     Item* focused = Focused();
     switch (vk) {
-    case VK_TAB: MoveFocus(bShift); return;
+    case VK_TAB: MoveFocus((mods & kKeyShift) != 0); return;
     case VK_RETURN:
         if (focused != nullptr && IsButton(focused->tpl.kind)) {
             Press(*focused);
@@ -291,21 +315,30 @@ void DialogRun::KeyDown(int vk, bool bShift, DWORD timeMs)
     if (focused == nullptr) {
         return;
     }
+    const bool bArrow = vk == VK_LEFT || vk == VK_UP || vk == VK_RIGHT || vk == VK_DOWN;
+    const int step = vk == VK_LEFT || vk == VK_UP ? -1 : 1;
     if (focused->tpl.kind == DlgItemKind::Edit) {
-        EditKey(*focused, vk);
+        EditKey(*focused, vk, mods);
     } else if (vk == VK_SPACE && focused->tpl.kind != DlgItemKind::RadioButton) {
         Press(*focused);
-    } else if (focused->tpl.kind == DlgItemKind::RadioButton &&
-               (vk == VK_LEFT || vk == VK_UP || vk == VK_RIGHT || vk == VK_DOWN)) {
-        const int step = vk == VK_LEFT || vk == VK_UP ? -1 : 1;
+    } else if (focused->tpl.kind == DlgItemKind::RadioButton && bArrow) {
         MoveRadio(m_focus, step);
         Command(Focused()->tpl.id, BN_CLICKED);
+    } else if (IsButton(focused->tpl.kind) && bArrow) {
+        // Between Yes and No, or Start and Cancel: the focus moves, and Enter then presses the
+        // button it is on.
+        m_focus = StepInGroup(m_focus, step);
     }
 }
 
-void DialogRun::EditKey(Item& edit, int vk)
+void DialogRun::EditKey(Item& edit, int vk, unsigned mods)
 {
     const int size = static_cast<int>(edit.text.size());
+    if ((mods & kKeyCtrl) != 0 && vk == 'A') {
+        edit.selStart = 0;
+        edit.selEnd = size;
+        return;
+    }
     switch (vk) {
     case VK_LEFT:
     case VK_RIGHT: {
@@ -351,16 +384,9 @@ void DialogRun::TextInput(std::string_view utf8, DWORD timeMs)
         return;
     }
     std::string sjis;
-    if (!Utf8ToCp932(utf8, sjis)) {
-        return;  // a character the game's text cannot hold: refused whole
+    if (TypedLineText(utf8, sjis)) {
+        ReplaceSelection(*focused, sjis);
     }
-    // A single-line edit takes no control characters (a pasted line break, a tab).
-    for (const char c : sjis) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-            return;
-        }
-    }
-    ReplaceSelection(*focused, sjis);
 }
 
 void DialogRun::TextEditing(std::string_view utf8)

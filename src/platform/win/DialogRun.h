@@ -9,7 +9,8 @@
 // composition is open, or as the first key at most kImeEnterMs after the text that ended one:
 // input methods that pass their Enter on deliver it together with the text) is swallowed; Space
 // presses the focused button, toggles the focused check box; the arrow keys move the check
-// within a radio group; Esc does nothing. A close request goes to the close handler (ending the
+// within a radio group and the focus within a row of push buttons (neither wraps); Ctrl+A
+// selects the whole text of the focused edit; Esc does nothing. A close request goes to the close handler (ending the
 // dialog with 0 when there is none).
 //
 // Edits hold Shift-JIS text, single line. Typed text arrives as UTF-8 and is refused whole when
@@ -23,6 +24,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/win/DialogTemplate.h"
@@ -31,8 +33,16 @@
 constexpr WORD BN_CLICKED = 0;
 constexpr WORD EN_UPDATE = 0x0400;
 
+// Modifier keys held with a key (KeyDown's mods).
+constexpr unsigned kKeyShift = 1;
+constexpr unsigned kKeyCtrl = 2;
+
 constexpr int BST_UNCHECKED = 0;
 constexpr int BST_CHECKED = 1;
+
+// Text typed into a single-line field (UTF-8) as Shift-JIS; false, to refuse it whole, when a
+// character has no Shift-JIS form or is a control character (a pasted line break, a tab).
+bool TypedLineText(std::string_view utf8, std::string& sjisOut);
 
 class DialogRun {
 public:
@@ -80,9 +90,10 @@ public:
     // Time after a composition's end within which an Enter still belongs to the input method.
     static constexpr DWORD kImeEnterMs = 100;
 
-    // The user's input (from the driver). timeMs: when the event happened, in milliseconds of any
-    // clock the driver keeps (only differences count).
-    void KeyDown(int vk, bool bShift = false, DWORD timeMs = 0);
+    // The user's input (from the driver). mods: kKeyShift and kKeyCtrl as held with the key.
+    // timeMs: when the event happened, in milliseconds of any clock the driver keeps (only
+    // differences count).
+    void KeyDown(int vk, unsigned mods = 0, DWORD timeMs = 0);
     // Committed text (UTF-8): ends any composition and goes into the focused edit.
     void TextInput(std::string_view utf8, DWORD timeMs = 0);
     // The input method's composition in progress (UTF-8); "" when it was abandoned.
@@ -105,10 +116,14 @@ private:
     Item* Find(int id);
     const Item* Find(int id) const;
     bool TakesFocus(std::size_t index) const;
+    // The first and last index of the run of radio buttons, or of push buttons, around index.
+    std::pair<std::size_t, std::size_t> GroupOf(std::size_t index) const;
+    // The index step places from index within its group, stopping at the group's ends.
+    std::size_t StepInGroup(std::size_t index, int step) const;
     void MoveFocus(bool bBack);
     void Press(Item& item);
     void MoveRadio(std::size_t index, int step);
-    void EditKey(Item& edit, int vk);
+    void EditKey(Item& edit, int vk, unsigned mods);
     void ReplaceSelection(Item& edit, std::string_view sjis);
     void Command(WORD id, WORD code);
     Item* Focused();

@@ -38,8 +38,9 @@ void ScriptedDialogDriver::Run(DialogRun& dialog)
             break;
         }
         switch (input.kind) {
-        case DialogInput::Kind::Key: dialog.KeyDown(input.value, false, clock); break;
-        case DialogInput::Kind::ShiftKey: dialog.KeyDown(input.value, true, clock); break;
+        case DialogInput::Kind::Key: dialog.KeyDown(input.value, 0, clock); break;
+        case DialogInput::Kind::ShiftKey: dialog.KeyDown(input.value, kKeyShift, clock); break;
+        case DialogInput::Kind::CtrlKey: dialog.KeyDown(input.value, kKeyCtrl, clock); break;
         case DialogInput::Kind::Text: dialog.TextInput(input.text, clock); break;
         case DialogInput::Kind::Wait: clock += static_cast<DWORD>(input.value); break;
         case DialogInput::Kind::Compose: dialog.TextEditing(input.text); break;

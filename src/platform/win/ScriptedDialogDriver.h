@@ -10,13 +10,14 @@
 #include "platform/win/DialogDriver.h"
 
 struct DialogInput {
-    enum class Kind { Key, ShiftKey, Text, Compose, Click, Close, Wait };
+    enum class Kind { Key, ShiftKey, CtrlKey, Text, Compose, Click, Close, Wait };
     Kind kind = Kind::Key;
-    int value = 0;     // the virtual key (Key, ShiftKey), the item id (Click) or milliseconds (Wait)
+    int value = 0;     // the virtual key (Key, ShiftKey, CtrlKey), the item id (Click) or milliseconds (Wait)
     std::string text;  // UTF-8 (Text, Compose)
 
     static DialogInput Key(int vk) { return {Kind::Key, vk, {}}; }
     static DialogInput ShiftKey(int vk) { return {Kind::ShiftKey, vk, {}}; }
+    static DialogInput CtrlKey(int vk) { return {Kind::CtrlKey, vk, {}}; }
     static DialogInput Text(std::string utf8) { return {Kind::Text, 0, std::move(utf8)}; }
     static DialogInput Compose(std::string utf8) { return {Kind::Compose, 0, std::move(utf8)}; }
     static DialogInput Click(int id) { return {Kind::Click, id, {}}; }

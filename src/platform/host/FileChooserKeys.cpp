@@ -1,0 +1,109 @@
+#include "platform/host/FileChooserKeys.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/win/CodePage.h"
+#include "platform/win/Keyboard.h"
+
+namespace {
+
+void KeepSelectionShown(ChooserCursor& cursor, int count)
+{
+    cursor.selected = std::clamp(cursor.selected, count > 0 ? 0 : -1, count - 1);
+    if (cursor.selected >= 0) {
+        cursor.top = std::clamp(cursor.top, cursor.selected - kChooserRows + 1, cursor.selected);
+    } else {
+        cursor.top = 0;
+    }
+}
+
+void AnswerOverwrite(FileChooser& chooser, int vk)
+{
+    if (vk == 'Y' || vk == VK_RETURN) {
+        chooser.AnswerOverwrite(true);
+    } else if (vk == 'N' || vk == VK_ESCAPE) {
+        chooser.AnswerOverwrite(false);
+    }
+}
+
+// The name less its last character (a double-byte character whole).
+std::string WithoutLastChar(const std::string& name)
+{
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < name.size(); i += IsDBCSLeadByte(static_cast<BYTE>(name[i])) ? 2 : 1) {
+        last = i;
+    }
+    return name.substr(0, last);
+}
+
+void Backspace(FileChooser& chooser, ChooserCursor& cursor)
+{
+    if (!cursor.bNameFocused || chooser.Name().empty()) {
+        chooser.Up();
+        cursor = ChooserCursor{-1, 0, cursor.bNameFocused};
+    } else {
+        chooser.TypeName(cursor.bNameSelected ? std::string() : WithoutLastChar(chooser.Name()));
+    }
+}
+
+void Enter(FileChooser& chooser, ChooserCursor& cursor)
+{
+    const int count = static_cast<int>(chooser.Entries().size());
+    if (!cursor.bNameFocused && cursor.selected >= 0 && cursor.selected < count) {
+        const std::string name = chooser.Entries()[static_cast<std::size_t>(cursor.selected)].name;
+        chooser.Activate(name);
+        cursor = ChooserCursor{-1, 0, false};
+    } else {
+        chooser.Accept();
+        cursor = ChooserCursor{-1, 0, true};
+    }
+}
+
+}  // namespace
+
+void FileChooserKey(FileChooser& chooser, ChooserCursor& cursor, int vk, bool bCtrl)
+{
+    if (chooser.AskingOverwrite()) {
+        AnswerOverwrite(chooser, vk);
+        return;
+    }
+    if (bCtrl && vk == 'A') {
+        cursor.bNameFocused = true;
+        cursor.bNameSelected = !chooser.Name().empty();
+        return;
+    }
+    switch (vk) {
+    case VK_ESCAPE: chooser.Cancel(); return;
+    case VK_TAB: cursor.bNameFocused = !cursor.bNameFocused; break;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT: {
+        const int step = vk == VK_UP ? -1 : vk == VK_DOWN ? 1 : vk == VK_PRIOR ? -kChooserRows : kChooserRows;
+        cursor.bNameFocused = false;
+        cursor.selected = cursor.selected < 0 ? 0 : cursor.selected + step;
+        KeepSelectionShown(cursor, static_cast<int>(chooser.Entries().size()));
+        break;
+    }
+    case VK_BACK: Backspace(chooser, cursor); break;
+    case VK_RETURN: Enter(chooser, cursor); break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END: break;
+    default: return;  // a letter's text comes after its key; Shift and the like change nothing
+    }
+    cursor.bNameSelected = false;
+}
+
+void FileChooserText(FileChooser& chooser, ChooserCursor& cursor, std::string_view utf8)
+{
+    std::string sjis;
+    if (chooser.AskingOverwrite() || !TypedLineText(utf8, sjis)) {
+        return;
+    }
+    chooser.TypeName(cursor.bNameSelected ? sjis : chooser.Name() + sjis);
+    cursor.bNameFocused = true;
+    cursor.bNameSelected = false;
+}

@@ -1,0 +1,184 @@
+// The program's dialogs on an X display with a window manager (openbox on a private Xvfb server),
+// driven with real key presses and clicks (xdotool): the replay save chooser, opened by F1 in a
+// stage, stays modal when the game window is clicked, takes a typed name in place of the one it
+// proposes after Ctrl+A, and leaves the game window drawn again behind the box that follows it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PlayerProcess.h"
+#include "XDesktop.h"
+#include "support/GameFolder.h"
+#include "support/GameFolderWriter.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTitle = "Modal Test";
+constexpr const char* kChooserTitle = "Save replay file";
+// Bound for each wait on the display: far above what a working run needs under the sanitizers.
+constexpr auto kBound = std::chrono::seconds(60);
+// Time for the window manager and the program to act on a click before the test looks.
+constexpr auto kSettle = std::chrono::milliseconds(700);
+
+// Polls until done() holds or the bound passes; whether it held.
+bool WaitFor(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + kBound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+class ModalDialogDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (PlayerPath().empty() || !fs::exists(PlayerPath())) {
+            GTEST_SKIP() << "the program was not built with the tests";
+        }
+        std::string why;
+        ASSERT_TRUE(m_desktop.Ready(why)) << why;
+        testsupport::GameSpec spec = testsupport::MinimalGame();
+        spec.systemIni.entries = {{"Direct3D", "0"}, {"WindowMode", "1"}, {"English", "1"}};
+        spec.systemData.title = kTitle;
+        ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), spec));
+        // The stage is played at once, and its play recorded for F1 to save.
+        m_player = std::make_unique<PlayerProcess>(
+            m_folder.Root(), std::vector<std::string>{"data\\stg4\\test.stg4"},
+            std::vector<std::string>{"QB_HEADLESS=0", "DISPLAY=" + m_desktop.Display(), "WAYLAND_DISPLAY",
+                                     // The display libraries keep blocks until the end; the
+                                     // headless runs check the program's own leaks.
+                                     "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
+        ASSERT_TRUE(WaitFor([&] {
+            const std::vector<std::string> shown = m_desktop.Shown(std::string("^") + kTitle + "$");
+            m_game = shown.size() == 1 ? shown[0] : "";
+            return !m_game.empty() || m_player->Ended();
+        }));
+        ASSERT_FALSE(m_game.empty()) << m_player->Output();
+    }
+
+    void TearDown() override
+    {
+        // A test that failed half way does not wait for the player's own bound.
+        if (m_player && !m_player->Ended()) {
+            m_player->Wait(2);
+        }
+    }
+
+    // Presses F1 until the save chooser is shown and has the keyboard; its window.
+    std::string OpenChooser()
+    {
+        std::string chooser;
+        WaitFor([&] {
+            m_desktop.Tool("key F1");
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const std::vector<std::string> shown = m_desktop.Shown(kChooserTitle);
+            chooser = shown.size() == 1 ? shown[0] : "";
+            return !chooser.empty() || m_player->Ended();
+        });
+        EXPECT_TRUE(WaitFor([&] { return m_desktop.Focus() == chooser || m_player->Ended(); }));
+        return chooser;
+    }
+
+    // Presses Esc, the game's close key, until the program ends; its exit code (-1 when the keys
+    // never reached it and it had to be stopped).
+    int CloseWithEsc()
+    {
+        WaitFor([&] {
+            m_desktop.Tool("key Escape");
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            return m_player->Ended();
+        });
+        return m_player->Wait(0);
+    }
+
+    XDesktop m_desktop{true};
+    testsupport::GameFolder m_folder;
+    std::unique_ptr<PlayerProcess> m_player;
+    std::string m_game;
+};
+
+TEST_F(ModalDialogDisplayTest, AClickOnTheGameWindowGivesTheKeyboardBackToTheOpenChooser)
+{
+    const std::string chooser = OpenChooser();
+    ASSERT_FALSE(chooser.empty()) << m_player->Output();
+    // A point of the game window beside the chooser: the window manager gives the game window
+    // the keyboard on the click; the program hands it back to the chooser.
+    const XDesktop::Rect game = m_desktop.Geometry(m_game);
+    ASSERT_FALSE(m_desktop.Geometry(chooser).Contains(game.x + 10, game.y + 10));
+    m_desktop.Tool("mousemove --window " + m_game + " 10 10 click 1");
+    std::this_thread::sleep_for(kSettle);
+    EXPECT_EQ(m_desktop.Focus(), chooser);
+    // Esc reaches the chooser and cancels it; the game goes on.
+    m_desktop.Tool("key Escape");
+    EXPECT_TRUE(WaitFor([&] { return m_desktop.Shown(kChooserTitle).empty(); })) << "Esc never reached the chooser";
+    std::this_thread::sleep_for(kSettle);
+    EXPECT_FALSE(m_player->Ended()) << m_player->Output();
+    EXPECT_EQ(CloseWithEsc(), 0) << m_player->Output();
+}
+
+TEST_F(ModalDialogDisplayTest, CtrlAReplacesTheProposedNameAndTheGameIsDrawnAgainBehindTheNextBox)
+{
+    const std::string chooser = OpenChooser();
+    ASSERT_FALSE(chooser.empty()) << m_player->Output();
+    const XDesktop::Rect area = m_desktop.Geometry(chooser);
+    const XDesktop::Rect game = m_desktop.Geometry(m_game);
+    std::this_thread::sleep_for(kSettle);
+    const HostFrame withChooser = m_desktop.Grab();
+    ASSERT_EQ(withChooser.width, XDesktop::kWidth);
+    // A name in a folder nobody can write to: the chooser takes it (as it replaced the proposed
+    // name), the save fails, and its box follows the chooser at once.
+    m_desktop.Tool("key ctrl+a");
+    m_desktop.Tool("type --delay 30 'Z:\\proc\\q'");
+    m_desktop.Tool("key Return");
+    std::string box;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const std::string& id : m_desktop.Shown(".")) {
+            box = id != m_game && id != chooser ? id : box;
+        }
+        return !box.empty() || m_player->Ended();
+    }));
+    ASSERT_FALSE(box.empty()) << m_player->Output();
+    EXPECT_NE(m_folder.Read("Report_Game.txt").find("q.rpl4_720"), std::string::npos)
+        << "the save was asked for another name:\n"
+        << m_folder.Read("Report_Game.txt");
+    std::this_thread::sleep_for(kSettle);
+    const HostFrame withBox = m_desktop.Grab();
+    ASSERT_EQ(withBox.width, XDesktop::kWidth);
+    // Where the chooser lay over the game window, away from the box and its frame, the game's
+    // picture shows again and not the chooser's.
+    XDesktop::Rect boxArea = m_desktop.Geometry(box);
+    boxArea = {boxArea.x - 40, boxArea.y - 40, boxArea.w + 80, boxArea.h + 80};
+    int uncovered = 0;
+    int stale = 0;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            if (!game.Contains(x, y) || boxArea.Contains(x, y)) {
+                continue;
+            }
+            ++uncovered;
+            stale += withBox.At(x, y) == withChooser.At(x, y) ? 1 : 0;
+        }
+    }
+    ASSERT_GT(uncovered, 10000);
+    EXPECT_LT(stale, uncovered / 5) << stale << " of " << uncovered << " pixels still show the chooser";
+    m_desktop.Tool("key Return");
+    EXPECT_TRUE(WaitFor([&] { return m_desktop.Shown(".").size() == 1 || m_player->Ended(); }));
+    EXPECT_EQ(CloseWithEsc(), 0) << m_player->Output();
+}
+
+}  // namespace
+}  // namespace apptest
