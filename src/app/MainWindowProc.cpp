@@ -9,6 +9,7 @@
 #include "app/cWindowData.h"
 #include "core/AppGlobals.h"
 #include "core/CheckedAccess.h"
+#include "core/FailureClose.h"
 #include "core/ReportLog.h"
 #include "core/TextHelpers.h"
 #include "definitions/LoadStage.h"
@@ -86,11 +87,14 @@ LRESULT FinishFileRequest(int nResult)
     return nResult;
 }
 
-void ShowLoadFailure(const std::string& path)
+// A replay chosen in its chooser that cannot be read: its reason to the report log and its box,
+// then the program closes as failed.
+void CloseForUnreadableReplay(const std::string& path)
 {
     static const std::string kFormat = Sjis("「%s」の読み込みに失敗しました！");
-    ReportLog(kFormat.c_str(), path.c_str());
-    ErrorBoxF(kFormat.c_str(), path.c_str());
+    std::string text;
+    FormatString(text, kFormat.c_str(), path.c_str());
+    CloseForFailureWithBox(text.c_str());
 }
 
 void SaveWindowPlacement(HWND hWnd)
@@ -212,8 +216,16 @@ LRESULT LoadStageRequest(HWND hWnd)
     if (!ChooseFile(request, path)) {
         return FinishFileRequest(0);
     }
-    // The loader reports its own failures.
-    return FinishFileRequest(LoadFreeStage(path.c_str(), 0) ? 1 : 0);
+    if (LoadFreeStage(path.c_str(), 0)) {
+        return FinishFileRequest(1);
+    }
+    // The loader has shown and logged why (and closed already for some reasons: one more close is
+    // the same close). A load stopped because the program is closing is no failure. The answer
+    // is 0 so that the title waits for the close rather than starting a stage that was not read.
+    if (!StageLoadStoppedByQuit()) {
+        CloseForFailure();
+    }
+    return FinishFileRequest(0);
 }
 
 LRESULT LoadReplayRequest(HWND hWnd)
@@ -232,7 +244,7 @@ LRESULT LoadReplayRequest(HWND hWnd)
     // without save data plays with SaveData as it is). Every way into a story, a challenge or a
     // free play prepares SaveData afresh, so none of it reaches the player's files.
     if (!Replay.LoadFile(path.c_str(), &StageBackup, SaveData)) {
-        ShowLoadFailure(path);
+        CloseForUnreadableReplay(path);
         return FinishFileRequest(0);
     }
     return FinishFileRequest(1);
@@ -254,6 +266,8 @@ LRESULT SaveReplayRequest(HWND hWnd, WPARAM wParam)
     const bool bPrevious = wParam == 1;
     cReplay& replay = bPrevious ? ReplayPrev : Replay;
     cSaveData& snapshot = bPrevious ? SaveDataAtStartPrev : SaveDataAtStart;
+    // A replay that cannot be written is reported and the play goes on: closing here would throw
+    // away the play in progress.
     if (!replay.SaveFile(path.c_str(), Stage, StageBackup, snapshot)) {
         static const std::string kFormat = Sjis("「%s」の書き込みに失敗しました！");
         ReportLog(kFormat.c_str(), path.c_str());

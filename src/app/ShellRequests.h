@@ -3,8 +3,10 @@
 // and the close sequence.
 //
 // Every request answers: the file requests 1 when the file was loaded or written and 0 when
-// the dialog was cancelled, the file failed (an error box says so and the program goes on) or the
-// program is closing (a send during the close returns 0 at once). They also set bRequestDone
+// the dialog was cancelled, the file failed or the program is closing (a send during the close
+// returns 0 at once). A chosen file that cannot be loaded shows its box and then closes the
+// program as failed (CloseForFailure) once the request has answered; a replay that cannot be
+// written shows its box and the play goes on. They also set bRequestDone
 // (and bNameDialogDone) for requesters that poll. A close that arrives while a request or a
 // load runs on the main thread waits until it has finished.
 //

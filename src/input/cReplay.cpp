@@ -171,7 +171,8 @@ int cReplay::LoadFile(const char* szPath, cEdStage* secondStage, cSaveData& save
     auto stage = std::make_unique<cEdStage>();
     cReplay record;
     auto snapshot = std::make_unique<cSaveData>(saveData);
-    // A replay is the user's file: damaged data refuse it and never close the program.
+    // A replay is the user's file: damaged data refuse it; whether the program closes for that is
+    // the caller's choice.
     FileReadScope scope;
     const bool read = stage->Load(file.get()) && stage->HasHero() &&
                       IsPlayableStageSize(stage->m_nWidth, stage->m_nHeight) && record.Load(file.get()) &&

@@ -6,11 +6,11 @@
 #pragma once
 
 // "Load stage file": the file dialog, then the chosen stage read for free play. 1 when a stage
-// was read; 0 when the dialog was cancelled, the file failed (the main thread says so) or the
-// program is closing.
+// was read; 0 when the dialog was cancelled, the file failed (the main thread says so and closes
+// the program) or the program is closing.
 int RequestLoadStageFile();
 // "Load replay file": the file dialog, then the chosen replay read for playback. 1 when a replay
-// was read; 0 when cancelled, refused or closing.
+// was read; 0 when cancelled, refused (which closes the program) or closing.
 int RequestLoadReplay();
 // The ranking-name dialog on the options' ranking name. Returns when the dialog has closed.
 void RequestNameDialog();

@@ -168,8 +168,8 @@ void cSceneTitle::Decide(int id)
         break;
     case GAMEMODE_FREE:
         SetPlayKind(cSaveData::kPlayFree);
-        // The main thread shows the chooser and reads the stage; a cancel or a failed read (which
-        // it reports) keeps the menu.
+        // The main thread shows the chooser and reads the stage; a cancel keeps the menu, and so
+        // does a failed read until the close that the main thread asks for after its box.
         if (RequestLoadStageFile()) {
             flow.m_nNextScene = SCENE_STAGE;
             m_nState = kStateFadeOut;

@@ -1,13 +1,14 @@
 // The main window's procedure on the test thread (the main thread): the requests of the game
-// thread answer a result or "not done", a failed file keeps the program running, a close that
-// arrives during a request waits for it, a close during a nested wait loop ends the loop first,
-// and a close while the game thread waits in a request ends every thread by itself.
+// thread answer a result or "not done", a file chosen to load that fails closes the program, a
+// close that arrives during a request waits for it, a close during a nested wait loop ends the
+// loop first, and a close while the game thread waits in a request ends every thread by itself.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "app/cMainWindow.h"
 #include "app/cWindowData.h"
 #include "core/AppGlobals.h"
+#include "core/FailureClose.h"
 #include "core/ReportLog.h"
 #include "core/TextHelpers.h"
 #include "definitions/LoadStage.h"
@@ -106,44 +108,108 @@ protected:
     TestDialogs* dialogs = nullptr;
 };
 
-TEST_F(MainWindowProcTest, FileRequestsAnswerWhetherTheFileWasTakenAndAFailureKeepsTheProgramRunning)
+// A file chosen in a load chooser that cannot be read shows its box, leaves the box's text in the
+// report log and closes the program as failed once the request has answered (exit code 1); a
+// replay that cannot be written shows its box and the play goes on.
+TEST_F(MainWindowProcTest, FileRequestsAnswerWhetherTheFileWasTakenAndAFailedLoadClosesTheProgram)
 {
+    // A good replay, the same file cut short, and random bytes whose version is far past the one
+    // from which stage files must end with the end code (so a stage of them is damaged).
+    Replay.Clear();
+    Replay.Record(DIR_RIGHT, 1);
+    ASSERT_EQ(Replay.SaveFile("user_data\\rpl4\\a_00.rpl4_720", Stage, StageBackup, SaveData), 1);
+    Replay.Clear();
+    const std::string replay = harness->Folder().Read("user_data\\rpl4\\a_00.rpl4_720");
+    harness->Folder().Write("user_data\\rpl4\\cut.rpl4_720", replay.substr(0, replay.size() / 2));
+    std::string noise = "\x3d\xa7\x91\x5e";
+    std::mt19937 random(57);
+    for (int i = 0; i < 252; ++i) {
+        noise += static_cast<char>(random() & 0xFF);
+    }
+    harness->Folder().Write("user_data\\rpl4\\noise.rpl4_720", noise);
+    harness->Folder().Write("data\\stg4\\noise.stg4_000", noise);
+    // The current version and the end code, nothing else: it passes the end test and cannot be read.
+    harness->Folder().Write("data\\stg4\\empty.stg4_000", std::string("\xd0\x02\x00\x00\x15\xcd\x5b\x07", 8));
+
     struct Case {
         const char* name;
         UINT message;
         WPARAM wParam;
         std::vector<cScriptedDialogs::Answer> answers;
         LRESULT result;
-        std::string box;  // Shift-JIS; "" none
+        std::string box;  // Shift-JIS; "" none. The report log gets the same line.
+        bool bCloses;
     };
+    const auto stage = [](const char* szFile, const char* szWhat) {
+        return Sjis("ステージファイル data\\stg4\\") + szFile + Sjis(szWhat);
+    };
+    const auto replayBox = [](const char* szFile) {
+        return Sjis("「user_data\\rpl4\\") + szFile + Sjis("」の読み込みに失敗しました！");
+    };
+    const char* const kUnreadable = " の読み込みに失敗しました！";
     const Case cases[] = {
-        {"stage cancelled", WM_LOADSTAGEFILE, 0, {}, 0, ""},
-        {"stage chosen", WM_LOADSTAGEFILE, 0, {{true, "data\\stg4\\test.stg4_000"}}, 1, ""},
+        {"stage cancelled", WM_LOADSTAGEFILE, 0, {}, 0, "", false},
+        {"stage chosen", WM_LOADSTAGEFILE, 0, {{true, "data\\stg4\\test.stg4_000"}}, 1, "", false},
         {"stage missing",
          WM_LOADSTAGEFILE,
          0,
          {{true, "data\\stg4\\none.stg4_000"}},
          0,
-         Sjis("ステージファイル data\\stg4\\none.stg4_000 の読み込みに失敗しました！")},
-        {"replay cancelled", WM_LOADREPLAYFILE, 0, {}, 0, ""},
+         stage("none.stg4_000", kUnreadable),
+         true},
+        {"stage that cannot be read",
+         WM_LOADSTAGEFILE,
+         0,
+         {{true, "data\\stg4\\empty.stg4_000"}},
+         0,
+         stage("empty.stg4_000", kUnreadable),
+         true},
+        {"stage of random bytes",
+         WM_LOADSTAGEFILE,
+         0,
+         {{true, "data\\stg4\\noise.stg4_000"}},
+         0,
+         stage("noise.stg4_000", " が破損しています！"),
+         true},
+        {"replay cancelled", WM_LOADREPLAYFILE, 0, {}, 0, "", false},
+        {"replay chosen", WM_LOADREPLAYFILE, 0, {{true, "user_data\\rpl4\\a_00.rpl4_720"}}, 1, "", false},
         {"replay missing",
          WM_LOADREPLAYFILE,
          0,
          {{true, "user_data\\rpl4\\none.rpl4_720"}},
          0,
-         Sjis("「user_data\\rpl4\\none.rpl4_720」の読み込みに失敗しました！")},
-        {"replay save cancelled", WM_SAVEREPLAYFILE, 1, {}, 0, ""},
-        {"replay saved", WM_SAVEREPLAYFILE, 0, {{true, "user_data\\rpl4\\a_00.rpl4_720"}}, 1, ""},
+         replayBox("none.rpl4_720"),
+         true},
+        {"replay cut short",
+         WM_LOADREPLAYFILE,
+         0,
+         {{true, "user_data\\rpl4\\cut.rpl4_720"}},
+         0,
+         replayBox("cut.rpl4_720"),
+         true},
+        {"replay of random bytes",
+         WM_LOADREPLAYFILE,
+         0,
+         {{true, "user_data\\rpl4\\noise.rpl4_720"}},
+         0,
+         replayBox("noise.rpl4_720"),
+         true},
+        {"replay save cancelled", WM_SAVEREPLAYFILE, 1, {}, 0, "", false},
+        {"replay saved", WM_SAVEREPLAYFILE, 0, {{true, "user_data\\rpl4\\b_00.rpl4_720"}}, 1, "", false},
         {"replay not writable",
          WM_SAVEREPLAYFILE,
          1,
          {{true, "no_folder\\a_00.rpl4_720"}},
          0,
-         Sjis("「no_folder\\a_00.rpl4_720」の書き込みに失敗しました！")},
+         Sjis("「no_folder\\a_00.rpl4_720」の書き込みに失敗しました！"),
+         false},
     };
+    ASSERT_EQ(CreateReportLog(GamePath(harness->Folder().Host("Report_Game.txt").string()).c_str()), 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearRecordedMessageBoxes();
+        FailureClose.bRequested = false;
+        const std::size_t logged = harness->Folder().Read("Report_Game.txt").size();
         dialogs->Script(c.answers);
         bRequestDone = 0;
         bRequestResult = -1;
@@ -151,22 +217,28 @@ TEST_F(MainWindowProcTest, FileRequestsAnswerWhetherTheFileWasTakenAndAFailureKe
         EXPECT_EQ(bRequestDone.load(), 1);
         EXPECT_EQ(bRequestResult.load(), c.result);
         const std::vector<MessageBoxRecord> boxes = RecordedMessageBoxes();
+        const std::string log = harness->Folder().Read("Report_Game.txt").substr(logged);
         if (c.box.empty()) {
             EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(log, "");
         } else {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].text, c.box);
+            EXPECT_NE(log.find(c.box + "\r\n"), std::string::npos) << log;
         }
-        EXPECT_EQ(TakePosted(WM_CLOSE), 0) << "a file that failed does not end the program";
+        // The close is posted, not run: the request has answered first and the window is there.
+        EXPECT_EQ(TakePosted(WM_CLOSE) > 0, c.bCloses);
+        EXPECT_EQ(FailureClose.bRequested.load(), c.bCloses) << "the exit code says the run failed";
         EXPECT_TRUE(IsWindow(hWnd));
     }
+    FailureClose.bRequested = false;
     // The dialogs were asked in the user's language with the folders of their files.
     const std::vector<FILEDIALOGREQUEST>& requests = dialogs->FileRequests();
-    ASSERT_EQ(requests.size(), 8u);
+    ASSERT_EQ(requests.size(), 13u);
     EXPECT_EQ(requests[0].title, Sjis("ステージファイルの読み込み"));
     EXPECT_EQ(requests[0].folder, "data\\stg4\\");
-    EXPECT_EQ(requests[3].title, Sjis("リプレイファイルの読み込み"));
-    EXPECT_EQ(requests[3].folder, "user_data\\rpl4");
+    EXPECT_EQ(requests[5].title, Sjis("リプレイファイルの読み込み"));
+    EXPECT_EQ(requests[5].folder, "user_data\\rpl4");
 }
 
 TEST_F(MainWindowProcTest, AChosenStageStartsAFreePlayOfIt)
