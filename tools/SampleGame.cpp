@@ -350,7 +350,8 @@ ItemDefSpec Heart(int x, int y)
 }
 
 // An invisible sign: walking through it shows text in a message window for four seconds at the
-// top of the screen, without stopping the play.
+// top of the screen, without stopping the play. The window starts two cells in from the left, so
+// a line holds at most 35 characters of the 16-pixel font; longer texts are broken into lines.
 ItemDefSpec Sign(int x, int y, const std::string& text)
 {
     ItemDefSpec sign;
@@ -484,7 +485,7 @@ StageSpec Grassland()
     b.Chara(Monster(art::kCharaSlime, 48, 12));
     b.Chara(Monster(art::kCharaSlime, 65, 12));
     b.Chara(Monster(art::kCharaSlime, 82, 12));
-    b.Item(Sign(14, 12, "BUTTON 1 JUMPS. THE STAR CLEARS THE STAGE!"));
+    b.Item(Sign(14, 12, "BUTTON 1 JUMPS.\nTHE STAR CLEARS THE STAGE!"));
     b.Item(Heart(51, 12));
     b.Item(Goal(85, 12));
     return b.Take();
@@ -629,7 +630,7 @@ StageSpec Keep()
     b.Chara(Monster(art::kCharaSpiky, 21, 12));
     b.Chara(Monster(art::kCharaSpiky, 44, 12));
     b.Chara(Boss(64, 11));
-    b.Item(Sign(4, 12, "THE KING OF THE SPIKIES WAITS AHEAD..."));
+    b.Item(Sign(4, 12, "THE KING OF THE SPIKIES\nWAITS AHEAD..."));
     b.Item(Heart(30, 12));
     b.Item(Goal(76, 12));
     return b.Take();
@@ -863,6 +864,8 @@ GameSpec SampleGame()
     game.title = TitleSpec{"SAMPLE QUEST", "A SMALL GAME FOR THE QUILLBORN PLAYER"};
     game.sounds = SampleSounds();
     game.music = SampleMusic();
+    // The DirectDraw screen at 8 bits (the settings' full-screen depth) mixes colours through them.
+    game.blendTables = true;
     return game;
 }
 

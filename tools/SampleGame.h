@@ -5,7 +5,8 @@
 // shoot; moving lifts the hero rides (block characters); springs and conveyor belts (floor
 // blocks); coins, an extra life and a sign with a message; a boss whose entrance flashes the
 // screen; a goal star that clears each stage; system sounds and MIDI music; rankings for the
-// story, challenge and free plays, and one challenge stage per world. Everything is built by code
+// story, challenge and free plays, and one challenge stage per world; the blend tables of the
+// 8-bit screen, so that every drawing mode runs it. Everything is built by code
 // and comes out the same on every run.
 #pragma once
 

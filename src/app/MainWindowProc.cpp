@@ -126,13 +126,18 @@ void WritePlayStateFile()
 }
 
 // The last frame handed to the screen, as the player showed it, for scripts that look at it.
+// Taken once, at the first close request: a close that ends a stage's wait (a message waiting
+// for its key) lets the interrupted play frame run on and present a picture without the message,
+// which the user never saw.
 void WriteShotFile()
 {
-    if (ShellRun.shotPath.empty()) {
+    std::string path;
+    path.swap(ShellRun.shotPath);
+    if (path.empty()) {
         return;
     }
     const HostFrame frame = GetHost().LastFrame();
-    if (!WritePngFile(ShellRun.shotPath, frame.pixels.data(), frame.width, frame.height, frame.width)) {
+    if (!WritePngFile(path, frame.pixels.data(), frame.width, frame.height, frame.width)) {
         ReportLog("%s", "The picture of the last frame could not be written");
     }
 }
@@ -156,6 +161,7 @@ void StopWorker(cThread& worker)
 
 void CloseSequence(HWND hWnd)
 {
+    WriteShotFile();
     SaveWindowPlacement(hWnd);
     if (thPause.m_hThread.load() != nullptr) {
         ECLog("WM_CLOSE thPause.m_hThread");
@@ -178,7 +184,6 @@ void CloseSequence(HWND hWnd)
     ECLog("thGame.Exit()");
     // The game thread has ended: the play state is read while nothing changes it.
     WritePlayStateFile();
-    WriteShotFile();
     DestroyWindow(hWnd);
 }
 

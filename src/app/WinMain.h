@@ -9,7 +9,7 @@
 // without a window or sound device, QB_FRAMES=N closes the program in order after N game-thread
 // frames, QB_INPUT=FILE plays controller 0 from a pad script (cPadScript), QB_STATE=FILE writes
 // the play state as JSON when the program closes (PlayStateFile.h), QB_SHOT=FILE writes the last
-// frame handed to the screen as a PNG picture when the program closes.
+// frame handed to the screen as a PNG picture when the program is asked to close.
 //
 // Main thread.
 #pragma once

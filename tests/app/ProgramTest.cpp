@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/Messages.h"
 #include "project/cSaveData.h"
+#include "support/ByteWriter.h"
 #include "support/GameFolder.h"
 #include "support/GameFolderWriter.h"
 #include "support/PlayHarness.h"
@@ -45,6 +47,53 @@ std::string ReadFile(const fs::path& path)
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+// The way from the title into the first stage's play, kToStageFrames long: button 1 (mask 16) on
+// the title's first entry; right (2) twice on the map; button 1 to ask, up (4) to "play", button 1.
+std::vector<int> TitleToStageMasks()
+{
+    std::vector<int> masks(kToStageFrames, 0);
+    for (const auto& [frame, mask] : {std::pair{30, 16}, {70, 2}, {72, 2}, {80, 16}, {84, 4}, {88, 16}}) {
+        masks[static_cast<std::size_t>(frame)] = mask;
+    }
+    return masks;
+}
+
+// A pad script's text (QB_INPUT): one mask a line.
+std::string PadText(const std::vector<int>& masks)
+{
+    std::string text;
+    for (int mask : masks) text += std::to_string(mask) + "\n";
+    return text;
+}
+
+// A picture the program wrote (QB_SHOT); empty when it cannot be read.
+D3DXDecodedImage ReadPicture(const testsupport::GameFolder& folder, const char* name)
+{
+    const std::string bytes = folder.Read(name);
+    D3DXDecodedImage picture;
+    if (!D3DXDecodePng(reinterpret_cast<const BYTE*>(bytes.data()), bytes.size(), picture)) return {};
+    return picture;
+}
+
+// The longest run of pixels of one colour (0xRRGGBB) down a column of a picture.
+int LongestColumnRun(const D3DXDecodedImage& picture, std::uint32_t rgb)
+{
+    const int w = static_cast<int>(picture.width);
+    const int h = static_cast<int>(picture.height);
+    int longest = 0;
+    for (int x = 0; x < w; ++x) {
+        int run = 0;
+        for (int y = 0; y < h; ++y) {
+            run = (picture.argb[static_cast<std::size_t>(y * w + x)] & 0xFFFFFF) == rgb ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+// The frame colour of the window boxes the game draws (its palette entry 240: 232, 232, 240).
+constexpr std::uint32_t kWindowFrame = 0xE8E8F0;
 
 // The report log's lines (Shift-JIS, CR LF ends).
 std::vector<std::string> ReportLines(const fs::path& folder)
@@ -725,18 +774,11 @@ TEST_F(ProgramTest, TheSampleGamesFirstStagePlaysFromAPadScriptAndWritesItsState
 // stage played by its clearing script, and decide on the clear display lead back to the world map.
 TEST_F(ProgramTest, TheSampleGamesFirstStageIsPlayedFromTheTitleToItsClear)
 {
-    // From the title to the stage: button 1 (mask 16) on the title's first entry; right (2)
-    // twice on the map; button 1 to ask, up (4) to "play", button 1.
-    std::vector<int> toStage(kToStageFrames, 0);
-    for (const auto& [frame, mask] : {std::pair{30, 16}, {70, 2}, {72, 2}, {80, 16}, {84, 4}, {88, 16}}) {
-        toStage[static_cast<std::size_t>(frame)] = mask;
-    }
+    const std::vector<int> toStage = TitleToStageMasks();
     testsupport::GameFolder folder;
     ASSERT_TRUE(testsupport::WriteGameFolder(folder.Root(), testsupport::SampleGame()));
     const auto run = [&](const std::vector<int>& masks) {
-        std::string text;
-        for (int mask : masks) text += std::to_string(mask) + "\n";
-        folder.Write("pad.txt", text);
+        folder.Write("pad.txt", PadText(masks));
         const RunResult result =
             RunPlayer(folder.Root(), {},
                       {"QB_FRAMES=" + std::to_string(masks.size()), "QB_INPUT=pad.txt", "QB_STATE=state.json"});
@@ -783,17 +825,17 @@ protected:
         ASSERT_TRUE(testsupport::WriteGameFolder(folder.Root(), sample));
     }
 
-    // Runs the stage with the masks as its pad script and QB_FRAMES as many; the state file, and
-    // the exit code in *pCode (-1 when it had to be killed).
-    std::string Run(const std::vector<int>& masks, int* pCode)
+    // Runs the stage with the masks as its pad script and QB_FRAMES as many (and the further
+    // settings); the state file, and the exit code in *pCode (-1 when it had to be killed).
+    std::string Run(const std::vector<int>& masks, int* pCode, const std::vector<std::string>& moreEnv = {})
     {
-        std::string text;
-        for (int mask : masks) text += std::to_string(mask) + "\n";
-        folder.Write("pad.txt", text);
+        folder.Write("pad.txt", PadText(masks));
         folder.Remove("state.json");
+        std::vector<std::string> env = {"QB_FRAMES=" + std::to_string(masks.size()), "QB_INPUT=pad.txt",
+                                        "QB_STATE=state.json"};
+        env.insert(env.end(), moreEnv.begin(), moreEnv.end());
         // A whole stage: a generous bound for a loaded machine.
-        PlayerProcess player(folder.Root(), {"data/stg4/stage1.stg4"},
-                             {"QB_FRAMES=" + std::to_string(masks.size()), "QB_INPUT=pad.txt", "QB_STATE=state.json"});
+        PlayerProcess player(folder.Root(), {"data/stg4/stage1.stg4"}, env);
         *pCode = player.Wait(900);
         EXPECT_EQ(*pCode, 0) << player.Output();
         return folder.Exists("state.json") ? folder.Read("state.json") : std::string();
@@ -844,7 +886,8 @@ TEST_F(RankedStageTest, AStageGivenWithForwardSlashesKeepsItsRanking)
 
 // The frames of the ranking display, which waits for a key on a worker of its own, count towards
 // QB_FRAMES like any other: a script whose input ends there closes the program in order after its
-// frames, with the play state written.
+// frames, with the play state written, and with the ranking's window (350 pixels high) in the
+// picture of the last frame.
 TEST_F(RankedStageTest, AScriptThatEndsOnTheRankingDisplayClosesAfterItsFrames)
 {
     std::vector<int> masks = ToTheClearDisplay();
@@ -852,10 +895,11 @@ TEST_F(RankedStageTest, AScriptThatEndsOnTheRankingDisplayClosesAfterItsFrames)
     masks.push_back(16);  // the automatic entry opens the ranking display
     masks.insert(masks.end(), 60, 0);
     int code = -1;
-    const std::string after = Run(masks, &code);
+    const std::string after = Run(masks, &code, {"QB_SHOT=shot.png"});
     ASSERT_EQ(code, 0);
     EXPECT_TRUE(folder.Exists("user_data/free/stage1.stg4rkg")) << "the ranking display was not reached";
     EXPECT_NE(after.find("\"screen\": \"stage\""), std::string::npos) << after;
+    EXPECT_GE(LongestColumnRun(ReadPicture(folder, "shot.png"), kWindowFrame), 340);
 }
 
 // QB_SHOT: the last frame, as presented, is written as a PNG picture when the program closes:
@@ -874,6 +918,123 @@ TEST_F(ProgramTest, TheLastFrameIsWrittenAsAPictureAtTheClose)
     std::vector<std::uint32_t> colours = picture.argb;
     std::sort(colours.begin(), colours.end());
     EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 1);
+}
+
+// QB_SHOT while a stage waits for a key: the picture is the frame on the screen, the message in
+// it. The sample game's first sign, made to stop the play until button 1, is walked into; the run
+// ends well inside the wait (after the window has opened), with right still held.
+TEST_F(ProgramTest, TheLastFrameInAWaitForAKeyShowsTheMessage)
+{
+    testsupport::GameSpec sample = testsupport::SampleGame();
+    int signs = 0;
+    for (testsupport::ItemDefSpec& item : sample.stages.front().stage.placedItems) {
+        for (testsupport::CommandSpec& command : item.commands) {
+            if (command.itemCommand == 1 && command.kind == 4) {
+                command.params.at(6) = 0;  // shown until the key
+                command.params.at(8) = 1;  // the play waits for it
+                ++signs;
+            }
+        }
+    }
+    ASSERT_EQ(signs, 1);
+    testsupport::GameFolder folder;
+    ASSERT_TRUE(testsupport::WriteGameFolder(folder.Root(), sample));
+    constexpr int kFrames = 600;
+    folder.Write("pad.txt", PadText(std::vector<int>(kFrames, 2)));
+    const RunResult run = RunPlayer(folder.Root(), {"data/stg4/stage1.stg4"},
+                                    {"QB_FRAMES=" + std::to_string(kFrames), "QB_INPUT=pad.txt", "QB_SHOT=shot.png"});
+    ASSERT_EQ(run.code, 0) << run.output;
+    const D3DXDecodedImage picture = ReadPicture(folder, "shot.png");
+    ASSERT_EQ(picture.width, 640u);
+    ASSERT_EQ(picture.height, 480u);
+    // The message's window box from two cells in from the screen's top-left corner, two lines of
+    // 16-pixel characters (the longer 26), covers the sky that shows beside it.
+    const std::uint32_t sky = picture.argb[150 * 640 + 600] & 0xFFFFFF;
+    int skyInBox = 0;
+    for (int y = 66; y < 64 + 32; ++y) {
+        for (int x = 66; x < 64 + 26 * 16; ++x) {
+            skyInBox += (picture.argb[static_cast<std::size_t>(y * 640 + x)] & 0xFFFFFF) == sky ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(skyInBox, 0);
+}
+
+// The sample game in every drawing mode the start-up offers: Direct3D and DirectDraw, each in a
+// window (at the desktop's 32 bits) and full screen at each depth a game can choose, asked for in
+// System.ini or chosen in the start-up dialog (its default button starts the mode Boot.dat keeps
+// from the last choice). Without a depth, full screen takes the game's own: 32 bits for Direct3D,
+// 8 for DirectDraw. Every run goes from the title into the first stage, which plays, and its last
+// frame shows the stage's sky (112, 176, 248) as the mode's pixels hold it. The runs go side by
+// side, each with a runtime folder of its own.
+TEST_F(ProgramTest, TheSampleGamePlaysFromItsTitleIntoAStageInEveryDrawingMode)
+{
+    struct Case {
+        const char* name;
+        const char* direct3D;
+        const char* windowMode;
+        const char* bpp;
+        int chosen;  // the drawing mode in Boot.dat (1 Direct3D, 0 DirectDraw); -1 none
+        const char* mode;
+        int depth;
+    };
+    const Case cases[] = {
+        {"Direct3D window", "1", "1", "0", -1, "Mode : Window", 32},
+        {"Direct3D full screen at the game's depth", "1", "0", "0", -1, "Mode : Fullscreen", 32},
+        {"Direct3D full screen 16", "1", "0", "16", -1, "Mode : Fullscreen", 16},
+        {"DirectDraw window", "0", "1", "0", -1, "Mode : Window", 32},
+        {"DirectDraw full screen at the game's depth", "0", "0", "0", -1, "Mode : Fullscreen", 8},
+        {"DirectDraw full screen 16", "0", "0", "16", -1, "Mode : Fullscreen", 16},
+        {"DirectDraw full screen 32", "0", "0", "32", -1, "Mode : Fullscreen", 32},
+        {"DirectDraw chosen at start, full screen", "2", "0", "0", 0, "Mode : Fullscreen", 8},
+        {"Direct3D chosen at start, window", "2", "1", "0", 1, "Mode : Window", 32},
+    };
+    const std::vector<int> masks = TitleToStageMasks();
+    std::vector<std::unique_ptr<testsupport::GameFolder>> folders;
+    std::vector<std::unique_ptr<PlayerProcess>> runs;
+    for (const Case& c : cases) {
+        testsupport::GameSpec sample = testsupport::SampleGame();
+        for (auto& [key, value] : sample.systemIni.entries) {
+            if (key == "Direct3D") value = c.direct3D;
+            if (key == "WindowMode") value = c.windowMode;
+            if (key == "Bpp") value = c.bpp;
+        }
+        folders.push_back(std::make_unique<testsupport::GameFolder>());
+        const testsupport::GameFolder& folder = *folders.back();
+        ASSERT_TRUE(testsupport::WriteGameFolder(folder.Root(), sample));
+        if (c.chosen >= 0) {
+            testsupport::ByteWriter boot;
+            boot.I32(720).I32(2).I32(c.chosen).I32(0).I32(0);  // the mode; the dialog is asked again
+            folder.Write("user_data\\Boot.dat", boot.Data());
+        }
+        folder.Write("pad.txt", PadText(masks));
+        runs.push_back(std::make_unique<PlayerProcess>(
+            folder.Root(), std::vector<std::string>{},
+            std::vector<std::string>{"QB_FRAMES=" + std::to_string(masks.size()), "QB_INPUT=pad.txt",
+                                     "QB_STATE=state.json", "QB_SHOT=shot.png",
+                                     "XDG_RUNTIME_DIR=" + folder.Root().string()}));
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Case& c = cases[i];
+        const testsupport::GameFolder& folder = *folders[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runs[i]->Wait(600), 0) << runs[i]->Output();
+        const std::vector<std::string> lines = ReportLines(folder.Root());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.mode), lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "Bpp : " + std::to_string(c.depth)), lines.end());
+        const std::string state = folder.Read("state.json");
+        EXPECT_NE(state.find("\"screen\": \"stage\""), std::string::npos) << state;
+        std::smatch frame;
+        ASSERT_TRUE(std::regex_search(state, frame, std::regex("\"frame\": ([0-9]+)"))) << state;
+        EXPECT_GT(std::stoi(frame[1]), 0) << "the stage is not in play";
+        const D3DXDecodedImage picture = ReadPicture(folder, "shot.png");
+        ASSERT_EQ(picture.width, 640u);
+        ASSERT_EQ(picture.height, 480u);
+        const std::uint32_t sky = picture.argb[150 * 640 + 320];
+        const int channels[3] = {112, 176, 248};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(static_cast<int>((sky >> (16 - 8 * k)) & 0xFF), channels[k], 8) << "channel " << k;
+        }
+    }
 }
 
 }  // namespace

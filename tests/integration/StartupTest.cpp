@@ -24,9 +24,11 @@
 #include "definitions/LoadStage.h"
 #include "definitions/cEdStage.h"
 #include "graphics/BackEnd.h"
+#include "graphics/BlendTable.h"
 #include "graphics/FontTable.h"
 #include "graphics/Palette.h"
 #include "graphics/SurfaceCatalogue.h"
+#include "objects/cTextObj.h"
 #include "platform/TestFont.h"
 #include "platform/d3d9/D3D9Config.h"
 #include "platform/ddraw/DDrawTestHooks.h"
@@ -39,6 +41,7 @@
 #include "project/cDatabase.h"
 #include "project/cSystemData.h"
 #include "project/cWorldMap.h"
+#include "scenes/BlendPalette.h"
 #include "scenes/cSceneManager.h"
 #include "sound/Bgm.h"
 #include "sound/SoundEffects.h"
@@ -244,11 +247,10 @@ protected:
         m_folder.reset();
     }
 
-    // The game folder, with a System.ini that asks for the configuration (no vertical sync) and,
-    // for 8 bits, the blend tables that depth reads.
+    // The game folder, with a System.ini that asks for the configuration (no vertical sync). The
+    // blend tables that 8 bits read are the game's own (the sample game carries them).
     void Write(GameSpec game, const BackEndConfig& config, Breakage breakage = Breakage::None)
     {
-        game.blendTables = config.nBpp == 8;
         game.systemIni.entries = {{"Direct3D", std::to_string(config.bDirect3D)},
                                   {"WindowMode", std::to_string(config.bWindowMode)},
                                   {"Bpp", std::to_string(config.nBpp)},
@@ -422,6 +424,163 @@ TEST_F(StartupTest, EveryStageOfTheSampleGameLoadsAfterTheStartUp)
     }
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
     EXPECT_EQ(TakePosted(WM_CLOSE), 0);
+    ShutDownAndCheck();
+}
+
+// The sample game's blend tables at 8 bits: for every palette set the player shows, the table it
+// loads with the set gives for colours a and b a colour of that palette as near as any to their
+// half-and-half mix (each channel (a + b) >> 1, as the 32-bit screen mixes them), never the
+// transparent entry 0, and a colour mixed with itself stays that entry.
+TEST_F(StartupTest, TheSampleGamesBlendTablesMixTheColoursOfEverySet)
+{
+    const BackEndConfig fullScreen8 = {"DD8", 0, 8, 0};
+    Write(testsupport::SampleGame(), fullScreen8);
+    ASSERT_TRUE(Start("")) << Stopped();
+    ASSERT_EQ(nScreenBpp, 8);
+
+    const auto mix = [](const PALETTEENTRY& a, const PALETTEENTRY& b) {
+        return PALETTEENTRY{static_cast<BYTE>((a.peRed + b.peRed) >> 1),
+                            static_cast<BYTE>((a.peGreen + b.peGreen) >> 1),
+                            static_cast<BYTE>((a.peBlue + b.peBlue) >> 1), 0};
+    };
+    const auto distance = [](const PALETTEENTRY& a, const PALETTEENTRY& b) {
+        const int r = a.peRed - b.peRed;
+        const int g = a.peGreen - b.peGreen;
+        const int bl = a.peBlue - b.peBlue;
+        return r * r + g * g + bl * bl;
+    };
+    // The fixed colours, entries of the groups the sets turn or copy, and the ramps after them.
+    const int entries[] = {0, 1, 2, 6, 9, 15, 16, 17, 31, 40, 77, 100, 150, 191, 207, 208, 230, 240, 241, 250, 255};
+    for (int set = 0; set < kBlendPaletteSets; ++set) {
+        SCOPED_TRACE("palette set " + std::to_string(set));
+        ASSERT_EQ(LoadBlendPalette(set), 1);
+        for (int a = 1; a < 256; ++a) {
+            ASSERT_EQ(BlendTable[a * 256 + a], a);
+        }
+        for (int a : entries) {
+            for (int b : entries) {
+                const PALETTEENTRY wanted = mix(PaletteBackup[a], PaletteBackup[b]);
+                int nearest = distance(PaletteBackup[1], wanted);
+                for (int e = 2; e < 256; ++e) nearest = std::min(nearest, distance(PaletteBackup[e], wanted));
+                const int drawn = BlendTable[a * 256 + b];
+                EXPECT_NE(drawn, 0) << a << " over " << b;
+                EXPECT_EQ(distance(PaletteBackup[drawn], wanted), nearest) << a << " over " << b << " gives " << drawn;
+            }
+        }
+    }
+    ShutDownAndCheck();
+}
+
+// Every text of the sample game where a screen shows it, measured with the fonts the start-up
+// made: inside the screen, and inside the window box drawn around it. (The world select's
+// best-score heading: SampleGameTest.)
+TEST_F(StartupTest, EveryTextOfTheSampleGameFitsTheScreenAndItsWindow)
+{
+    const GameSpec game = testsupport::SampleGame();
+    Write(game, kDefaultConfig);
+    ASSERT_TRUE(Start("")) << Stopped();
+
+    struct Shown {
+        std::string what;
+        RECT box;     // where the text (with the cells drawn beside it) lies
+        RECT within;  // where it has to stay
+    };
+    std::vector<Shown> shown;
+    const auto width = [](int font, const std::string& text) {
+        SIZE size{};
+        FontTable[font].GetTextExtent(&size, text.c_str());
+        return static_cast<int>(size.cx);
+    };
+    // The screen; the full-screen window box of the world select and the option screen (its frame
+    // at x 1 and 638); the status bar's line stays above the stage's messages.
+    const RECT screen{0, 0, 640, 480};
+    const RECT screenBox{2, 0, 638, 480};
+    const RECT belowStatusBar{0, 20, 640, 480};
+    const auto line = [&](const std::string& what, int font, const std::string& text, int left, const RECT& within) {
+        shown.push_back({what + " \"" + text + "\"", RECT{left, 0, left + width(font, text), 0}, within});
+    };
+    const auto centred = [&](const std::string& what, int font, const std::string& text, int centre,
+                             const RECT& within) { line(what, font, text, centre - width(font, text) / 2, within); };
+    const auto menu = [&](const std::string& what, int centre, int first, int count, int cursor) {
+        std::string block;
+        int w = 0;
+        int h = 0;
+        SystemData.BuildMenuText(first, count, cursor, block, w, h);
+        const int left = SystemData.GetMenuCenterX(centre, first, count, cursor);
+        shown.push_back({what + " \"" + block + "\"", RECT{left, 0, left + w, 0}, screen});
+    };
+    const cVector<std::string>& texts = SystemData.TextTable;
+    const std::string bigNumber = "999999";
+
+    // The stages' messages: a window box of the text and a pixel of frame each side, at the
+    // screen cell and dot the command gives.
+    for (const testsupport::StageFileSpec& stage : game.stages) {
+        for (const testsupport::ItemDefSpec& item : stage.stage.placedItems) {
+            for (const testsupport::CommandSpec& command : item.commands) {
+                if (command.itemCommand != 1 || command.kind != 4) continue;
+                ASSERT_EQ(command.params.at(0), 7) << "a message placed on the screen";
+                int w = 0;
+                int h = 0;
+                cTextObj::MeasureText(command.text, w, h);
+                const int x = 32 * command.params.at(1) + command.params.at(3);
+                const int y = 32 * command.params.at(2) + command.params.at(4);
+                shown.push_back(
+                    {stage.path + " message \"" + command.text + "\"", RECT{x, y, x + w, y + h}, belowStatusBar});
+            }
+        }
+    }
+    // The title's menu: a window box of the longest label and the hand's column, from x 192.
+    int longest = 0;
+    for (const cMenuItem& item : SystemData.TitleMenuItems) longest = std::max(longest, width(Font32, item.strLabel));
+    shown.push_back({"title menu", RECT{192, 0, 192 + longest + 34, 0}, screen});
+    // The challenge's world select.
+    centred("world select title", Font32, SystemData.TitleMenuItems[2].strLabel, 320, screenBox);
+    centred("world select total", Font16, texts[4] + bigNumber, 320, screenBox);
+    line("world select row", Font32, texts[0] + "9", 64, screenBox);
+    line("world select best, after the clear mark", Font32, bigNumber, (CountChars(texts[0].c_str()) + 4) * 32 + 64,
+         screenBox);
+    // The world map: the stage's name and best score in window boxes centred on x 304, the
+    // question to play it, the menu from x 264 with its pointer's column, its total and its
+    // questions centred on x 320.
+    for (const cWorldNode& node : WorldMap.Node) {
+        for (const cWorldStage& entry : node.Entry) centred("world map stage", Font16, entry.strTitle, 304, screen);
+    }
+    centred("world map best", Font16, texts[2] + bigNumber, 304, screen);
+    menu("world map question", 304, 10, 2, 1);
+    longest = 0;
+    for (const cMenuItem& item : SystemData.MapMenuItems) longest = std::max(longest, width(Font16, item.strLabel));
+    shown.push_back({"world map menu", RECT{264, 0, 264 + longest + 16, 0}, screen});
+    centred("world map menu total", Font16, texts[4] + bigNumber, 320, screen);
+    menu("save question", 320, 12, 2, 1);
+    menu("autosave question", 320, 14, 2, 1);
+    menu("no save slot", 320, 16, 1, 0);
+    menu("title question", 320, 17, 2, 1);
+    // The option screen: its title, the labels from x 64 ending before the value's pointer at
+    // x 192, the values from x 208.
+    centred("option title", Font32, SystemData.TitleMenuItems[5].strLabel, 320, screenBox);
+    for (const cMenuItem& item : SystemData.OptionMenuItems)
+        line("option", Font16, item.strLabel, 64, RECT{0, 0, 192, 0});
+    for (const std::string& mode : SystemData.RankingEntryModes) line("ranking entry", Font16, mode, 208, screenBox);
+    // The stage: the pause and miss menus, the lines at the foot of the screen, the result panel
+    // from x 336 (the labels and eight-character values between a column each side and a gap).
+    menu("pause menu", 320, 19, 3, 1);
+    menu("miss menu", 320, 22, 2, 1);
+    for (int text : {25, 26, 27}) centred("foot line", Font16, texts[text], 320, screen);
+    longest = 0;
+    for (int text = 5; text < 10; ++text) longest = std::max(longest, width(Font16, texts[text]));
+    shown.push_back({"result panel", RECT{336, 0, 336 + longest + (8 + 3) * 16, 0}, screen});
+    // The ranking window, drawn in a 272-pixel panel: its title and its hint centred on the panel.
+    for (int text = 5; text < 10; ++text)
+        line("ranking title", Font16, "Ranking     " + texts[text], 0, RECT{0, 0, 272, 0});
+    centred("ranking hint", Font16, texts[24], 136, RECT{0, 0, 272, 0});
+
+    for (const Shown& s : shown) {
+        EXPECT_TRUE(s.box.left >= s.within.left && s.box.right <= s.within.right && s.box.top >= s.within.top &&
+                    s.box.bottom <= s.within.bottom)
+            << s.what << ": x " << s.box.left << ".." << s.box.right << ", y " << s.box.top << ".." << s.box.bottom
+            << " outside x " << s.within.left << ".." << s.within.right << ", y " << s.within.top << ".."
+            << s.within.bottom;
+    }
     ShutDownAndCheck();
 }
 

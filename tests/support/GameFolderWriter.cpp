@@ -34,25 +34,6 @@ std::vector<std::uint8_t> SystemDataWithExtraMember(const SystemDataSpec& settin
     return bytes;
 }
 
-// The palette number whose colour is nearest (sum of squared channel differences) to c.
-std::uint8_t Nearest(const ColourTable& colours, std::uint32_t c)
-{
-    int best = 1;
-    long bestDistance = -1;
-    for (int i = 1; i < 256; ++i) {
-        long distance = 0;
-        for (int shift : {16, 8, 0}) {
-            const long d = static_cast<long>((colours[i] >> shift) & 0xFF) - static_cast<long>((c >> shift) & 0xFF);
-            distance += d * d;
-        }
-        if (bestDistance < 0 || distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
-        }
-    }
-    return static_cast<std::uint8_t>(best);
-}
-
 void Remove(const std::filesystem::path& root, std::string_view gamePath)
 {
     std::error_code ignored;
@@ -171,25 +152,10 @@ void WriteBitmaps(const std::filesystem::path& root, const TitleSpec& title)
 
 void WriteBlendTables(const std::filesystem::path& root)
 {
-    // Entry (a, b) is the palette number nearest to the even mix of colours a and b; every
-    // variant of the palette gets the same table.
-    const ColourTable colours = GamePalette();
-    std::vector<std::uint8_t> table(256 * 256);
-    for (int a = 0; a < 256; ++a) {
-        for (int b = 0; b < 256; ++b) {
-            std::uint32_t mix = 0;
-            for (int shift : {16, 8, 0}) {
-                const std::uint32_t ca = (colours[a] >> shift) & 0xFF;
-                const std::uint32_t cb = (colours[b] >> shift) & 0xFF;
-                mix |= ((ca + cb) / 2) << shift;
-            }
-            table[static_cast<std::size_t>(a) * 256 + b] = Nearest(colours, mix);
-        }
-    }
-    for (int variant = 0; variant < 24; ++variant) {
+    for (int variant = 0; variant < kPaletteVariants; ++variant) {
         char name[32];
         std::snprintf(name, sizeof(name), "bmp\\hbt\\hbt%02d.dat", variant);
-        WriteGameFile(root, name, table);
+        WriteGameFile(root, name, GameBlendTable(variant));
     }
 }
 

@@ -81,8 +81,9 @@ struct GameSpec {
     std::vector<MusicFileSpec> music;
     bool writeOption = false;
     OptionSpec option;
-    // The 24 blend tables "bmp\hbt\hbt00.dat" .. "hbt23.dat", read only at 8 bits per pixel under
-    // DirectDraw. 1.5 MB; off unless a test needs them.
+    // The 24 blend tables "bmp\hbt\hbt00.dat" .. "hbt23.dat", one per palette variant
+    // (GameBlendTable), read only at 8 bits per pixel under DirectDraw. 1.5 MB; off unless the game
+    // needs them (the sample game carries them).
     bool blendTables = false;
 };
 
@@ -136,6 +137,7 @@ void WriteStages(const std::filesystem::path& root, const std::vector<StageFileS
 // Every bitmap of the built-in surface catalogue that a game provides (slot 0, the palette, and
 // the non-optional slots), drawn by code in the game palette.
 void WriteBitmaps(const std::filesystem::path& root, const TitleSpec& title);
+// The blend tables of the 24 palette variants.
 void WriteBlendTables(const std::filesystem::path& root);
 void WriteSounds(const std::filesystem::path& root, const std::vector<SoundFileSpec>& sounds);
 // False when an OGG file could not be made.

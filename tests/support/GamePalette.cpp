@@ -1,6 +1,8 @@
 #include "GamePalette.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace testsupport {
 
@@ -8,6 +10,11 @@ namespace {
 
 constexpr int kRampBase = 32;
 constexpr int kShades = 16;
+// The entries the palette variants change: twelve groups of sixteen from entry 16.
+constexpr int kFirstVariantEntry = 16;
+constexpr int kVariantEntries = 12 * 16;
+constexpr int kRotatedVariants = 12;
+constexpr int kGroupEntries = 16;
 
 constexpr std::uint32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b)
 {
@@ -20,6 +27,166 @@ constexpr std::uint32_t kRampColours[] = {
     Rgb(32, 184, 160), Rgb(48, 216, 232), Rgb(96, 176, 248), Rgb(56, 96, 232),  Rgb(96, 64, 208),
     Rgb(168, 72, 216), Rgb(232, 64, 200), Rgb(168, 104, 48),
 };
+
+std::uint32_t Channel(std::uint32_t colour, int shift)
+{
+    return (colour >> shift) & 0xFF;
+}
+
+std::uint32_t HalfMix(std::uint32_t a, std::uint32_t b)
+{
+    std::uint32_t mix = 0;
+    for (int shift : {16, 8, 0}) {
+        mix |= ((Channel(a, shift) + Channel(b, shift)) >> 1) << shift;
+    }
+    return mix;
+}
+
+// The nearest colours of the half-and-half mix of any two colours of a set, found once for the
+// set: the turned palette variants hold the same colours in another order and share it.
+class MixSearch {
+public:
+    // colours: the set, ascending; drawable: the colours a mix may give, each also in the set.
+    MixSearch(const std::vector<std::uint32_t>& colours, const std::vector<std::uint32_t>& drawable)
+        : m_colours(colours), m_count(colours.size()), m_nearest(m_count * m_count)
+    {
+        for (std::uint32_t colour : m_colours) {
+            m_drawable.push_back(std::binary_search(drawable.begin(), drawable.end(), colour) ? 1 : 0);
+            m_red.push_back(static_cast<long>(Channel(colour, 16)));
+            m_green.push_back(static_cast<long>(Channel(colour, 8)));
+            m_blue.push_back(static_cast<long>(Channel(colour, 0)));
+        }
+        for (std::size_t i = 0; i < m_count; ++i) {
+            for (std::size_t j = i; j < m_count; ++j) {
+                m_nearest[i * m_count + j] = Search(HalfMix(m_colours[i], m_colours[j]));
+                m_nearest[j * m_count + i] = m_nearest[i * m_count + j];
+            }
+        }
+    }
+
+    // The place of a colour of the set.
+    std::size_t Place(std::uint32_t colour) const
+    {
+        return static_cast<std::size_t>(std::lower_bound(m_colours.begin(), m_colours.end(), colour) -
+                                        m_colours.begin());
+    }
+    // The places of the colours nearest to the mix of the colours at places i and j.
+    const std::vector<std::size_t>& Nearest(std::size_t i, std::size_t j) const { return m_nearest[i * m_count + j]; }
+
+private:
+    std::vector<std::size_t> Search(std::uint32_t mix) const
+    {
+        // The set is ordered by red first: the search walks out from the mix's place each way and
+        // stops where red alone is farther than the nearest colour found. Plain arithmetic on
+        // the channels, since the tables are made in unoptimised test builds too.
+        const long r = static_cast<long>(Channel(mix, 16));
+        const long g = static_cast<long>(Channel(mix, 8));
+        const long b = static_cast<long>(Channel(mix, 0));
+        const long* red = m_red.data();
+        const long* green = m_green.data();
+        const long* blue = m_blue.data();
+        std::vector<std::size_t> nearest;
+        long best = -1;
+        const char* drawable = m_drawable.data();
+        const auto consider = [&](std::size_t k) {
+            const long dr = red[k] - r;
+            if (best >= 0 && dr * dr > best) {
+                return false;
+            }
+            if (drawable[k] == 0) {
+                return true;
+            }
+            const long dg = green[k] - g;
+            const long db = blue[k] - b;
+            const long distance = dr * dr + dg * dg + db * db;
+            if (best < 0 || distance < best) {
+                best = distance;
+                nearest.assign(1, k);
+            } else if (distance == best) {
+                nearest.push_back(k);
+            }
+            return true;
+        };
+        const std::size_t start = Place(mix);
+        for (std::size_t k = start; k < m_count && consider(k); ++k) {
+        }
+        for (std::size_t k = start; k > 0 && consider(k - 1); --k) {
+        }
+        return nearest;
+    }
+
+    std::vector<std::uint32_t> m_colours;
+    std::size_t m_count;
+    std::vector<char> m_drawable;
+    std::vector<long> m_red;
+    std::vector<long> m_green;
+    std::vector<long> m_blue;
+    std::vector<std::vector<std::size_t>> m_nearest;
+};
+
+// The colours of the entries first..255, each once and in ascending order.
+std::vector<std::uint32_t> ColourSet(const ColourTable& colours, std::size_t first)
+{
+    std::vector<std::uint32_t> set(colours.begin() + static_cast<std::ptrdiff_t>(first), colours.end());
+    std::sort(set.begin(), set.end());
+    set.erase(std::unique(set.begin(), set.end()), set.end());
+    return set;
+}
+
+std::vector<std::uint8_t> BlendTableOf(const ColourTable& colours, const MixSearch& search)
+{
+    std::size_t place[256];
+    int lowest[256];  // by place: the lowest entry of that colour
+    for (int i = 255; i >= 0; --i) {
+        place[i] = search.Place(colours[static_cast<std::size_t>(i)]);
+        if (i != 0) {
+            lowest[place[i]] = i;
+        }
+    }
+    std::vector<std::uint8_t> table(256 * 256);
+    std::uint8_t* out = table.data();
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            const std::vector<std::size_t>& nearest = search.Nearest(place[a], place[b]);
+            const std::size_t* first = nearest.data();
+            const std::size_t* last = first + nearest.size();
+            const auto isNearest = [&](int entry) {
+                return entry != 0 && std::find(first, last, place[entry]) != last;
+            };
+            int entry = 255;
+            if (isNearest(a)) {
+                entry = a;
+            } else if (isNearest(b)) {
+                entry = b;
+            } else {
+                for (const std::size_t* k = first; k != last; ++k) {
+                    entry = std::min(entry, lowest[*k]);
+                }
+            }
+            *out++ = static_cast<std::uint8_t>(entry);
+        }
+    }
+    return table;
+}
+
+std::vector<std::vector<std::uint8_t>> MakeBlendTables()
+{
+    using Sets = std::pair<std::vector<std::uint32_t>, std::vector<std::uint32_t>>;
+    std::map<Sets, MixSearch> searches;
+    std::vector<std::vector<std::uint8_t>> tables;
+    for (int variant = 0; variant < kPaletteVariants; ++variant) {
+        const ColourTable colours = GamePaletteVariant(variant);
+        // Entry 0, the transparent colour, is mixed like any other but never drawn by a mix.
+        Sets sets{ColourSet(colours, 0), ColourSet(colours, 1)};
+        auto found = searches.find(sets);
+        if (found == searches.end()) {
+            found = searches.emplace(sets, MixSearch(sets.first, sets.second)).first;
+        }
+        const MixSearch& search = found->second;
+        tables.push_back(BlendTableOf(colours, search));
+    }
+    return tables;
+}
 
 }  // namespace
 
@@ -77,6 +244,25 @@ ColourTable GamePalette()
         t[i] = Rgb(v, v, v);
     }
     return t;
+}
+
+ColourTable GamePaletteVariant(int variant)
+{
+    const ColourTable base = GamePalette();
+    ColourTable colours = base;
+    variant = std::clamp(variant, 0, kPaletteVariants - 1);
+    for (int i = 0; i < kVariantEntries; ++i) {
+        const int from = variant < kRotatedVariants ? (i + variant * kGroupEntries) % kVariantEntries
+                                                    : (variant - kRotatedVariants) * kGroupEntries + i % kGroupEntries;
+        colours[kFirstVariantEntry + i] = base[kFirstVariantEntry + from];
+    }
+    return colours;
+}
+
+const std::vector<std::uint8_t>& GameBlendTable(int variant)
+{
+    static const std::vector<std::vector<std::uint8_t>> tables = MakeBlendTables();
+    return tables[static_cast<std::size_t>(std::clamp(variant, 0, kPaletteVariants - 1))];
 }
 
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "IndexedImage.h"
 
@@ -54,5 +55,19 @@ std::uint8_t Ramp(Hue hue, int shade);
 
 // The colours of every entry.
 ColourTable GamePalette();
+
+// Palette variants of the 8-bit screen, one per palette set of the options.
+constexpr int kPaletteVariants = 24;
+
+// The colours of variant 0..23 as the player shows them: the twelve groups of sixteen entries
+// 16..207 turned towards the lower numbers by `variant` groups (0..11), or every group a copy of
+// the group variant - 12 places from entry 16 (12..23); the other entries as in GamePalette().
+ColourTable GamePaletteVariant(int variant);
+
+// The blend table of variant 0..23 (65536 bytes, row a, column b): the entry, 1..255, of the
+// variant whose colour is nearest (sum of squared channel differences) to the half-and-half mix of
+// colours a and b, each channel (a + b) >> 1. Where several are as near, a is taken before b and
+// both before the lowest entry, so that mixing a colour with itself keeps it. Made once.
+const std::vector<std::uint8_t>& GameBlendTable(int variant);
 
 }  // namespace testsupport
