@@ -409,7 +409,7 @@ TEST_F(ProgramTest, EveryCloseForAFailureEndsWithOneAndItsReasonInTheReportLog)
          {{"Direct3D", "1"}},
          {},
          -1,
-         "DDLoadPaletteFromFile失敗"},
+         "DDLoadPaletteFromFile失敗 : bmp\\plt\\Palette.bmp"},
         {"blend tables at 8 bits",
          Breakage::None,
          "",
