@@ -54,7 +54,7 @@ int ECLogLineLocked(const char* szText)
     FILE* fp = nullptr;
     if (!bECLogWritten) {
         bECLogWritten = true;
-        fp = FOpen(szECLogPath, "wt");
+        fp = FOpenFresh(szECLogPath, "wt");
     } else {
         fp = FOpen(szECLogPath, "rt+");
         if (fp != nullptr) {
@@ -103,7 +103,9 @@ int CreateReportLog(const char* szPath)
     if (szPath == nullptr || std::strlen(szPath) >= MAX_PATH) {
         return 0;
     }
-    FILE* fp = FOpen(szPath, "wt");
+    // A file of its own each run: a link or a second name at the log's name (a game folder comes
+    // from an archive) is replaced, never written through.
+    FILE* fp = FOpenFresh(szPath, "wt");
     if (fp == nullptr) {
         return 0;
     }

@@ -18,7 +18,8 @@ constexpr std::size_t kLogLineBufferSize = 1024;
 // engine, which show only while it is set.
 extern std::atomic<int> bECLogEnable;
 
-// Creates or truncates the report log (text mode) and remembers its path (at most 259 bytes; the
+// Creates the report log (text mode) as a new, empty file of its own, replacing a file or a link
+// at its name without writing through the link, and remembers its path (at most 259 bytes; the
 // start-up passes an absolute one so that later changes of the current folder do not move it).
 // 0 when the file cannot be created or the path is too long; nothing is stored then.
 int CreateReportLog(const char* szPath);

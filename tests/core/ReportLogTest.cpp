@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +46,28 @@ TEST_F(ReportLogTest, EachStartTruncatesTheReportLog)
     EXPECT_EQ(ReportLog("App : ver %s", "720"), 1);
     EXPECT_EQ(Lines("Report_Game.txt"), std::vector<std::string>{"App : ver 720"});
     EXPECT_EQ(folder.Read("Report_Game.txt"), "App : ver 720\r\n");
+}
+
+// A game folder unpacked from an archive may hold a link named like a log. The report log gets a
+// file of its own in the folder; the file the link points at, outside it, keeps its content (the
+// trace log, on for this test, never writes through its link either).
+TEST_F(ReportLogTest, LogsReplaceALinkAtTheirNameAndLeaveItsTargetAlone)
+{
+    TempFolder outside;  // the current folder from here on: the game folder is below it
+    outside.Write("secret.txt", "keep me");
+    outside.MakeFolder("game");
+    std::filesystem::create_symlink(outside.Host("secret.txt"), outside.Host("game/Report_Game.txt"));
+    std::filesystem::create_symlink(outside.Host("secret.txt"), outside.Host("game/EC_Game.txt"));
+    ASSERT_TRUE(SetCurrentDirectoryA("game"));
+    ASSERT_EQ(CreateReportLog("Report_Game.txt"), 1);
+    SetECLog(1, "EC_Game.txt");
+    EXPECT_EQ(ReportLogEC("%s", "App : ver 720"), 1);
+    EXPECT_EQ(ReportLog("second line"), 1);
+    ASSERT_TRUE(SetCurrentDirectoryA(".."));
+    EXPECT_EQ(outside.Read("secret.txt"), "keep me");
+    const std::filesystem::path log = outside.Host("game/Report_Game.txt");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(log)));
+    EXPECT_EQ(outside.Read("game/Report_Game.txt"), "App : ver 720\r\nsecond line\r\n");
 }
 
 TEST_F(ReportLogTest, ReportLogKeepsItsPathWhenTheCurrentFolderChanges)
