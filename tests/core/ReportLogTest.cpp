@@ -11,6 +11,7 @@
 
 #include "CoreTestSupport.h"
 #include "core/FailureClose.h"
+#include "core/TextHelpers.h"
 #include "platform/win/MessageBox.h"
 
 namespace {
@@ -187,6 +188,26 @@ TEST_F(ReportLogTest, DefaultErrorBoxIsAPlainBoxWithTheErrorCaption)
     EXPECT_EQ(boxes[0].text, "50% done");
     EXPECT_EQ(boxes[0].caption, "\x83\x47\x83\x89\x81\x5b");  // "エラー" in Shift-JIS
     EXPECT_EQ(boxes[0].type & 0xF, MB_OK);
+}
+
+// A text naming an absolute path ("Z:\..." in the game's form) is logged with the host path its
+// box shows, by each writer of the report log; relative paths stay in the game's form.
+TEST_F(ReportLogTest, TheLogNamesAnAbsolutePathAsTheBoxShowsIt)
+{
+    ASSERT_EQ(CreateReportLog("Report_Game.txt"), 1);
+    const std::string game = GamePath("/tmp/qb outside/test_00.rpl4_720");
+    ASSERT_EQ(game.rfind("Z:\\tmp\\", 0), 0u);
+    const std::string format = Sjis("「%s」の読み込みに失敗しました！");
+    const std::string shown = Sjis("「/tmp/qb outside/test_00.rpl4_720」の読み込みに失敗しました！");
+    EXPECT_EQ(ReportLog(format.c_str(), game.c_str()), 1);
+    EXPECT_EQ(ReportLogEC(format.c_str(), game.c_str()), 1);
+    EXPECT_EQ(ReportLogECBox(format.c_str(), game.c_str()), 1);
+    EXPECT_EQ(ReportLog("Stage : %s", "data\\stg4\\a.stg4_000"), 1);
+    const std::vector<MessageBoxRecord> boxes = RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, shown);
+    EXPECT_EQ(Lines("Report_Game.txt"),
+              (std::vector<std::string>{shown, shown, shown, "Stage : data\\stg4\\a.stg4_000"}));
 }
 
 TEST_F(ReportLogTest, ConcurrentAppendsLoseNoLine)

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win/WinTypes.h"
@@ -29,6 +30,13 @@ constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
 std::string HostPath(const char* szPath);
 // The game's form of a host path: "Z:\..." for absolute paths, Shift-JIS, '\' separators.
 std::string GamePath(const std::string& hostPath);
+// A text for the user (a message box, a line of the report log) with every absolute game path in
+// it ("Z:\...", the drive of the host root) written as the host path the user knows: "/" and '/'
+// separators. A path runs from its drive to the end of its line or to a closing mark ("」", "』",
+// '"'); relative paths (the game's own form) and everything else stay as they are. Shift-JIS in
+// and out; double-byte characters are stepped over whole, so a trail byte 0x5C is never taken for
+// a separator.
+std::string UserFormOfGamePaths(std::string_view text);
 
 // C stdio through the path mapping. Modes: "rb", "wb", "ab" (binary, nothing translated),
 // "rt"/"r" (text: CR LF read as "\n"), "wt"/"w" (text: "\n" written as CR LF), "rt+"/"r+"
