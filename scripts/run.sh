@@ -24,7 +24,9 @@ Needs a display; QB_HEADLESS=1 runs without one (no window, no sound device).
 Scripted runs: QB_FRAMES=N closes the player in order after N frames, QB_INPUT=FILE plays
 controller 0 from FILE (one decimal bit mask per frame: 1 left, 2 right, 4 up, 8 down, and 16,
 32, ... 2048 buttons 1 to 8), QB_STATE=FILE writes the play state as JSON when the player closes,
-QB_SHOT=FILE writes the last frame shown (640 x 480) as a PNG picture when the player closes.
+QB_SHOT=FILE writes the last frame shown (640 x 480) as a PNG picture when the player closes,
+and QB_UNPACED=1 (with QB_HEADLESS=1 only; ignored with a display) runs the frames back to back
+instead of at 60 a second: the play is the same frame for frame, in a fraction of the time.
 The player ends with 0 after an orderly close, 1 when it could not start or closed because
 something failed (the reason is in the game folder's Report_Game.txt), and 2 for a command line
 or environment it cannot use (no display among them).
@@ -40,6 +42,15 @@ if [ "$#" -gt 2 ]; then
   usage >&2
   exit 2
 fi
+
+# Minutes the first build takes with $1 cores: about 9 minutes of processor time (gcc -O3, the
+# player, its sample-game writer and the OGG library, measured), shared among the cores, and a
+# minute more for what runs alone (the configuration, the links at the end).
+first_build_minutes() {
+  local cores="$1"
+  [ "$cores" -ge 1 ] 2>/dev/null || cores=1
+  echo $(( (9 + cores - 1) / cores + 1 ))
+}
 
 # Ends the command with one line saying what is wrong.
 refuse() {
@@ -170,6 +181,15 @@ if { [ -z "$headless" ] || [ "$headless" = 0 ]; } && [ -z "${DISPLAY:-}" ] && [ 
   exit 2
 fi
 
+# The first run builds the player from nothing, which takes minutes with little to show for it:
+# say so before it starts, with the time it should take here.
+player="$root/build/release/src/app/quillborn4-player"
+if [ ! -x "$player" ]; then
+  cores="$(nproc 2>/dev/null || echo 1)"
+  echo "scripts/run.sh: first run: building the player, about $(first_build_minutes "$cores") minutes" \
+       "with $cores cores, after installing the packages that are missing (later runs start in seconds)" >&2
+fi
+
 cd "$root"
 bash scripts/deps.sh
 bash scripts/build.sh release quillborn4-player write-sample-game vox
@@ -180,4 +200,4 @@ if [ "$game" = "$sample" ] && [ ! -e "$sample/data/System.dat" ]; then
   fi
 fi
 cd "$game"
-exec "$root/build/release/src/app/quillborn4-player" "${stage[@]}"
+exec "$player" "${stage[@]}"

@@ -114,9 +114,9 @@ FILE* OpenDatSave(const char* szPath)
         return nullptr;
     }
     std::string tempPath = std::string(szPath) + ".tmp";
-    // A temporary file left by a save that never ended (the program was killed) goes first.
-    DeleteFileA(tempPath.c_str());
-    FILE* fp = FOpen(tempPath.c_str(), "wb");
+    // A temporary file left by a save that never ended (the program was killed) is replaced, as
+    // is a link at its name.
+    FILE* fp = FOpenFresh(tempPath.c_str(), "wb");
     if (fp == nullptr) {
         return nullptr;
     }

@@ -45,6 +45,29 @@ FILE* OpenReportLogLocked()
     return fp;
 }
 
+// Writes one line and its line end. An absolute path shows as the host path the user knows, as
+// in a message box, so that the log and the box name a file alike.
+void WriteLine(FILE* fp, const std::string& text)
+{
+    std::fputs(UserFormOfGamePaths(text).c_str(), fp);
+    std::fputs("\n", fp);
+}
+
+// The whole printf-style text, however long.
+__attribute__((format(printf, 1, 0))) std::string FormatWhole(const char* szFormat, va_list args)
+{
+    va_list measure;
+    va_copy(measure, args);
+    const int n = std::vsnprintf(nullptr, 0, szFormat, measure);
+    va_end(measure);
+    if (n < 0) {
+        return {};
+    }
+    std::string text(static_cast<std::size_t>(n), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, szFormat, args);
+    return text;
+}
+
 // Writes one finished line to the trace log. Caller holds logMutex.
 int ECLogLineLocked(const char* szText)
 {
@@ -54,7 +77,7 @@ int ECLogLineLocked(const char* szText)
     FILE* fp = nullptr;
     if (!bECLogWritten) {
         bECLogWritten = true;
-        fp = FOpen(szECLogPath, "wt");
+        fp = FOpenFresh(szECLogPath, "wt");
     } else {
         fp = FOpen(szECLogPath, "rt+");
         if (fp != nullptr) {
@@ -64,8 +87,7 @@ int ECLogLineLocked(const char* szText)
     if (fp == nullptr) {
         return 0;
     }
-    std::fputs(szText, fp);
-    std::fputs("\n", fp);
+    WriteLine(fp, szText);
     std::fclose(fp);
     return 1;
 }
@@ -78,8 +100,7 @@ int ReportLogECLine(const std::string& text)
     if (fp == nullptr) {
         return 0;
     }
-    std::fputs(text.c_str(), fp);
-    std::fputs("\n", fp);
+    WriteLine(fp, text);
     std::fclose(fp);
     ECLogLineLocked(text.c_str());
     return 1;
@@ -103,7 +124,9 @@ int CreateReportLog(const char* szPath)
     if (szPath == nullptr || std::strlen(szPath) >= MAX_PATH) {
         return 0;
     }
-    FILE* fp = FOpen(szPath, "wt");
+    // A file of its own each run: a link or a second name at the log's name (a game folder comes
+    // from an archive) is replaced, never written through.
+    FILE* fp = FOpenFresh(szPath, "wt");
     if (fp == nullptr) {
         return 0;
     }
@@ -114,16 +137,16 @@ int CreateReportLog(const char* szPath)
 
 int ReportLog(const char* szFormat, ...)
 {
+    va_list args;
+    va_start(args, szFormat);
+    const std::string text = FormatWhole(szFormat, args);
+    va_end(args);
     ThreadLockHolder lock(logMutex);
     FILE* fp = OpenReportLogLocked();
     if (fp == nullptr) {
         return 0;
     }
-    va_list args;
-    va_start(args, szFormat);
-    std::vfprintf(fp, szFormat, args);
-    va_end(args);
-    std::fputs("\n", fp);
+    WriteLine(fp, text);
     std::fclose(fp);
     return 1;
 }

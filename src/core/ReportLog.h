@@ -2,7 +2,9 @@
 //
 // Both are written one line at a time: open, seek to the end, write, close, with the text-mode
 // line end (CR LF). Every thread writes them; one lock inside these functions keeps whole lines
-// from being lost or mixed when several threads append at once. Lines are Shift-JIS bytes.
+// from being lost or mixed when several threads append at once. Lines are Shift-JIS bytes. An
+// absolute path in a line ("Z:\...") is written as the host path the user knows, the rule of the
+// message boxes (UserFormOfGamePaths, Files.h), so that a box and its log line name a file alike.
 #pragma once
 
 #include <atomic>
@@ -18,7 +20,8 @@ constexpr std::size_t kLogLineBufferSize = 1024;
 // engine, which show only while it is set.
 extern std::atomic<int> bECLogEnable;
 
-// Creates or truncates the report log (text mode) and remembers its path (at most 259 bytes; the
+// Creates the report log (text mode) as a new, empty file of its own, replacing a file or a link
+// at its name without writing through the link, and remembers its path (at most 259 bytes; the
 // start-up passes an absolute one so that later changes of the current folder do not move it).
 // 0 when the file cannot be created or the path is too long; nothing is stored then.
 int CreateReportLog(const char* szPath);
@@ -39,7 +42,7 @@ int ReportLogECBox(const char* szFormat, ...) __attribute__((format(printf, 1, 2
 // the current folder at each write). The start-up calls SetECLog(0, "EC_Game.txt") first of all.
 void SetECLog(int bEnable, const char* szPath);
 
-// Appends the text as it is and a line end to the trace log; 0 at once while it is off. The first
+// Appends the text (not a format) and a line end to the trace log; 0 at once while it is off. The first
 // line of the run truncates the file, later ones append. 1 when the line was written.
 int ECLog(const char* szText);
 int ECLogText(const char* szText);

@@ -196,6 +196,9 @@ int LoadStage(const char* szName, int bNewest, cEdStage* lpOut)
     if (bNewest && !FindNewestNumberedFileStr(path, path, ExtTable[1].c_str())) {
         return 0;
     }
+    // The boxes and the log name the file by the path it was given by (an absolute one shows as
+    // the host path), not by the "..\" chain that leads to a file outside the game folder.
+    const std::string named = path;
     MakeRelativePathStr(path);
 
     // The file is opened once: the end test (CheckStageFileEnd) looks at it, and the loader reads
@@ -206,7 +209,7 @@ int LoadStage(const char* szName, int bNewest, cEdStage* lpOut)
     if (job->file) {
         if (!HasStageEnd(job->file.get())) {
             job->file.reset();
-            ReportDamagedStage(path.c_str());
+            ReportDamagedStage(named.c_str());
             return 0;
         }
         if (std::fseek(job->file.get(), kStageVersionBytes, SEEK_SET) != 0) {
@@ -217,18 +220,18 @@ int LoadStage(const char* szName, int bNewest, cEdStage* lpOut)
         return 0;
     }
     if (job->nBadIndexes.load() > 0) {
-        ReportDamagedStage(path.c_str());
+        ReportDamagedStage(named.c_str());
         return 0;
     }
     if (!job->bDone.load() || !job->bLoaded.load()) {
-        ShowLoadFailure(path);
+        ShowLoadFailure(named);
         return 0;
     }
     if (!IsPlayableStageSize(job->stage.m_nWidth, job->stage.m_nHeight)) {
         // Smaller than one screen, or a block map too large to hold: not a stage the editor
         // writes, and not one that stage play can set up.
         ReportLog("Stage size out of range : %d x %d", job->stage.m_nWidth, job->stage.m_nHeight);
-        ReportDamagedStage(path.c_str());
+        ReportDamagedStage(named.c_str());
         return 0;
     }
     if (!job->stage.HasHero()) {

@@ -17,6 +17,9 @@
 // m_bNewest is bNewest and the common palette's references into a stage palette are checked
 // against the new stage.
 //
+// The texts below name the file read by the path it was given by ('\' separators, the numbered
+// variant's name with bNewest), not by its relative form.
+//
 // Returns 1 on success, 0 when:
 //   - no numbered variant exists (silently; the caller decides);
 //   - the file of version 174 or later does not end with the end code: "ステージファイル %s が

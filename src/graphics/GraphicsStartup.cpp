@@ -45,8 +45,7 @@ BOOL LoadPaletteAndTransparentColour(const GraphicsStartOptions& o)
     const char* szPalette = SDInfoTable[0].szFileName.c_str();
     if (lpDTCon || lpDDPalette != nullptr) {
         if (!DDLoadPaletteFromFile(Palette, szPalette, nScreenBpp)) {
-            static const std::string kText = Sjis("DDLoadPaletteFromFile失敗");
-            ReportLog("%s", kText.c_str());
+            ReportLog("%s", PaletteLoadFailureText(szPalette).c_str());
             return FALSE;
         }
     }

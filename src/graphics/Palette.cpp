@@ -66,6 +66,12 @@ BOOL DDLoadPaletteFromFile(PALETTEENTRY* pPal, const char* szPath, int nBpp)
     return TRUE;
 }
 
+std::string PaletteLoadFailureText(const char* szPath)
+{
+    static const std::string kFailed = Sjis("DDLoadPaletteFromFile失敗");
+    return kFailed + " : " + (szPath != nullptr ? szPath : "");
+}
+
 int DDSetPalette_UnPal(PALETTEENTRY* pPal, DDSURFACEDATA* lpSD)
 {
     if (pPal == nullptr || lpSD == nullptr) return 0;

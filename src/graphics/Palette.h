@@ -6,6 +6,8 @@
 // Start-up (main thread) loads them after DDInit; the game thread reads them while drawing.
 #pragma once
 
+#include <string>
+
 #include "graphics/DDSurfaceData.h"
 #include "platform/gdi/GdiTypes.h"
 
@@ -20,8 +22,11 @@ extern PALETTEENTRY PaletteBackup[256];
 // Reads the palette of the bitmap szPath into pPal (256 entries); nBpp is the screen depth. At
 // 16, 24 and 32 bpp the pixels are read after the colour table; a picture too small for them
 // keeps what the colour table gave. FALSE when the bitmap cannot be loaded (the caller writes
-// "DDLoadPaletteFromFile失敗").
+// PaletteLoadFailureText to the logs).
 BOOL DDLoadPaletteFromFile(PALETTEENTRY* pPal, const char* szPath, int nBpp);
+// The log line for a palette bitmap that could not be read, naming it:
+// "DDLoadPaletteFromFile失敗 : bmp\plt\Palette.bmp" (Shift-JIS). No box shows it.
+std::string PaletteLoadFailureText(const char* szPath);
 // Fills pPal from a true-colour image of the palette bitmap: entry i from the pixel at column
 // i % 16 of row 8 + i / 16. Direct3D skips transparent pixels, and entries whose pixel lies
 // outside a picture smaller than 16 x 24 are left as they were. Returns 1; 0 when the picture

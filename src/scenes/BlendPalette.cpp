@@ -39,9 +39,9 @@ int LoadBlendPalette(int nNo)
         ErrorBoxF(kFormat.c_str(), name.c_str());
         return 0;
     }
-    if (!DDLoadPaletteFromFile(Palette, SDInfoTable[0].szFileName.c_str(), nScreenBpp)) {
-        static const std::string kText = Sjis("DDLoadPaletteFromFile失敗");
-        ReportLogEC("%s", kText.c_str());
+    const char* szPalette = SDInfoTable[0].szFileName.c_str();
+    if (!DDLoadPaletteFromFile(Palette, szPalette, nScreenBpp)) {
+        ReportLogEC("%s", PaletteLoadFailureText(szPalette).c_str());
         return 0;
     }
     if (nNo < kRotatedSets) {

@@ -12,6 +12,6 @@ constexpr int kBlendPaletteSets = 24;
 // again, and adjusts the twelve colour groups of entries 16..207: sets 0..11 rotate them towards
 // the lower indices by nNo groups, sets 12..23 make every group a copy of group nNo - 11. The
 // palette is then shown (entries 0..254). 0 when the table ("%s の読み込みに失敗！" in the logs and
-// its box) or the palette bitmap ("DDLoadPaletteFromFile失敗" in the logs) cannot be read. nNo outside 0..23 is
-// taken as the nearest set (it comes from the user's file).
+// its box) or the palette bitmap ("DDLoadPaletteFromFile失敗 : <path>" in the logs, no box) cannot be read. nNo outside
+// 0..23 is taken as the nearest set (it comes from the user's file).
 int LoadBlendPalette(int nNo);

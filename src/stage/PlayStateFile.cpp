@@ -124,7 +124,7 @@ int WritePlayState(const char* szPath, int nScene)
 {
     const std::string text = PlayStateJson(nScene);
     const std::string temporary = std::string(szPath) + ".tmp";
-    FILE* fp = FOpen(temporary.c_str(), "wb");
+    FILE* fp = FOpenFresh(temporary.c_str(), "wb");
     if (fp == nullptr) {
         return 0;
     }

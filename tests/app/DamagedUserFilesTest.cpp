@@ -116,14 +116,16 @@ TEST_F(DamagedUserFilesTest, DamagedGameFilesAreLogged)
               std::string::npos)
         << sample.Read("Report_Game.txt");
 
-    // The palette bitmap cut short: the start fails with its line and the failure exit code.
+    // The palette bitmap cut short: the start fails with its line, which names the file, and the
+    // failure exit code; no box tells it.
     folder.Write("Report_Game.txt", "");
     const std::string palette = folder.Read("bmp\\plt\\Palette.bmp");
     ASSERT_FALSE(palette.empty());
     folder.Write("bmp\\plt\\Palette.bmp", palette.substr(0, 100));
     const RunResult start = RunPlayer(folder.Root(), {}, {"QB_FRAMES=5"});
     EXPECT_EQ(start.code, 1) << start.output;
-    EXPECT_TRUE(Logged(Sjis("DDLoadPaletteFromFile失敗"))) << folder.Read("Report_Game.txt");
+    EXPECT_TRUE(Logged(Sjis("DDLoadPaletteFromFile失敗 : bmp\\plt\\Palette.bmp"))) << folder.Read("Report_Game.txt");
+    EXPECT_EQ(start.output.find(Cp932ToUtf8(Sjis("エラー"))), std::string::npos) << start.output;
 }
 
 }  // namespace

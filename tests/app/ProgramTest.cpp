@@ -458,7 +458,7 @@ TEST_F(ProgramTest, EveryCloseForAFailureEndsWithOneAndItsReasonInTheReportLog)
          {{"Direct3D", "1"}},
          {},
          -1,
-         "DDLoadPaletteFromFile失敗"},
+         "DDLoadPaletteFromFile失敗 : bmp\\plt\\Palette.bmp"},
         {"blend tables at 8 bits",
          Breakage::None,
          "",
@@ -536,12 +536,12 @@ TEST_F(ProgramTest, AStageFileThatCannotBeReadIsLoggedAndTheTitleComes)
     struct Case {
         const char* name;
         std::string argument;  // relative to the game folder, or "/" + a host path below it
-        std::string logged;    // the name the program logs, Shift-JIS, after the folder's game path
+        std::string logged;    // the name the program logs, Shift-JIS, after the folder's host path
     };
     const std::string tooLong = "data\\stg4\\" + std::string(300, 'a') + ".stg4";
     const Case cases[] = {
         {"missing", "data\\stg4\\none.stg4", "data\\stg4\\none.stg4"},
-        {"missing, named by its host path", "/data/stg4/none.stg4", "\\data\\stg4\\none.stg4"},
+        {"missing, named by its host path", "/data/stg4/none.stg4", "/data/stg4/none.stg4"},
         {"longer than a path may be", tooLong, tooLong.substr(0, 259)},
     };
     for (const Case& c : cases) {
@@ -552,18 +552,37 @@ TEST_F(ProgramTest, AStageFileThatCannotBeReadIsLoggedAndTheTitleComes)
         const std::string argument = bHost ? folder.Root().string() + c.argument : c.argument;
         const RunResult run = RunPlayer(folder.Root(), {argument}, {"QB_FRAMES=2", "QB_STATE=state.json"});
         EXPECT_EQ(run.code, 0) << run.output;
-        std::string name = c.logged;
-        if (bHost) {
-            // The game's form of the folder: "Z:" and backslashes.
-            std::string root = "Z:" + folder.Root().string();
-            std::replace(root.begin(), root.end(), '/', '\\');
-            name = root + name;
-        }
+        // A host path is logged as the user knows it, not in the game's "Z:\" form.
+        const std::string name = bHost ? folder.Root().string() + c.logged : c.logged;
         const std::vector<std::string> lines = ReportLines(folder.Root());
         const std::string logged = Sjis("「") + name + Sjis("」の読み込みに失敗しました！");
         EXPECT_NE(std::find(lines.begin(), lines.end(), logged), lines.end()) << logged;
         EXPECT_NE(folder.Read("state.json").find("\"screen\": \"title\""), std::string::npos)
             << folder.Read("state.json");
+    }
+}
+
+// A damaged stage file outside the game folder, given on the command line by its host path or in
+// the "Z:\" form the run script passes, is named in its box and in its log line alike by the host
+// path, never by a "..\" way from the game folder.
+TEST_F(ProgramTest, ADamagedStageFileOutsideTheGameFolderIsNamedByItsHostPath)
+{
+    testsupport::GameFolder folder;
+    const fs::path game = folder.Root() / "game";
+    WriteGame(game, {}, Breakage::StageWithoutEndCode);
+    fs::create_directories(folder.Root() / "outside");
+    fs::copy_file(game / "data" / "stg4" / "test.stg4_000", folder.Root() / "outside" / "broken.stg4_000");
+    const std::string host = (folder.Root() / "outside" / "broken.stg4").string();
+    std::string drive = "Z:" + host;
+    std::replace(drive.begin(), drive.end(), '/', '\\');
+    const std::string text = Sjis("ステージファイル ") + host + Sjis("_000 が破損しています！");
+    for (const std::string& argument : {host, drive}) {
+        SCOPED_TRACE(argument);
+        const RunResult run = RunPlayer(game, {argument}, {"QB_FRAMES=60"});
+        EXPECT_EQ(run.code, 1) << run.output;
+        EXPECT_NE(run.output.find(Cp932ToUtf8(text)), std::string::npos) << run.output;
+        const std::vector<std::string> lines = ReportLines(game);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), text), lines.end()) << ReadFile(game / "Report_Game.txt");
     }
 }
 

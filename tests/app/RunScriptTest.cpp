@@ -65,6 +65,7 @@ TEST(RunScriptTest, UsageErrorsAndAMissingDisplayEndBeforeAnythingIsBuilt)
     };
     const Case cases[] = {
         {"help", "", "--help", 0, "usage: scripts/run.sh"},
+        {"help names the unpaced runs", "", "--help", 0, "QB_UNPACED=1 (with QB_HEADLESS=1 only"},
         {"unknown option", "", "--frobnicate", 2, "usage: scripts/run.sh"},
         {"missing game folder", "", "mygmae", 2, "no such game folder: mygmae"},
         {"too many arguments", "", "mygame a b", 2, "usage: scripts/run.sh"},
@@ -79,6 +80,53 @@ TEST(RunScriptTest, UsageErrorsAndAMissingDisplayEndBeforeAnythingIsBuilt)
         EXPECT_NE(outcome.output.find(c.says), std::string::npos) << outcome.output;
     }
     EXPECT_FALSE(fs::exists(here.Root() / "mygmae")) << "a mistyped folder is not created";
+}
+
+// The first run builds the player for minutes: it says so before the build starts, with about how
+// long the build takes on the machine's cores (fewer cores, longer), and a later run, which finds
+// the player built, says nothing of it. The script runs from a copy of the repository whose
+// install and build stand-ins only say that they ran; the build leaves a player that does the same.
+TEST(RunScriptTest, TheFirstRunSaysThatItBuildsAndAboutHowLongItTakes)
+{
+    const fs::path script = RepositoryRoot() / "scripts" / "run.sh";
+    if (!fs::exists(script)) {
+        GTEST_SKIP() << "not run from a build folder of the repository";
+    }
+    testsupport::GameFolder here;
+    here.Write("mygame/data/System.dat", "");
+    here.Write("repo/scripts/deps.sh", "echo installed\n");
+    here.Write("repo/scripts/build.sh",
+               "mkdir -p build/release/src/app\n"
+               "printf '#!/bin/sh\\necho played\\n' > build/release/src/app/quillborn4-player\n"
+               "chmod +x build/release/src/app/quillborn4-player\n"
+               "echo built\n");
+    const fs::path copy = here.Root() / "repo" / "scripts" / "run.sh";
+    fs::copy_file(script, copy);
+    // The minutes the first run names with n cores (nproc counts OMP_NUM_THREADS); -1 when it
+    // names none before the build.
+    const auto firstRunMinutes = [&](int nCores) {
+        fs::remove_all(here.Root() / "repo" / "build");
+        const Outcome first = RunScript(copy, "QB_HEADLESS=1 OMP_NUM_THREADS=" + std::to_string(nCores), "mygame");
+        EXPECT_EQ(first.code, 0) << first.output;
+        const std::string says = "scripts/run.sh: first run: building the player, about ";
+        const std::size_t at = first.output.find(says);
+        const std::size_t built = first.output.find("built\n");
+        if (at == std::string::npos || built == std::string::npos || at > built) {
+            ADD_FAILURE() << first.output;
+            return -1;
+        }
+        EXPECT_NE(first.output.find(" minutes with " + std::to_string(nCores) + " cores", at), std::string::npos)
+            << first.output;
+        EXPECT_NE(first.output.find("played\n", built), std::string::npos) << first.output;
+        return std::atoi(first.output.c_str() + at + says.size());
+    };
+    const int nOneCore = firstRunMinutes(1);
+    const int nEightCores = firstRunMinutes(8);
+    EXPECT_GT(nEightCores, 0);
+    EXPECT_GT(nOneCore, nEightCores);
+    const Outcome later = RunScript(copy, "QB_HEADLESS=1", "mygame");
+    EXPECT_EQ(later.code, 0);
+    EXPECT_EQ(later.output, "installed\nbuilt\nplayed\n");
 }
 
 // Every path under root, relative to it (folders and files).

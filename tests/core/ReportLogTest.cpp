@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CoreTestSupport.h"
 #include "core/FailureClose.h"
+#include "core/TextHelpers.h"
 #include "platform/win/MessageBox.h"
 
 namespace {
@@ -45,6 +47,28 @@ TEST_F(ReportLogTest, EachStartTruncatesTheReportLog)
     EXPECT_EQ(ReportLog("App : ver %s", "720"), 1);
     EXPECT_EQ(Lines("Report_Game.txt"), std::vector<std::string>{"App : ver 720"});
     EXPECT_EQ(folder.Read("Report_Game.txt"), "App : ver 720\r\n");
+}
+
+// A game folder unpacked from an archive may hold a link named like a log. The report log gets a
+// file of its own in the folder; the file the link points at, outside it, keeps its content (the
+// trace log, on for this test, never writes through its link either).
+TEST_F(ReportLogTest, LogsReplaceALinkAtTheirNameAndLeaveItsTargetAlone)
+{
+    TempFolder outside;  // the current folder from here on: the game folder is below it
+    outside.Write("secret.txt", "keep me");
+    outside.MakeFolder("game");
+    std::filesystem::create_symlink(outside.Host("secret.txt"), outside.Host("game/Report_Game.txt"));
+    std::filesystem::create_symlink(outside.Host("secret.txt"), outside.Host("game/EC_Game.txt"));
+    ASSERT_TRUE(SetCurrentDirectoryA("game"));
+    ASSERT_EQ(CreateReportLog("Report_Game.txt"), 1);
+    SetECLog(1, "EC_Game.txt");
+    EXPECT_EQ(ReportLogEC("%s", "App : ver 720"), 1);
+    EXPECT_EQ(ReportLog("second line"), 1);
+    ASSERT_TRUE(SetCurrentDirectoryA(".."));
+    EXPECT_EQ(outside.Read("secret.txt"), "keep me");
+    const std::filesystem::path log = outside.Host("game/Report_Game.txt");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(log)));
+    EXPECT_EQ(outside.Read("game/Report_Game.txt"), "App : ver 720\r\nsecond line\r\n");
 }
 
 TEST_F(ReportLogTest, ReportLogKeepsItsPathWhenTheCurrentFolderChanges)
@@ -164,6 +188,26 @@ TEST_F(ReportLogTest, DefaultErrorBoxIsAPlainBoxWithTheErrorCaption)
     EXPECT_EQ(boxes[0].text, "50% done");
     EXPECT_EQ(boxes[0].caption, "\x83\x47\x83\x89\x81\x5b");  // "エラー" in Shift-JIS
     EXPECT_EQ(boxes[0].type & 0xF, MB_OK);
+}
+
+// A text naming an absolute path ("Z:\..." in the game's form) is logged with the host path its
+// box shows, by each writer of the report log; relative paths stay in the game's form.
+TEST_F(ReportLogTest, TheLogNamesAnAbsolutePathAsTheBoxShowsIt)
+{
+    ASSERT_EQ(CreateReportLog("Report_Game.txt"), 1);
+    const std::string game = GamePath("/tmp/qb outside/test_00.rpl4_720");
+    ASSERT_EQ(game.rfind("Z:\\tmp\\", 0), 0u);
+    const std::string format = Sjis("「%s」の読み込みに失敗しました！");
+    const std::string shown = Sjis("「/tmp/qb outside/test_00.rpl4_720」の読み込みに失敗しました！");
+    EXPECT_EQ(ReportLog(format.c_str(), game.c_str()), 1);
+    EXPECT_EQ(ReportLogEC(format.c_str(), game.c_str()), 1);
+    EXPECT_EQ(ReportLogECBox(format.c_str(), game.c_str()), 1);
+    EXPECT_EQ(ReportLog("Stage : %s", "data\\stg4\\a.stg4_000"), 1);
+    const std::vector<MessageBoxRecord> boxes = RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, shown);
+    EXPECT_EQ(Lines("Report_Game.txt"),
+              (std::vector<std::string>{shown, shown, shown, "Stage : data\\stg4\\a.stg4_000"}));
 }
 
 TEST_F(ReportLogTest, ConcurrentAppendsLoseNoLine)

@@ -416,7 +416,7 @@ TEST_F(StartupTest, AMissingPaletteBitmapOrDebugSheetFailsTheStartUp)
     Remove("bmp\\plt\\Palette.bmp");
     GraphicsStartOptions o = Options(1);
     EXPECT_FALSE(StartGraphics(o));
-    EXPECT_TRUE(ReportHas(Sjis("DDLoadPaletteFromFile失敗")));
+    EXPECT_TRUE(ReportHas(Sjis("DDLoadPaletteFromFile失敗 : bmp\\plt\\Palette.bmp")));
     DDRelease();
     Write("bmp\\plt\\Palette.bmp", PaletteBmp());
     Remove("bmp\\Debug.bmp");

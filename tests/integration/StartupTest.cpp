@@ -693,7 +693,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {},
                                   "graphics",
                                   {},
-                                  {Sjis("DDLoadPaletteFromFile失敗")},
+                                  {Sjis("DDLoadPaletteFromFile失敗 : bmp\\plt\\Palette.bmp")},
                                   false},
                       FailureCase{"MissingDebugBitmap",
                                   Breakage::MissingDebugBitmap,

@@ -217,6 +217,65 @@ TEST_F(FilesTest, OpenRefusesFoldersLongPathsAndBadModes)
     EXPECT_EQ(GetFileAttributesA(tooLong.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// A game folder may come with links in it (an archive carries them). Writing never reaches what
+// a link points at: the writing modes refuse a link, and a fresh file replaces the link or the
+// extra name of a file with one of its own, leaving the other side as it was.
+TEST_F(FilesTest, WritesNeverGoThroughALink)
+{
+    ScratchFolder::Write("outside/target.txt", "keep");
+    const std::string target = m_folder.Path() + "/outside/target.txt";
+    std::filesystem::create_directory("game");
+    std::filesystem::create_symlink(target, "game/link.txt");
+    for (const char* mode : {"wb", "wt", "w+", "ab", "at", "rb+", "rt+"}) {
+        FILE* fp = FOpen("game\\link.txt", mode);
+        EXPECT_EQ(fp, nullptr) << mode;
+        if (fp != nullptr) {
+            std::fclose(fp);
+        }
+    }
+    EXPECT_EQ(ScratchFolder::Read(target), "keep");
+    FILE* read = FOpen("game\\link.txt", "rb");  // reading follows it
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(ReadAll(read), "keep");
+    std::fclose(read);
+
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& target, const char* at);
+    };
+    const Case cases[] = {
+        {"link to a file outside",
+         [](const std::string& to, const char* at) { std::filesystem::create_symlink(to, at); }},
+        {"link to nothing yet",
+         [](const std::string& to, const char* at) { std::filesystem::create_symlink(to + ".new", at); }},
+        {"second name of a file outside",
+         [](const std::string& to, const char* at) { std::filesystem::create_hard_link(to, at); }},
+        {"link to a folder",
+         [](const std::string& to, const char* at) {
+             std::filesystem::create_directory_symlink(std::filesystem::path(to).parent_path(), at);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("game/fresh.txt");
+        c.make(target, "game/fresh.txt");
+        FILE* fp = FOpenFresh("GAME\\fresh.txt", "wt");
+        ASSERT_NE(fp, nullptr);
+        std::fputs("own\n", fp);
+        std::fclose(fp);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("game/fresh.txt")));
+        EXPECT_EQ(ScratchFolder::Read("game/fresh.txt"), "own\r\n");
+        EXPECT_EQ(ScratchFolder::Read(target), "keep");
+        EXPECT_FALSE(ScratchFolder::Exists(target + ".new"));
+        EXPECT_EQ(std::filesystem::hard_link_count(target), 1u);
+    }
+    // A folder at the name is no file to replace.
+    std::filesystem::create_directory("game/folder");
+    EXPECT_EQ(FOpenFresh("game\\folder", "wb"), nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory("game/folder"));
+    EXPECT_EQ(FOpenFresh("game\\new.txt", "rb"), nullptr);  // only the modes that create
+}
+
 // ---- files and folders ----
 
 TEST_F(FilesTest, AttributesTellFilesFromFolders)

@@ -1,9 +1,13 @@
 #include "platform/gdi/PngWriter.h"
 
 #include <png.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "platform/win/Files.h"
 
 bool WritePngFile(const std::string& hostPath, const std::uint32_t* pixels, int width, int height, int pitch)
 {
@@ -24,7 +28,17 @@ bool WritePngFile(const std::string& hostPath, const std::uint32_t* pixels, int 
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
-    const int ok = png_image_write_to_file(&image, hostPath.c_str(), 0, rgb.data(), 0, nullptr);
+    // A file of its own: a link at the name is replaced, not written through.
+    const int fd = CreateFreshHostFile(hostPath);
+    FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (file == nullptr) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return false;
+    }
+    const int ok = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr);
     png_image_free(&image);
-    return ok != 0;
+    const bool closed = std::fclose(file) == 0;
+    return ok != 0 && closed;
 }

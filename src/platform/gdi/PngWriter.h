@@ -7,5 +7,6 @@
 #include <string>
 
 // hostPath: a path of the host (UTF-8). pitch: pixels from one row to the next (>= width).
+// The picture gets a file of its own (a link at hostPath is replaced, not written through).
 // False when the size is empty or the file cannot be written.
 bool WritePngFile(const std::string& hostPath, const std::uint32_t* pixels, int width, int height, int pitch);

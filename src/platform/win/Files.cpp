@@ -7,6 +7,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -86,23 +87,13 @@ bool ForgetListingsAfter(int result)
     return result == 0;
 }
 
-}  // namespace
-
-FILE* FOpen(const char* szPath, const char* szMode)
+// The stream of a descriptor just opened (or -1) for mode: only regular files are files here
+// (Windows opens no folder as a file either), and the descriptor waits again from now on. nullptr
+// on failure, with the descriptor closed.
+FILE* StreamOfDescriptor(int fd, const OpenMode& mode)
 {
-    OpenMode mode;
-    std::string host;
-    if (!ParseOpenMode(szMode, mode) || !MapPathToUse(szPath, host)) {
-        return nullptr;
-    }
-    // Opened without waiting, so that a FIFO or a device in place of a file cannot block; only
-    // regular files are files here (Windows opens no folder as a file either).
-    const int fd = ::open(host.c_str(), mode.flags | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         return nullptr;
-    }
-    if ((mode.flags & O_CREAT) != 0) {
-        ForgetHostListings();  // the file may be new
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -122,6 +113,48 @@ FILE* FOpen(const char* szPath, const char* szMode)
         ::close(fd);
     }
     return file;
+}
+
+}  // namespace
+
+FILE* FOpen(const char* szPath, const char* szMode)
+{
+    OpenMode mode;
+    std::string host;
+    if (!ParseOpenMode(szMode, mode) || !MapPathToUse(szPath, host)) {
+        return nullptr;
+    }
+    // A mode that writes never goes through a link: what the link points at may lie anywhere.
+    const int noFollow = mode.flags == O_RDONLY ? 0 : O_NOFOLLOW;
+    // Opened without waiting, so that a FIFO or a device in place of a file cannot block.
+    const int fd = ::open(host.c_str(), mode.flags | noFollow | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd >= 0 && (mode.flags & O_CREAT) != 0) {
+        ForgetHostListings();  // the file may be new
+    }
+    return StreamOfDescriptor(fd, mode);
+}
+
+FILE* FOpenFresh(const char* szPath, const char* szMode)
+{
+    OpenMode mode;
+    std::string host;
+    if (szMode == nullptr || szMode[0] != 'w' || !ParseOpenMode(szMode, mode) || !MapPathToUse(szPath, host)) {
+        return nullptr;
+    }
+    const int fd = CreateFreshHostFile(host);
+    ForgetHostListings();
+    return StreamOfDescriptor(fd, mode);
+}
+
+int CreateFreshHostFile(const std::string& hostPath)
+{
+    // unlink removes a link itself, never what it points at, and a name of a file with several
+    // names only, never the content the other names keep. A folder stays and the create fails.
+    if (::unlink(hostPath.c_str()) != 0 && errno != ENOENT) {
+        return -1;
+    }
+    // O_EXCL: whatever was put at the name meanwhile, a link included, makes the create fail.
+    return ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
 BOOL FlushFileToDisk(FILE* fp)

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win/WinTypes.h"
@@ -29,12 +30,30 @@ constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080;
 std::string HostPath(const char* szPath);
 // The game's form of a host path: "Z:\..." for absolute paths, Shift-JIS, '\' separators.
 std::string GamePath(const std::string& hostPath);
+// A text for the user (a message box, a line of the report log) with every absolute game path in
+// it ("Z:\...", the drive of the host root) written as the host path the user knows: "/" and '/'
+// separators. A path runs from its drive to the end of its line or to a closing mark ("」", "』",
+// '"'); relative paths (the game's own form) and everything else stay as they are. Shift-JIS in
+// and out; double-byte characters are stepped over whole, so a trail byte 0x5C is never taken for
+// a separator.
+std::string UserFormOfGamePaths(std::string_view text);
 
 // C stdio through the path mapping. Modes: "rb", "wb", "ab" (binary, nothing translated),
 // "rt"/"r" (text: CR LF read as "\n"), "wt"/"w" (text: "\n" written as CR LF), "rt+"/"r+"
 // (update, fails when the file is missing), "at"/"a" (append). Returns nullptr on failure.
-// The result is closed with fclose as usual.
+// The result is closed with fclose as usual. A mode that writes ("w", "a", "+") refuses a link at
+// the name: it never writes to what the link points at.
 FILE* FOpen(const char* szPath, const char* szMode);
+// Creates szPath as a new regular file of its own and opens it with szMode, a "w" mode. What
+// stands at that name is removed first: a link itself (never what it points at), a file (a file
+// with several names keeps its content under the others). A folder at the name, or anything put
+// there between the removal and the create, makes it fail with nullptr. The logs and the
+// temporary files of the saves are made this way, so that a link carried in a game folder cannot
+// lead a write outside it.
+FILE* FOpenFresh(const char* szPath, const char* szMode);
+// The same for a host path (UTF-8, '/'), for the stand-in's own writers: an open descriptor for
+// reading and writing, or -1.
+int CreateFreshHostFile(const std::string& hostPath);
 
 DWORD GetFileAttributesA(const char* szPath);
 // Creates one folder; fails when it exists or the parent is missing.

@@ -36,7 +36,7 @@ constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
 // szText and szCaption are Shift-JIS. An absolute path in szText ("Z:\...", the stand-in's own
-// drive) is shown as the host path the user knows (UserFormOfGamePaths, PathMapper.h). Returns IDOK, IDCANCEL, IDYES or
+// drive) is shown as the host path the user knows (UserFormOfGamePaths, Files.h). Returns IDOK, IDCANCEL, IDYES or
 // IDNO; 0 when the box would have to wait for the main thread after the close sequence began (see BeginCloseSequence).
 int MessageBoxA(HWND hWnd, const char* szText, const char* szCaption, UINT uType);
 

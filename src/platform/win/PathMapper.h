@@ -14,13 +14,6 @@ constexpr char kHostDrive = 'Z';
 // could not reach that file by name.
 bool GameNameOfHostName(std::string_view hostName, std::string& gameName);
 
-// A text for the user (a message box) with every absolute game path in it ("Z:\..." with the
-// drive of kHostDrive) written as the host path the user knows: "/" and '/' separators. A path
-// runs from its drive to the end of its line or to a closing mark ("」", "』", '"'); relative paths
-// (the game's own form) and everything else stay as they are. Shift-JIS in and out; double-byte
-// characters are stepped over whole, so a trail byte 0x5C is never taken for a separator.
-std::string UserFormOfGamePaths(std::string_view text);
-
 // An absolute host path with "." and ".." folded textually (relative paths are taken from the
 // current folder); "" when the current folder cannot be read.
 std::string AbsoluteHostPath(const std::string& hostPath);
