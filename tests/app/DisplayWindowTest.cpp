@@ -1,7 +1,7 @@
 // The program on a real X display (a private Xvfb server), without a window manager and with one
 // that frames its windows (openbox), driven with real key presses, clicks and window moves
-// (xdotool): the game window has the keyboard again after the drawing-mode dialog and after a
-// click into it, and it opens where the player left it.
+// (xdotool): the game window has the keyboard again after the drawing-mode dialog, after a click
+// into it and after a second copy's box, and it opens where the player left it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -373,6 +373,30 @@ TEST_F(DisplayWindowTest, AClickGivesTheGameWindowTheKeyboardAndItReopensWhereIt
     saved = SavedPlace();
     EXPECT_EQ(saved.x, 500 - frameX);
     EXPECT_EQ(saved.y, 400 - frameTop);
+}
+
+// The second copy's box takes the keyboard from the running copy; answered No, it hands the
+// keyboard back, which no window manager does here.
+TEST_F(DisplayWindowTest, ASecondCopysBoxAnsweredNoLeavesTheKeyboardWithTheRunningCopy)
+{
+    WriteGame("0");
+    std::unique_ptr<PlayerProcess> running = Start();
+    const std::string game = GameWindow(*running);
+    ASSERT_FALSE(game.empty()) << running->Output();
+    ASSERT_TRUE(WaitFor([&] { return m_server.Focus() == game || running->Ended(); }));
+
+    // The keyboard is nowhere for a moment while the box opens, then with the box.
+    std::unique_ptr<PlayerProcess> second = Start();
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string focus = m_server.Focus();
+        return (!focus.empty() && focus != game) || second->Ended();
+    }));
+    ASSERT_FALSE(second->Ended()) << second->Output();
+    m_server.Tool("key Tab Return");  // the focus on No, and pressed
+    EXPECT_EQ(second->Wait(), 0) << second->Output();
+    EXPECT_TRUE(WaitFor([&] { return m_server.Focus() == game || running->Ended(); }))
+        << "the keyboard stays with " << m_server.Focus();
+    EXPECT_EQ(CloseWithEsc(*running), 0) << "Esc never reached the game\n" << running->Output();
 }
 
 // With a window manager that draws a frame of its own size around the window: the window's

@@ -382,13 +382,22 @@ int SdlHost::ShowMessageBox(const std::string& textSjis, const std::string& capt
         std::fprintf(stderr, "SDL: a message box could not be shown (%s): %s\n", SDL_GetError(), text.c_str());
         hit = -1;
     }
+    // The box had the keyboard; the main thread hands it back to the game window.
+    RaiseWindow();
+    return hit < 0 ? closed : hit;
+}
+
+void SdlHost::RaiseWindow()
+{
     {
-        // The box had the keyboard; the main thread hands it back to the game window.
         std::lock_guard<std::mutex> lock(m_pendingMutex);
         m_pendingKeyboard = true;
     }
-    Wake();
-    return hit < 0 ? closed : hit;
+    if (IsMainThread()) {
+        ApplyPendingWindowState();
+    } else {
+        Wake();
+    }
 }
 
 void SdlHost::HandleEvent(const SDL_Event& ev)

@@ -43,6 +43,7 @@ public:
     // Raises the main window and gives it the input focus (GiveKeyboard); the keys SDL sees held
     // now.
     std::vector<int> TakeBackKeyboard() override;
+    void RaiseWindow() override;
 
     // Main thread, for tests: what the renderer last drew into the window (0x00RRGGBB at the
     // renderer's output size); empty without a window or when the renderer cannot read it back.

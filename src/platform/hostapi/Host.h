@@ -98,6 +98,9 @@ public:
     // held now, each side's code and the generic one for Shift, Ctrl and Alt; empty without a
     // keyboard.
     virtual std::vector<int> TakeBackKeyboard() = 0;
+    // Any thread: the main window comes to the front and takes the keyboard focus
+    // (SetForegroundWindow). Nothing without a window or a keyboard.
+    virtual void RaiseWindow() = 0;
 
     // Any thread: whether a presented frame waits for the next tick of the 60 Hz frame pace.
     // Only a headless host asked for unpaced runs (QB_UNPACED) runs frames back to back.
