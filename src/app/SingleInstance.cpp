@@ -23,12 +23,13 @@ std::string InstanceLockPath()
 }
 
 InstanceOutcome TakeSingleInstance(InstanceLock& lock, const std::string& lockPath,
-                                   std::function<void()> onCloseRequest, DWORD waitMs)
+                                   std::function<void()> onCloseRequest, DWORD waitMs,
+                                   std::function<void()> onKeyboardBack)
 {
     if (lockPath.empty()) {
         return InstanceOutcome::Run;  // the caller logs it (lock not held)
     }
-    switch (lock.TryAcquire(lockPath.c_str(), std::move(onCloseRequest))) {
+    switch (lock.TryAcquire(lockPath.c_str(), std::move(onCloseRequest), std::move(onKeyboardBack))) {
     case InstanceLock::Result::Acquired: return InstanceOutcome::Run;
     case InstanceLock::Result::Failed: return InstanceOutcome::Run;  // the caller logs it (lock not held)
     case InstanceLock::Result::Busy: break;
@@ -36,6 +37,8 @@ InstanceOutcome TakeSingleInstance(InstanceLock& lock, const std::string& lockPa
     static const std::string kQuestion =
         Sjis("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\nRunning this program now. Restart?");
     if (MessageBoxA(nullptr, kQuestion.c_str(), Caption().c_str(), MB_YESNO) != IDYES) {
+        // A running copy that does not take the word has only lost the keyboard: nothing to say.
+        lock.HandBackKeyboard(kInstanceRequestMs);
         return InstanceOutcome::Declined;
     }
     if (lock.RequestClose(kInstanceRequestMs) && lock.WaitAndAcquire(waitMs)) {

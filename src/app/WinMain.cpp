@@ -112,6 +112,15 @@ void RequestClose()
     }
 }
 
+// A later copy's box has closed: the keyboard is this copy's again, as after a dialog of its own.
+void TakeKeyboardBack()
+{
+    const HWND hWnd = hWndMain.load();
+    if (hWnd != nullptr) {
+        SetForegroundWindow(hWnd);
+    }
+}
+
 // The pad script in use for the scene manager while it lives.
 class PadScriptInUse {
 public:
@@ -191,7 +200,7 @@ int Run(const COMMANDLINE& line)
     // A copy that is not going to run leaves the running copy's report log as it is: the log is
     // created only once this copy is the one that runs.
     InstanceLock lock;
-    switch (TakeSingleInstance(lock, InstanceLockPath(), RequestClose)) {
+    switch (TakeSingleInstance(lock, InstanceLockPath(), RequestClose, kInstanceWaitMs, TakeKeyboardBack)) {
     case InstanceOutcome::Run: break;
     case InstanceOutcome::Declined: return kExitOk;
     case InstanceOutcome::Failed: return kExitFailed;

@@ -1,11 +1,14 @@
-// The program on a real X display without a window manager (a private Xvfb server), driven with
-// real key presses, clicks and window moves (xdotool): the game window has the keyboard again
-// after the drawing-mode dialog and after a click into it, and it opens where the player left it.
+// The program on a real X display (a private Xvfb server), without a window manager and with one
+// that frames its windows (openbox), driven with real key presses, clicks and window moves
+// (xdotool): the game window has the keyboard again after the drawing-mode dialog, after a click
+// into it and after a second copy's box, and it opens where the player left it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +41,51 @@ bool ProgramFound(const char* name)
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// A private X server of its own, without a window manager, for the life of the object.
+// Starts a program with its output thrown away, with the environment entries ("NAME=value") in
+// place of the inherited ones of those names; its process id, or -1.
+pid_t Spawn(std::vector<std::string> command, std::vector<std::string> env)
+{
+    // Everything the child needs is made before the fork: it only opens, duplicates and executes.
+    const std::size_t own = env.size();
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        if (std::none_of(env.begin(), env.begin() + static_cast<std::ptrdiff_t>(own),
+                         [&](const std::string& mine) { return mine.compare(0, name.size(), name) == 0; })) {
+            env.push_back(entry);
+        }
+    }
+    const auto pointers = [](std::vector<std::string>& words) {
+        std::vector<char*> out;
+        for (std::string& word : words) {
+            out.push_back(word.data());
+        }
+        out.push_back(nullptr);
+        return out;
+    };
+    std::vector<char*> argv = pointers(command);
+    std::vector<char*> envp = pointers(env);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void Stop(pid_t pid)
+{
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+// A private X server of its own, without a window manager until one is started, for the life of
+// the object.
 class XServer {
 public:
     XServer()
@@ -68,9 +115,11 @@ public:
     }
     ~XServer()
     {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
+        Stop(m_managerPid);
+        Stop(m_pid);
+        if (!m_managerFolder.empty()) {
+            std::error_code error;
+            fs::remove_all(m_managerFolder, error);
         }
     }
     XServer(const XServer&) = delete;
@@ -79,10 +128,18 @@ public:
     // ":N", or "" when the server did not start.
     const std::string& Display() const { return m_display; }
 
+    // Starts openbox on the display, with a folder of its own for what it keeps; whether it took
+    // the display (it names itself on the root window once it manages the windows) within the
+    // bound.
+    bool StartWindowManager();
+
     // Runs xdotool with the arguments on this display; its standard output.
-    std::string Tool(const std::string& args) const
+    std::string Tool(const std::string& args) const { return Run("xdotool " + args); }
+
+    // Runs the command line on this display; its standard output.
+    std::string Run(const std::string& commandLine) const
     {
-        const std::string command = "DISPLAY=" + m_display + " xdotool " + args + " 2>/dev/null";
+        const std::string command = "DISPLAY=" + m_display + " " + commandLine + " 2>/dev/null";
         std::string out;
         if (FILE* p = popen(command.c_str(), "r")) {
             char buffer[256];
@@ -117,6 +174,27 @@ public:
         return {x, y};
     }
 
+    // The top-left corner of the frame a window manager drew around the window: its client area's
+    // corner on the screen less the frame's left and top sides, as the window manager reports
+    // them.
+    std::pair<int, int> FrameCorner(const std::string& id) const
+    {
+        const auto field = [](const std::string& text, const std::string& name) {
+            const std::size_t at = text.find(name);
+            return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + name.size());
+        };
+        const std::string info = Run("xwininfo -id " + id);
+        int left = 0;
+        int right = 0;
+        int top = 0;
+        const std::string extents = Run("xprop -id " + id + " _NET_FRAME_EXTENTS");
+        if (std::sscanf(extents.c_str() + std::min(extents.size(), extents.find('=')), "= %d, %d, %d", &left, &right,
+                        &top) != 3) {
+            return {-1, -1};  // not framed (yet)
+        }
+        return {field(info, "Absolute upper-left X:") - left, field(info, "Absolute upper-left Y:") - top};
+    }
+
     // The window that has the keyboard ("" for none).
     std::string Focus() const
     {
@@ -124,11 +202,13 @@ public:
         while (!out.empty() && out.back() == '\n') {
             out.pop_back();
         }
-        return out;
+        return out == "0" ? "" : out;  // xdotool names no window 0
     }
 
 private:
     pid_t m_pid = -1;
+    pid_t m_managerPid = -1;
+    std::string m_managerFolder;
     std::string m_display;
 };
 
@@ -143,6 +223,20 @@ bool WaitFor(const std::function<bool()>& done)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return true;
+}
+
+bool XServer::StartWindowManager()
+{
+    char folder[] = "/tmp/qb-wm-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        return false;
+    }
+    m_managerFolder = folder;
+    m_managerPid =
+        Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + m_display, "XDG_CACHE_HOME=" + m_managerFolder + "/cache",
+                                            "XDG_CONFIG_HOME=" + m_managerFolder + "/config"});
+    return m_managerPid > 0 &&
+           WaitFor([&] { return Run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; });
 }
 
 class DisplayWindowTest : public ::testing::Test {
@@ -279,6 +373,86 @@ TEST_F(DisplayWindowTest, AClickGivesTheGameWindowTheKeyboardAndItReopensWhereIt
     saved = SavedPlace();
     EXPECT_EQ(saved.x, 500 - frameX);
     EXPECT_EQ(saved.y, 400 - frameTop);
+}
+
+// The second copy's box takes the keyboard from the running copy; answered No, it hands the
+// keyboard back, which no window manager does here.
+TEST_F(DisplayWindowTest, ASecondCopysBoxAnsweredNoLeavesTheKeyboardWithTheRunningCopy)
+{
+    WriteGame("0");
+    std::unique_ptr<PlayerProcess> running = Start();
+    const std::string game = GameWindow(*running);
+    ASSERT_FALSE(game.empty()) << running->Output();
+    ASSERT_TRUE(WaitFor([&] { return m_server.Focus() == game || running->Ended(); }));
+
+    // The keyboard is nowhere for a moment while the box opens, then with the box.
+    std::unique_ptr<PlayerProcess> second = Start();
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string focus = m_server.Focus();
+        return (!focus.empty() && focus != game) || second->Ended();
+    }));
+    ASSERT_FALSE(second->Ended()) << second->Output();
+    m_server.Tool("key Tab Return");  // the focus on No, and pressed
+    EXPECT_EQ(second->Wait(), 0) << second->Output();
+    EXPECT_TRUE(WaitFor([&] { return m_server.Focus() == game || running->Ended(); }))
+        << "the keyboard stays with " << m_server.Focus();
+    EXPECT_EQ(CloseWithEsc(*running), 0) << "Esc never reached the game\n" << running->Output();
+}
+
+// With a window manager that draws a frame of its own size around the window: the window's
+// corner is the frame's corner, where the program centres it and where it keeps it between
+// starts.
+class DisplayWindowManagedTest : public DisplayWindowTest {
+protected:
+    void SetUp() override
+    {
+        DisplayWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(ProgramFound("openbox") && ProgramFound("xprop") && ProgramFound("xwininfo"))
+            << "scripts/deps.sh installs openbox and x11-utils";
+        ASSERT_TRUE(m_server.StartWindowManager()) << "openbox did not take the display";
+    }
+
+    // Starts the program, waits until the frame's corner is at corner, and closes it with Esc.
+    void OpenAndClose(const std::pair<int, int>& corner, const std::function<void(const std::string&)>& meanwhile)
+    {
+        std::unique_ptr<PlayerProcess> player = Start();
+        const std::string game = GameWindow(*player);
+        ASSERT_FALSE(game.empty()) << player->Output();
+        EXPECT_TRUE(WaitFor([&] { return m_server.FrameCorner(game) == corner || player->Ended(); }))
+            << m_server.FrameCorner(game).first << ", " << m_server.FrameCorner(game).second;
+        meanwhile(game);
+        EXPECT_EQ(CloseWithEsc(*player), 0) << "Esc never reached the game\n" << player->Output();
+    }
+};
+
+TEST_F(DisplayWindowManagedTest, TheWindowOpensCentredAndReopensWhereItWasClosed)
+{
+    WriteGame("0");
+    const int frameX = GetSystemMetrics(SM_CXDLGFRAME);
+    const int frameY = GetSystemMetrics(SM_CYDLGFRAME);
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    // The program centres its window on the 1280 x 1024 screen.
+    const std::pair<int, int> centred{(1280 - (640 + 2 * frameX)) / 2, (1024 - (480 + caption + 2 * frameY)) / 2};
+    const std::pair<int, int> moved{150, 90};
+    OpenAndClose(centred, [&](const std::string& game) {
+        m_server.Tool("windowmove --sync " + game + " 150 90");  // the frame's corner goes there
+        EXPECT_TRUE(WaitFor([&] { return m_server.FrameCorner(game) == moved; }));
+    });
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        const cWindowData saved = SavedPlace();
+        EXPECT_EQ(saved.x, moved.first);
+        EXPECT_EQ(saved.y, moved.second);
+        EXPECT_EQ(saved.nWidth, 640);
+        EXPECT_EQ(saved.nHeight, 480);
+        OpenAndClose(moved, [](const std::string&) {});
+    }
+    const cWindowData saved = SavedPlace();
+    EXPECT_EQ(saved.x, moved.first);
+    EXPECT_EQ(saved.y, moved.second);
 }
 
 }  // namespace

@@ -23,12 +23,14 @@
 namespace {
 
 // A running copy: holds the lock and, asked to close, counts the request and (when it is one
-// that closes) ends a little later on a thread of its own, as the close sequence would.
+// that closes) ends a little later on a thread of its own, as the close sequence would; it counts
+// the keyboard handed back to it too.
 class RunningCopy {
 public:
     RunningCopy(const std::string& lockPath, bool closes) : m_closes(closes)
     {
-        m_outcome = TakeSingleInstance(m_lock, lockPath, [this] { ++m_requests; });
+        m_outcome = TakeSingleInstance(
+            m_lock, lockPath, [this] { ++m_requests; }, kInstanceWaitMs, [this] { ++m_keyboardBacks; });
         m_closer = std::thread([this] {
             while (!m_done && !(m_closes && m_requests > 0)) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -47,12 +49,14 @@ public:
     }
     InstanceOutcome Outcome() const { return m_outcome; }
     int Requests() const { return m_requests; }
+    int KeyboardBacks() const { return m_keyboardBacks; }
 
 private:
     InstanceLock m_lock;
     bool m_closes;
     InstanceOutcome m_outcome = InstanceOutcome::Failed;
     std::atomic<int> m_requests{0};
+    std::atomic<int> m_keyboardBacks{0};
     std::atomic<bool> m_done{false};
     std::thread m_closer;
 };
@@ -161,7 +165,9 @@ TEST_F(SingleInstanceTest, WithoutALockFileTheCopyRunsUnlocked)
     EXPECT_TRUE(RecordedMessageBoxes().empty());
 }
 
-TEST_F(SingleInstanceTest, ASecondCopyAsksAndOnNoEndsWithoutTouchingTheRunningOne)
+// The box took the keyboard from the running copy: on No it is handed back, as after the running
+// copy's own dialogs, and the running copy goes on.
+TEST_F(SingleInstanceTest, ASecondCopyAsksAndOnNoEndsHandingTheRunningOneItsKeyboardBack)
 {
     RunningCopy running(lockPath, true);
     ASSERT_EQ(running.Outcome(), InstanceOutcome::Run);
@@ -170,6 +176,7 @@ TEST_F(SingleInstanceTest, ASecondCopyAsksAndOnNoEndsWithoutTouchingTheRunningOn
     EXPECT_EQ(TakeSingleInstance(second, lockPath, [] {}), InstanceOutcome::Declined);
     EXPECT_FALSE(second.Held());
     EXPECT_EQ(running.Requests(), 0);
+    EXPECT_EQ(running.KeyboardBacks(), 1);
     const std::vector<MessageBoxRecord> boxes = RecordedMessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, question);
@@ -186,6 +193,7 @@ TEST_F(SingleInstanceTest, OnYesTheRunningCopyIsAskedToCloseAndTheNewOneWaitsFor
     EXPECT_EQ(TakeSingleInstance(second, lockPath, [] {}), InstanceOutcome::Run);  // Yes by default
     EXPECT_TRUE(second.Held());
     EXPECT_EQ(running.Requests(), 1);
+    EXPECT_EQ(running.KeyboardBacks(), 0);
     ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
 
     // The new copy is now the running one: a third copy meets it.

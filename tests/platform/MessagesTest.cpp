@@ -467,6 +467,16 @@ TEST_F(MessagesTest, WindowStateIsRecordedAndTheTitleReachesTheHost)
     EXPECT_EQ(Finish(h), 0u);
     EXPECT_EQ(seenByWorker.load(), nullptr);
     EXPECT_TRUE(IsIconic(w));
+
+    // Bringing the main window to the front (and giving it the keyboard) reaches the screen, from
+    // any thread; another window has nothing there to bring forward.
+    HWND other = MakeWindow("StatefulOther", WindowProc<1>, "other");
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(SetForegroundWindow(other));
+    EXPECT_EQ(host.raises.load(), 0);
+    h = Start([&]() -> unsigned { return SetForegroundWindow(w) ? 0 : 1; });
+    EXPECT_EQ(Finish(h), 0u);
+    EXPECT_EQ(host.raises.load(), 1);
 }
 
 TEST_F(MessagesTest, CreationFailsForUnknownClassesRefusedCreatesAndAHostWithoutWindow)

@@ -91,6 +91,7 @@ public:
         ++keyboardTakes;
         return heldKeys;
     }
+    void RaiseWindow() override { ++raises; }
 
     HostWindowSpec Spec()
     {
@@ -129,6 +130,7 @@ public:
     std::atomic<int> waits{0};
     std::atomic<int> wakes{0};
     std::atomic<int> keyboardTakes{0};
+    std::atomic<int> raises{0};
 
 private:
     std::mutex m_mutex;

@@ -37,6 +37,7 @@ public:
     bool IsHeadless() const override { return true; }
     // No keyboard: nothing is held.
     std::vector<int> TakeBackKeyboard() override { return {}; }
+    void RaiseWindow() override {}
     // False when the process was started with QB_UNPACED (read once, when the host is made).
     bool KeepsFramePace() const override { return m_bPaced; }
 

@@ -107,6 +107,25 @@ bool DisplayNamed()
     return (x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
 }
 
+// The left and top sides of the frame a window manager draws around the window, as it reports
+// them; (0, 0) where nothing frames the window or the window manager has not said yet.
+SDL_Point ManagerFrame(SDL_Window* window)
+{
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+        return SDL_Point{0, 0};
+    }
+    return SDL_Point{left, top};
+}
+
+bool HasFrame(const SDL_Point& frame)
+{
+    return frame.x != 0 || frame.y != 0;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::Create(std::string& error)
@@ -203,6 +222,13 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
     // The game reads keys, not text: keep an input method from taking key presses.
     SDL_StopTextInput();
     m_hWnd = hWnd;
+    // A window manager puts its frame where the window was asked to be and tells the frame's size
+    // only then: the place is taken again once it has (Pump).
+    m_lastPlace.reset();
+    if (!spec.fullScreen && spec.x != -1 && spec.y != -1) {
+        m_lastPlace = SDL_Rect{spec.x, spec.y, spec.clientWidth, spec.clientHeight};
+    }
+    m_bPlacedWithFrame = false;
     // Windows activates a window when it is shown; announce it at the first Pump, when the
     // window's message queue surely exists. Focus events correct it from then on.
     m_active = true;
@@ -271,6 +297,11 @@ void SdlHost::Pump()
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         HandleEvent(ev);
+    }
+    // The window was placed before its window manager told the size of its frame: placed again,
+    // now with it, so that the frame's corner is the window's corner.
+    if (m_window && m_lastPlace && !m_bPlacedWithFrame && HasFrame(ManagerFrame(m_window.get()))) {
+        ApplyPlace(*m_lastPlace);
     }
     Present(false);
 }
@@ -351,13 +382,22 @@ int SdlHost::ShowMessageBox(const std::string& textSjis, const std::string& capt
         std::fprintf(stderr, "SDL: a message box could not be shown (%s): %s\n", SDL_GetError(), text.c_str());
         hit = -1;
     }
+    // The box had the keyboard; the main thread hands it back to the game window.
+    RaiseWindow();
+    return hit < 0 ? closed : hit;
+}
+
+void SdlHost::RaiseWindow()
+{
     {
-        // The box had the keyboard; the main thread hands it back to the game window.
         std::lock_guard<std::mutex> lock(m_pendingMutex);
         m_pendingKeyboard = true;
     }
-    Wake();
-    return hit < 0 ? closed : hit;
+    if (IsMainThread()) {
+        ApplyPendingWindowState();
+    } else {
+        Wake();
+    }
 }
 
 void SdlHost::HandleEvent(const SDL_Event& ev)
@@ -395,11 +435,9 @@ void SdlHost::HandleWindowEvent(const SDL_WindowEvent& ev)
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED: SetActive(false); break;
     case SDL_WINDOWEVENT_MOVED:
-        // SDL gives the client area's position. A full screen sits at the screen's corner: the
-        // window's own place is where it goes back to.
-        if (m_hWnd != nullptr && (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN) == 0) {
-            NoteWindowMoved(m_hWnd, ev.data1, ev.data2);
-        }
+        // The event's place may be older than one the program has given since (a window
+        // manager's first move waits in the queue while the program places the window).
+        NotePlace();
         break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED: Present(true); break;
@@ -499,10 +537,47 @@ void SdlHost::ApplyPendingWindowState()
 
 void SdlHost::ApplyPlace(const SDL_Rect& place)
 {
+    // A window manager tells the size of its frame once it has framed the window; the word may be
+    // waiting among the events, and SDL needs it to put the client area, not the frame, at the
+    // place it is given.
+    SDL_PumpEvents();
+    m_lastPlace = place;
+    m_bPlacedWithFrame = HasFrame(ManagerFrame(m_window.get()));
+    const SDL_Point shift = ClientShift();
+    SDL_SetWindowPosition(m_window.get(), place.x + shift.x, place.y + shift.y);
     // The size is taken as asked (the user's stored size may pass the display's edges; a window
     // manager may still limit it); only a size below one pixel, which SDL refuses, is raised.
-    SDL_SetWindowPosition(m_window.get(), place.x, place.y);
     SDL_SetWindowSize(m_window.get(), std::max(place.w, 1), std::max(place.h, 1));
+    // SDL sends no event for a move it has waited for itself; the program hears of it here (a
+    // window manager may also have put the window elsewhere).
+    NotePlace();
+}
+
+void SdlHost::NotePlace()
+{
+    // A full screen sits at the screen's corner: the window's own place is where it goes back to.
+    if (m_hWnd == nullptr || (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN) != 0) {
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(m_window.get(), &x, &y);
+    const SDL_Point shift = ClientShift();
+    NoteWindowMoved(m_hWnd, x - shift.x, y - shift.y);
+}
+
+SDL_Point SdlHost::ClientShift() const
+{
+    const SDL_Point manager = ManagerFrame(m_window.get());
+    if (!HasFrame(manager)) {
+        return SDL_Point{0, 0};
+    }
+    RECT outer{};
+    POINT client{0, 0};
+    if (!GetWindowRect(m_hWnd, &outer) || !ClientToScreen(m_hWnd, &client)) {
+        return SDL_Point{0, 0};
+    }
+    return SDL_Point{manager.x - (client.x - outer.left), manager.y - (client.y - outer.top)};
 }
 
 void SdlHost::Present(bool bAlways)

@@ -44,6 +44,7 @@ public:
     // Raises the main window and gives it the input focus (GiveKeyboard); the keys SDL sees held
     // now.
     std::vector<int> TakeBackKeyboard() override;
+    void RaiseWindow() override;
 
     // Main thread, for tests: what the renderer last drew into the window (0x00RRGGBB at the
     // renderer's output size); empty without a window or when the renderer cannot read it back.
@@ -74,8 +75,15 @@ private:
     void PostToWindow(UINT uMsg, WPARAM wParam, LPARAM lParam);
     bool IsMainThread() const;
     void ApplyPendingWindowState();
-    // Main thread: moves and sizes the window's client area.
+    // Main thread: moves and sizes the window's client area; place is where the program has it.
     void ApplyPlace(const SDL_Rect& place);
+    // Main thread: how far the client area lies from where the program has it. The program counts
+    // a frame of its own around the client (caption and borders); where a window manager draws
+    // a frame of another size, the window's outer corner is that frame's corner, and the client
+    // lies the difference of the two frames away. Nothing without a window manager's frame.
+    SDL_Point ClientShift() const;
+    // Main thread: tells the program where the client area is now (outside full screen).
+    void NotePlace();
     // Uploads the newest submitted frame when there is one; with bAlways, presents even when not.
     void Present(bool bAlways);
     bool UploadFrame();
@@ -98,6 +106,10 @@ private:
     unsigned m_shownCount = 0;
     bool m_active = false;
     bool m_announceActive = false;
+    // Where the program last placed the client area, and whether the window manager's frame was
+    // known then.
+    std::optional<SDL_Rect> m_lastPlace;
+    bool m_bPlacedWithFrame = false;
 
     // Window changes asked for from other threads, applied by the next Pump.
     std::mutex m_pendingMutex;

@@ -98,6 +98,9 @@ public:
     // held now, each side's code and the generic one for Shift, Ctrl and Alt; empty without a
     // keyboard.
     virtual std::vector<int> TakeBackKeyboard() = 0;
+    // Any thread: the main window comes to the front and takes the keyboard focus
+    // (SetForegroundWindow). Nothing without a window or a keyboard.
+    virtual void RaiseWindow() = 0;
 
     // Main thread: draws the main window's picture again, as it was last shown (another window
     // of the program lay over it, and the game, waiting for that window, draws nothing new).

@@ -12,7 +12,8 @@
 namespace {
 
 constexpr char kCloseRequest = 'C';
-constexpr char kCloseTaken = 'A';
+constexpr char kKeyboardBack = 'K';
+constexpr char kRequestTaken = 'A';
 // How long the listener waits for each connection before it looks at its stop flag again, and
 // for the request byte of a connection.
 constexpr DWORD kListenSliceMs = 50;
@@ -39,12 +40,14 @@ std::string InstanceLock::RequestName() const
            std::to_string(static_cast<unsigned long long>(st.st_ino));
 }
 
-InstanceLock::Result InstanceLock::TryAcquire(const char* szPath, std::function<void()> onCloseRequest)
+InstanceLock::Result InstanceLock::TryAcquire(const char* szPath, std::function<void()> onCloseRequest,
+                                              std::function<void()> onKeyboardBack)
 {
     if (m_fd >= 0) {
         return m_held ? Result::Acquired : Result::Busy;
     }
     m_onCloseRequest = std::move(onCloseRequest);
+    m_onKeyboardBack = std::move(onKeyboardBack);
     m_fd = szPath != nullptr ? ::open(szPath, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600) : -1;
     if (m_fd < 0) {
         return Result::Failed;
@@ -97,26 +100,41 @@ void InstanceLock::Listen()
     while (!m_stop) {
         LocalSocket peer = m_listener.Accept(kListenSliceMs);
         char request = 0;
-        if (!peer.Valid() || !peer.PeerIsSameUser() || !peer.ReceiveAll(&request, 1, kRequestReadMs) ||
-            request != kCloseRequest) {
+        if (!peer.Valid() || !peer.PeerIsSameUser() || !peer.ReceiveAll(&request, 1, kRequestReadMs)) {
             continue;
         }
-        if (m_onCloseRequest) {
-            m_onCloseRequest();
+        const std::function<void()>* handler = nullptr;
+        switch (request) {
+        case kCloseRequest: handler = &m_onCloseRequest; break;
+        case kKeyboardBack: handler = &m_onKeyboardBack; break;
+        default: continue;  // not a request of ours: no answer
         }
-        peer.SendAll(&kCloseTaken, 1, kRequestReadMs);
+        if (*handler) {
+            (*handler)();
+        }
+        peer.SendAll(&kRequestTaken, 1, kRequestReadMs);
     }
 }
 
-bool InstanceLock::RequestClose(DWORD timeoutMs)
+bool InstanceLock::Ask(char request, DWORD timeoutMs)
 {
     if (m_fd < 0 || m_held) {
         return false;
     }
     LocalSocket socket = LocalSocket::Connect(RequestName(), timeoutMs);
     char answer = 0;
-    return socket.Valid() && socket.SendAll(&kCloseRequest, 1, timeoutMs) && socket.ReceiveAll(&answer, 1, timeoutMs) &&
-           answer == kCloseTaken;
+    return socket.Valid() && socket.SendAll(&request, 1, timeoutMs) && socket.ReceiveAll(&answer, 1, timeoutMs) &&
+           answer == kRequestTaken;
+}
+
+bool InstanceLock::RequestClose(DWORD timeoutMs)
+{
+    return Ask(kCloseRequest, timeoutMs);
+}
+
+bool InstanceLock::HandBackKeyboard(DWORD timeoutMs)
+{
+    return Ask(kKeyboardBack, timeoutMs);
 }
 
 bool InstanceLock::WaitAndAcquire(DWORD timeoutMs)

@@ -184,6 +184,8 @@ BOOL IsZoomed(HWND hWnd);
 // The main window when called on the main thread, else nullptr (windows of other threads are
 // never active for the caller).
 HWND GetActiveWindow();
+// Any thread. The main window comes to the front of the screen and takes the keyboard; FALSE for
+// a dead window.
 BOOL SetForegroundWindow(HWND hWnd);
 // Screen size from the system facts; SM_CXFULLSCREEN / SM_CYFULLSCREEN are the client area of a
 // full-screen window: the work area's width, and its height less the caption (these two ask the

@@ -483,7 +483,12 @@ HWND GetActiveWindow()
 
 BOOL SetForegroundWindow(HWND hWnd)
 {
-    return IsWindow(hWnd);
+    bool isMain = false;
+    const bool found = WithWindow(hWnd, [&](Window&) { isMain = Windows().mainWindow == hWnd; });
+    if (isMain) {
+        LinkedHost().RaiseWindow();
+    }
+    return found ? TRUE : FALSE;
 }
 
 namespace {
