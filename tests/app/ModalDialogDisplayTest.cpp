@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,24 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kTitle = "Modal Test";
+// The game's window, by its name.
+constexpr const char* kTitleName = "^Modal Test$";
 constexpr const char* kChooserTitle = "Save replay file";
-// Bound for each wait on the display: far above what a working run needs under the sanitizers.
-constexpr auto kBound = std::chrono::seconds(60);
 // Time for the window manager and the program to act on a click before the test looks.
 constexpr auto kSettle = std::chrono::milliseconds(700);
-
-// Polls until done() holds or the bound passes; whether it held.
-bool WaitFor(const std::function<bool()>& done)
-{
-    const auto end = std::chrono::steady_clock::now() + kBound;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
 
 class ModalDialogDisplayTest : public ::testing::Test {
 protected:
@@ -56,15 +42,10 @@ protected:
         spec.systemData.title = kTitle;
         ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), spec));
         // The stage is played at once, and its play recorded for F1 to save.
-        m_player = std::make_unique<PlayerProcess>(
-            m_folder.Root(), std::vector<std::string>{"data\\stg4\\test.stg4"},
-            std::vector<std::string>{"QB_HEADLESS=0", "DISPLAY=" + m_desktop.Display(), "WAYLAND_DISPLAY",
-                                     // The display libraries keep blocks until the end; the
-                                     // headless runs check the program's own leaks.
-                                     "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
+        m_player = std::make_unique<PlayerProcess>(m_folder.Root(), std::vector<std::string>{"data\\stg4\\test.stg4"},
+                                                   m_desktop.PlayerEnvironment());
         ASSERT_TRUE(WaitFor([&] {
-            const std::vector<std::string> shown = m_desktop.Shown(std::string("^") + kTitle + "$");
-            m_game = shown.size() == 1 ? shown[0] : "";
+            m_game = m_desktop.OnlyShown(kTitleName);
             return !m_game.empty() || m_player->Ended();
         }));
         ASSERT_FALSE(m_game.empty()) << m_player->Output();
@@ -82,11 +63,8 @@ protected:
     std::string OpenChooser()
     {
         std::string chooser;
-        WaitFor([&] {
-            m_desktop.Tool("key F1");
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            const std::vector<std::string> shown = m_desktop.Shown(kChooserTitle);
-            chooser = shown.size() == 1 ? shown[0] : "";
+        m_desktop.PressUntil("F1", [&] {
+            chooser = m_desktop.OnlyShown(kChooserTitle);
             return !chooser.empty() || m_player->Ended();
         });
         EXPECT_TRUE(WaitFor([&] { return m_desktop.Focus() == chooser || m_player->Ended(); }));
@@ -97,11 +75,7 @@ protected:
     // never reached it and it had to be stopped).
     int CloseWithEsc()
     {
-        WaitFor([&] {
-            m_desktop.Tool("key Escape");
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            return m_player->Ended();
-        });
+        m_desktop.PressUntil("Escape", [&] { return m_player->Ended(); });
         return m_player->Wait(0);
     }
 
@@ -119,11 +93,11 @@ TEST_F(ModalDialogDisplayTest, AClickOnTheGameWindowGivesTheKeyboardBackToTheOpe
     // the keyboard on the click; the program hands it back to the chooser.
     const XDesktop::Rect game = m_desktop.Geometry(m_game);
     ASSERT_FALSE(m_desktop.Geometry(chooser).Contains(game.x + 10, game.y + 10));
-    m_desktop.Tool("mousemove --window " + m_game + " 10 10 click 1");
+    m_desktop.Click(m_game, 10, 10);
     std::this_thread::sleep_for(kSettle);
     EXPECT_EQ(m_desktop.Focus(), chooser);
     // Esc reaches the chooser and cancels it; the game goes on.
-    m_desktop.Tool("key Escape");
+    m_desktop.Key("Escape");
     EXPECT_TRUE(WaitFor([&] { return m_desktop.Shown(kChooserTitle).empty(); })) << "Esc never reached the chooser";
     std::this_thread::sleep_for(kSettle);
     EXPECT_FALSE(m_player->Ended()) << m_player->Output();
@@ -141,9 +115,9 @@ TEST_F(ModalDialogDisplayTest, CtrlAReplacesTheProposedNameAndTheGameIsDrawnAgai
     ASSERT_EQ(withChooser.width, XDesktop::kWidth);
     // A name in a folder nobody can write to: the chooser takes it (as it replaced the proposed
     // name), the save fails, and its box follows the chooser at once.
-    m_desktop.Tool("key ctrl+a");
+    m_desktop.Key("ctrl+a");
     m_desktop.Tool("type --delay 30 'Z:\\proc\\q'");
-    m_desktop.Tool("key Return");
+    m_desktop.Key("Return");
     std::string box;
     ASSERT_TRUE(WaitFor([&] {
         for (const std::string& id : m_desktop.Shown(".")) {
@@ -175,7 +149,7 @@ TEST_F(ModalDialogDisplayTest, CtrlAReplacesTheProposedNameAndTheGameIsDrawnAgai
     }
     ASSERT_GT(uncovered, 10000);
     EXPECT_LT(stale, uncovered / 5) << stale << " of " << uncovered << " pixels still show the chooser";
-    m_desktop.Tool("key Return");
+    m_desktop.Key("Return");
     EXPECT_TRUE(WaitFor([&] { return m_desktop.Shown(".").size() == 1 || m_player->Ended(); }));
     EXPECT_EQ(CloseWithEsc(), 0) << m_player->Output();
 }

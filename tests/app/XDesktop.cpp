@@ -1,9 +1,11 @@
 #include "XDesktop.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,11 @@
 
 namespace apptest {
 namespace {
+
+// Bound for each wait on the display.
+constexpr auto kBound = std::chrono::seconds(60);
+// Time for the program to act on a key before it is pressed again.
+constexpr auto kKeyRepeat = std::chrono::milliseconds(400);
 
 bool ProgramFound(const char* name)
 {
@@ -34,12 +41,56 @@ std::string Output(const std::string& command)
     return out;
 }
 
+// Starts a program with its output thrown away, with the environment entries ("NAME=value") in
+// place of the inherited ones of those names; its process id, or -1.
+pid_t Spawn(std::vector<std::string> command, std::vector<std::string> env)
+{
+    // Everything the child needs is made before the fork: it only opens, duplicates and executes.
+    const std::size_t own = env.size();
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        if (std::none_of(env.begin(), env.begin() + static_cast<std::ptrdiff_t>(own),
+                         [&](const std::string& mine) { return mine.compare(0, name.size(), name) == 0; })) {
+            env.push_back(entry);
+        }
+    }
+    const auto pointers = [](std::vector<std::string>& words) {
+        std::vector<char*> out;
+        for (std::string& word : words) {
+            out.push_back(word.data());
+        }
+        out.push_back(nullptr);
+        return out;
+    };
+    std::vector<char*> argv = pointers(command);
+    std::vector<char*> envp = pointers(env);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
 void Stop(pid_t pid)
 {
     if (pid > 0) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }
+}
+
+// Whether the child has ended; does not wait. One that has is reaped, and pid becomes -1.
+bool Ended(pid_t& pid)
+{
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == pid) {
+        pid = -1;
+    }
+    return pid <= 0;
 }
 
 // Starts Xvfb; its display (":N"), or "" when it did not start.
@@ -49,21 +100,14 @@ std::string StartServer(pid_t& pid)
     if (pipe(fds) != 0) {
         return "";
     }
-    pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        const std::string screen = std::to_string(XDesktop::kWidth) + "x" + std::to_string(XDesktop::kHeight) + "x24";
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const std::string screen = std::to_string(XDesktop::kWidth) + "x" + std::to_string(XDesktop::kHeight) + "x24";
+    pid = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"}, {});
     close(fds[1]);
     // The server writes its display number once it accepts connections.
     std::string display;
     char text[32] = {};
     if (FILE* in = fdopen(fds[0], "r")) {
-        if (std::fgets(text, sizeof text, in) != nullptr) {
+        if (pid > 0 && std::fgets(text, sizeof text, in) != nullptr) {
             display = ":" + std::string(text, text + std::strcspn(text, "\n"));
         }
         std::fclose(in);
@@ -71,39 +115,40 @@ std::string StartServer(pid_t& pid)
     return display;
 }
 
-// Starts openbox on the display and waits until it manages it; false when it did not.
-bool StartWindowManager(const std::string& display, pid_t& pid)
+// Starts openbox on the display, with a folder of its own for its settings and what it keeps
+// (the user's play no part), and waits until it manages the display; false when it did not.
+bool StartWindowManager(const std::string& display, pid_t& pid, std::string& folder)
 {
-    char folder[] = "/tmp/qb-openbox-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
+    char name[] = "/tmp/qb-openbox-XXXXXX";
+    if (mkdtemp(name) == nullptr) {
         return false;
     }
-    const std::string ready = std::string(folder) + "/ready";
-    pid = fork();
-    if (pid == 0) {
-        setenv("DISPLAY", display.c_str(), 1);
-        // Its own settings folder: the user's openbox settings play no part.
-        setenv("XDG_CONFIG_HOME", folder, 1);
-        const std::string startup = "touch " + ready;
-        execlp("openbox", "openbox", "--sm-disable", "--startup", startup.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    bool bReady = false;
-    while (!bReady && std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        bReady = std::filesystem::exists(ready);
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    return bReady;
+    folder = name;
+    // openbox runs its start-up command once it has taken the display.
+    const std::string ready = folder + "/ready";
+    pid = Spawn({"openbox", "--sm-disable", "--startup", "touch " + ready},
+                {"DISPLAY=" + display, "XDG_CACHE_HOME=" + folder + "/cache", "XDG_CONFIG_HOME=" + folder + "/config"});
+    return pid > 0 && WaitFor([&] { return std::filesystem::exists(ready) || Ended(pid); }) &&
+           std::filesystem::exists(ready);
 }
 
 }  // namespace
 
+bool WaitFor(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + kBound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
 XDesktop::XDesktop(bool bWindowManager)
 {
-    for (const char* program : {"Xvfb", "xdotool", "import"}) {
+    for (const char* program : {"Xvfb", "xdotool", "xwininfo", "xprop", "import"}) {
         if (!ProgramFound(program)) {
             m_why = std::string(program) + " is not installed (scripts/deps.sh installs it)";
             return;
@@ -116,8 +161,8 @@ XDesktop::XDesktop(bool bWindowManager)
     m_display = StartServer(m_server);
     if (m_display.empty()) {
         m_why = "Xvfb did not start";
-    } else if (bWindowManager && !StartWindowManager(m_display, m_windowManager)) {
-        m_why = "openbox did not start";
+    } else if (bWindowManager && !StartWindowManager(m_display, m_windowManager, m_windowManagerFolder)) {
+        m_why = "openbox did not take the display";
     }
 }
 
@@ -125,6 +170,10 @@ XDesktop::~XDesktop()
 {
     Stop(m_windowManager);
     Stop(m_server);
+    if (!m_windowManagerFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_windowManagerFolder, ignored);
+    }
 }
 
 bool XDesktop::Ready(std::string& why) const
@@ -133,9 +182,32 @@ bool XDesktop::Ready(std::string& why) const
     return m_why.empty();
 }
 
-std::string XDesktop::Tool(const std::string& args) const
+std::vector<std::string> XDesktop::PlayerEnvironment() const
 {
-    return Output("DISPLAY=" + m_display + " xdotool " + args + " 2>/dev/null");
+    return {"QB_HEADLESS=0", "DISPLAY=" + m_display, "WAYLAND_DISPLAY",
+            // The display libraries SDL loads keep blocks until the end (some in libraries
+            // unloaded by then, which no suppression can name); the headless runs check the
+            // program's own leaks.
+            "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
+}
+
+std::string XDesktop::Run(const std::string& commandLine) const
+{
+    return Output("DISPLAY=" + m_display + " " + commandLine + " 2>/dev/null");
+}
+
+bool XDesktop::PressUntil(const std::string& key, const std::function<bool()>& done) const
+{
+    return WaitFor([&] {
+        Key(key);
+        std::this_thread::sleep_for(kKeyRepeat);
+        return done();
+    });
+}
+
+void XDesktop::Click(const std::string& id, int x, int y) const
+{
+    Tool("mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
 
 std::vector<std::string> XDesktop::Shown(const std::string& nameRegex) const
@@ -150,13 +222,45 @@ std::vector<std::string> XDesktop::Shown(const std::string& nameRegex) const
     return ids;
 }
 
+std::string XDesktop::OnlyShown(const std::string& nameRegex) const
+{
+    const std::vector<std::string> shown = Shown(nameRegex);
+    return shown.size() == 1 ? shown[0] : "";
+}
+
 XDesktop::Rect XDesktop::Geometry(const std::string& id) const
 {
     Rect r;
     const std::string out = Tool("getwindowgeometry --shell " + id);
-    std::sscanf(out.c_str() + std::min(out.size(), out.find("X=")), "X=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &r.x, &r.y, &r.w,
-                &r.h);
+    if (std::sscanf(out.c_str() + std::min(out.size(), out.find("X=")), "X=%d\nY=%d\nWIDTH=%d\nHEIGHT=%d", &r.x, &r.y,
+                    &r.w, &r.h) != 4) {
+        r = Rect{};
+    }
     return r;
+}
+
+std::pair<int, int> XDesktop::Corner(const std::string& id) const
+{
+    const Rect r = Geometry(id);
+    return {r.x, r.y};
+}
+
+std::pair<int, int> XDesktop::FrameCorner(const std::string& id) const
+{
+    const auto field = [](const std::string& text, const std::string& name) {
+        const std::size_t at = text.find(name);
+        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + name.size());
+    };
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    const std::string extents = Run("xprop -id " + id + " _NET_FRAME_EXTENTS");
+    if (std::sscanf(extents.c_str() + std::min(extents.size(), extents.find('=')), "= %d, %d, %d", &left, &right,
+                    &top) != 3) {
+        return {-1, -1};  // not framed (yet)
+    }
+    const std::string info = Run("xwininfo -id " + id);
+    return {field(info, "Absolute upper-left X:") - left, field(info, "Absolute upper-left Y:") - top};
 }
 
 std::string XDesktop::Focus() const
@@ -165,13 +269,13 @@ std::string XDesktop::Focus() const
     while (!out.empty() && out.back() == '\n') {
         out.pop_back();
     }
-    return out;
+    return out == "0" ? "" : out;  // xdotool names no window 0
 }
 
 HostFrame XDesktop::Grab() const
 {
     // A binary PPM: "P6", width, height, 255, then the RGB bytes.
-    const std::string ppm = Output("import -display " + m_display + " -window root -depth 8 ppm:- 2>/dev/null");
+    const std::string ppm = Run("import -window root -depth 8 ppm:-");
     HostFrame frame;
     int width = 0;
     int height = 0;

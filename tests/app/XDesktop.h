@@ -1,16 +1,23 @@
 // A private X display for the tests that run the program on a screen: an Xvfb server, with a
 // window manager (openbox) on it when asked, for the life of the object; xdotool acts on it as
-// a user would, and ImageMagick's import reads what it shows.
+// a user would, xwininfo and xprop tell where the window manager put a window, and ImageMagick's
+// import reads what it shows.
 #pragma once
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/hostapi/Host.h"
 
 namespace apptest {
+
+// Polls until done() holds or the bound passes (far above what a working run needs under the
+// sanitizers); whether it held.
+bool WaitFor(const std::function<bool()>& done);
 
 class XDesktop {
 public:
@@ -26,20 +33,40 @@ public:
     bool Ready(std::string& why) const;
     // ":N".
     const std::string& Display() const { return m_display; }
+    // The environment entries (as PlayerProcess takes them) that show the program on this display.
+    std::vector<std::string> PlayerEnvironment() const;
 
+    // Runs the command line on this display; its standard output.
+    std::string Run(const std::string& commandLine) const;
     // Runs xdotool with the arguments on this display; its standard output.
-    std::string Tool(const std::string& args) const;
+    std::string Tool(const std::string& args) const { return Run("xdotool " + args); }
+    // Presses the keys (xdotool's names, one after the other) where the keyboard is.
+    void Key(const std::string& keys) const { Tool("key " + keys); }
+    // Presses the key, and again after a while, until done() holds or the bound passes; whether
+    // it held.
+    bool PressUntil(const std::string& key, const std::function<bool()>& done) const;
+    // Moves the pointer to (x, y) of the window's client area and clicks the left button there.
+    void Click(const std::string& id, int x, int y) const;
+
     // The shown windows whose name matches the regular expression, as xdotool's window ids.
     std::vector<std::string> Shown(const std::string& nameRegex) const;
-    // The window's client area on the screen.
+    // The shown window whose name matches, when it is the only one; else "".
+    std::string OnlyShown(const std::string& nameRegex) const;
+    // The window's client area on the screen (at (-1, -1) and empty when it cannot be read).
     struct Rect {
-        int x = 0;
-        int y = 0;
+        int x = -1;
+        int y = -1;
         int w = 0;
         int h = 0;
         bool Contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
     };
     Rect Geometry(const std::string& id) const;
+    // The top-left corner of the window's client area on the screen.
+    std::pair<int, int> Corner(const std::string& id) const;
+    // The top-left corner of the frame a window manager drew around the window: its client
+    // area's corner less the frame's left and top sides, as the window manager reports them;
+    // (-1, -1) while it has no frame.
+    std::pair<int, int> FrameCorner(const std::string& id) const;
     // The window that has the keyboard ("" for none).
     std::string Focus() const;
     // The whole screen as it shows now (empty when it cannot be read).
@@ -48,6 +75,7 @@ public:
 private:
     pid_t m_server = -1;
     pid_t m_windowManager = -1;
+    std::string m_windowManagerFolder;
     std::string m_display;
     std::string m_why;
 };
