@@ -9,6 +9,7 @@
 #include "platform/host/DialogPainter.h"
 #include "platform/host/FileChooserKeys.h"
 #include "platform/host/SdlKeyMap.h"
+#include "platform/host/X11ErrorGuard.h"
 #include "platform/hostapi/Host.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Keyboard.h"
@@ -36,6 +37,7 @@ public:
             std::fprintf(stderr, "SDL: no video for a dialog: %s\n", SDL_GetError());
             return false;
         }
+        GuardX11Errors();
         m_window.reset(SDL_CreateWindow(Cp932ToUtf8(titleSjis).c_str(), x, y, width, height,
                                         SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP));
         if (!m_window) {

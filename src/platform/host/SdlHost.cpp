@@ -10,6 +10,7 @@
 
 #include "platform/host/FrameScaling.h"
 #include "platform/host/SdlKeyMap.h"
+#include "platform/host/X11ErrorGuard.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/MessageBox.h"
@@ -95,6 +96,7 @@ bool StartVisibleVideo(std::string& error)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+    GuardX11Errors();
     return true;
 }
 

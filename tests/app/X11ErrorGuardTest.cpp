@@ -1,0 +1,77 @@
+// The guard before Xlib's error handler: a wake-up sent to a window that was just closed (SDL's
+// wake-up of a waiting thread, racing a dialog's close) must not end the program, and every other
+// X error still reaches the handler that was there before.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "XDesktop.h"
+#include "platform/host/X11ErrorGuard.h"
+
+// Last: Xlib's macros would rewrite names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#undef None
+#undef Bool
+
+namespace apptest {
+namespace {
+
+int seenRequest = -1;
+
+// Stands for the handler before the guard: notes the failed request and survives.
+int NoteError(::Display*, XErrorEvent* error)
+{
+    seenRequest = error->request_code;
+    return 0;
+}
+
+// A window id that no client holds: the server's ids start far above it.
+constexpr Window kNoWindow = 0x1F;
+
+// In the child of a death test: SDL's x11 video with the guard, then a wake-up event sent to a
+// window that does not exist and a map of it, each on a connection of their own as SDL's wake-ups
+// are. Exits with 0 when the program survived the send and the map reached the handler before.
+[[noreturn]] void SendToAClosedWindow(const std::string& display)
+{
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    XSetErrorHandler(&NoteError);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) std::_Exit(3);
+    GuardX11Errors();
+    ::Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr) std::_Exit(4);
+    XEvent wake{};
+    wake.xclient.type = ClientMessage;
+    wake.xclient.format = 32;
+    XSendEvent(connection, kNoWindow, False, NoEventMask, &wake);
+    XSync(connection, False);
+    if (seenRequest != -1) std::_Exit(5);  // the send's error went on
+    XMapWindow(connection, kNoWindow);
+    XSync(connection, False);
+    std::_Exit(seenRequest == X_MapWindow ? 0 : 6);
+}
+
+TEST(X11ErrorGuardTest, AWakeUpForAClosedWindowIsDroppedAndOtherErrorsGoOn)
+{
+    XDesktop desktop(false);
+    std::string why;
+    ASSERT_TRUE(desktop.Ready(why)) << why;
+    // In a child of its own: Xlib's own handler ends the process on the error the guard drops.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SendToAClosedWindow(desktop.Display());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: Xlib ended the program; 5: the wake-up's error went on; 6: the map's "
+                                         "error did not";
+}
+
+}  // namespace
+}  // namespace apptest
