@@ -17,7 +17,7 @@
 #include "objects/effect/cScrEffectRun.h"
 
 class cCharaBase;
-class cCharaStepHold;
+class cCharaEraseHold;
 class cShot;
 class IFlowStage;
 class ISummonStage;
@@ -71,7 +71,7 @@ public:
     std::list<cPictureObj> m_PictureList;    // pictures shown, in drawing order
     cScrEffectRun m_ScrEffect;               // the running screen effect (number 0: none)
     std::uint32_t m_nCharaListEdits = 0;     // characters joined to or left CharaList, wrapping; game thread
-    cCharaStepHold* m_pStepHold = nullptr;   // the character the play step holds, while it holds one
+    cCharaEraseHold* m_pHold = nullptr;      // the innermost hold on erased characters' nodes
     STAGESERVICES m_Services;                // filled by the field's builder; kept by ResetField
     int m_nMissingServices = 0;              // bits of the services whose absence was reported
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "ObjectsTestSupport.h"
 #include "objects/StageSpeed.h"
@@ -468,6 +470,44 @@ TEST_F(CharaTest, EraseClearsEveryLinkAndLeavesItsGroup)
     EXPECT_EQ(field.m_CharaLayer[2].size(), 1u);
     EXPECT_EQ(FindCharaBySource(2), &b);
     EXPECT_EQ(FindCharaBySource(0), &Player[P1]);
+}
+
+// A step hold made inside a walk hold: the stepped character and any other erased meanwhile
+// leave the list at once but keep their nodes until the walk hold ends, whichever hold noted them
+// first. On the sanitizer build, reading one freed too early shows as a report.
+TEST_F(CharaTest, ErasedCharactersKeepTheirNodesUntilTheOutermostHoldThatKeepsThemEnds)
+{
+    cEdChara d;
+    d.m_nFaction = 2;
+    for (int source = 1; source <= 4; ++source) {
+        CharaList.emplace_back();
+        CharaList.back().InitFromTemplate(source, d, nullptr, 0, 0, 0);
+        field.m_CharaLayer[2].push_back(&CharaList.back());
+    }
+    std::vector<cChara*> all;
+    for (cChara& c : CharaList) {
+        all.push_back(&c);
+    }
+    {
+        const cCharaEraseHold walk(CharaList);
+        {
+            const cCharaEraseHold step(CharaList, std::next(CharaList.begin()));
+            EXPECT_EQ(&*EraseChara(CharaList, std::next(CharaList.begin(), 2)), all[3]);
+            EXPECT_FALSE(step.Left());
+            EXPECT_EQ(&*EraseChara(CharaList, std::next(CharaList.begin())), all[3]);
+            EXPECT_TRUE(step.Left());
+            EXPECT_EQ(&*step.Next(), all[3]);
+        }
+        EXPECT_EQ(all[1]->source, 2) << "the stepped one outlives its step hold";
+        EXPECT_EQ(all[2]->source, 3);
+        EXPECT_EQ(EraseChara(CharaList, std::next(CharaList.begin())), CharaList.end());
+        EXPECT_EQ(all[3]->source, 4);
+        EXPECT_EQ(CharaList.size(), 1u);
+        EXPECT_EQ(field.m_CharaLayer[2].size(), 1u);
+        EXPECT_EQ(FindCharaBySource(3), nullptr);
+    }
+    EXPECT_EQ(field.m_pHold, nullptr);
+    EXPECT_EQ(&CharaList.front(), all[0]);
 }
 
 }  // namespace

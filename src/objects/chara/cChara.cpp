@@ -284,40 +284,58 @@ std::list<cChara>::iterator EraseChara(std::list<cChara>& list, std::list<cChara
         return list.erase(pos);
     }
     ++lpStageField->m_nCharaListEdits;
-    cCharaStepHold* hold = lpStageField->m_pStepHold;
+    cCharaEraseHold* hold = lpStageField->m_pHold;
     return hold != nullptr ? hold->Remove(list, pos) : list.erase(pos);
 }
 
-cCharaStepHold::cCharaStepHold(std::list<cChara>& list, std::list<cChara>::iterator pos)
+cCharaEraseHold::cCharaEraseHold(std::list<cChara>& list, std::list<cChara>::iterator pos)
     : m_List(list), m_Held(pos), m_Next(list.end())
 {
     if (lpStageField != nullptr) {
-        m_pOuter = lpStageField->m_pStepHold;
-        lpStageField->m_pStepHold = this;
+        m_pOuter = lpStageField->m_pHold;
+        lpStageField->m_pHold = this;
     }
 }
 
-cCharaStepHold::~cCharaStepHold()
+cCharaEraseHold::cCharaEraseHold(std::list<cChara>& list) : cCharaEraseHold(list, list.end())
 {
-    if (lpStageField != nullptr && lpStageField->m_pStepHold == this) {
-        lpStageField->m_pStepHold = m_pOuter;
+    m_bKeepAll = true;
+}
+
+cCharaEraseHold::~cCharaEraseHold()
+{
+    if (lpStageField != nullptr && lpStageField->m_pHold == this) {
+        lpStageField->m_pHold = m_pOuter;
     }
 }
 
-std::list<cChara>::iterator cCharaStepHold::Remove(std::list<cChara>& list, std::list<cChara>::iterator pos)
+bool cCharaEraseHold::Keeps(std::list<cChara>::iterator pos, std::list<cChara>::iterator next)
 {
-    const auto next = std::next(pos);
-    if (&list != &m_List) {
-        return list.erase(pos);
-    }
-    if (!m_bLeft && pos == m_Held) {
-        m_Kept.splice(m_Kept.end(), list, pos);
-        m_bLeft = true;
-        m_Next = next;
-        return next;
-    }
     if (m_bLeft && pos == m_Next) {
         m_Next = next;
     }
-    return list.erase(pos);
+    const bool held = !m_bLeft && pos == m_Held;
+    if (held) {
+        m_bLeft = true;
+        m_Next = next;
+    }
+    return held || m_bKeepAll;
+}
+
+std::list<cChara>::iterator cCharaEraseHold::Remove(std::list<cChara>& list, std::list<cChara>::iterator pos)
+{
+    const auto next = std::next(pos);
+    // Every hold on this list takes note; the outermost that keeps the node keeps it, as that
+    // one ends last.
+    cCharaEraseHold* keeper = nullptr;
+    for (cCharaEraseHold* hold = this; hold != nullptr; hold = hold->m_pOuter) {
+        if (&hold->m_List == &list && hold->Keeps(pos, next)) {
+            keeper = hold;
+        }
+    }
+    if (keeper == nullptr) {
+        return list.erase(pos);
+    }
+    keeper->m_Kept.splice(keeper->m_Kept.end(), list, pos);
+    return next;
 }

@@ -67,39 +67,50 @@ public:
 };
 
 // Erases the character at pos: the links to it and from it are cleared, it leaves its faction
-// group and the list. The next position. The character a cCharaStepHold holds leaves everything
+// group and the list. The next position. A character a cCharaEraseHold keeps leaves everything
 // in the same way, but its node lives on until the hold ends.
 std::list<cChara>::iterator EraseChara(std::list<cChara>& list, std::list<cChara>::iterator pos);
 
-// Holds the character a walk over a list is stepping for the length of a call that may erase
-// characters of that list: the death check its flows asked for, whose death flows may vanish or
-// kill the stepped one, or draw a nested wait that lets a dying one go. An erase of the held
-// character meanwhile does all an erase does at that moment (links, faction group, list), so the
-// rest of the call sees it gone; only freeing its node waits for the end of the hold, so that the
-// walk never touches freed memory. The walk then goes on with Next() instead of moving it.
-// Registered with the running stage (none: no effect); a hold made while another lives stands in
-// for it until it ends.
-class cCharaStepHold {
+// Keeps the nodes of characters erased from a list for the length of a call that may erase
+// characters of that list while a walk holds iterators or pointers into it: the death check a
+// stepped character's flows asked for, whose death flows may vanish or kill the stepped one, or
+// a death flow or an item inside the collision walks, whose nested wait draws the frozen stage
+// and so lets a dying character go. An erase meanwhile does all an erase does at that moment
+// (links, faction group, list), so the rest of the call sees the character gone; only freeing
+// its node waits for the end of the hold, so that the walk never touches freed memory and no
+// character made meanwhile takes the address of one that left.
+// A step hold keeps one character, the one its walk is stepping; the walk then goes on with
+// Next() instead of moving it once it Left(). A walk hold keeps every character erased.
+// Registered with the running stage (none: no effect). Holds made while others live stand in
+// for them: an erase is noted by all, and the node is kept by the outermost one that keeps it.
+class cCharaEraseHold {
 public:
-    cCharaStepHold(std::list<cChara>& list, std::list<cChara>::iterator pos);
-    ~cCharaStepHold();
-    cCharaStepHold(const cCharaStepHold&) = delete;
-    cCharaStepHold& operator=(const cCharaStepHold&) = delete;
+    // A step hold of the character at pos.
+    cCharaEraseHold(std::list<cChara>& list, std::list<cChara>::iterator pos);
+    // A walk hold.
+    explicit cCharaEraseHold(std::list<cChara>& list);
+    ~cCharaEraseHold();
+    cCharaEraseHold(const cCharaEraseHold&) = delete;
+    cCharaEraseHold& operator=(const cCharaEraseHold&) = delete;
 
-    // Whether the held character has left the list.
+    // Whether the held character has left the list (a step hold).
     bool Left() const { return m_bLeft; }
     // Once it left: the character that followed it, or the one after that when that one left
     // as well, and so on; the list's end when none is left.
     std::list<cChara>::iterator Next() const { return m_Next; }
-    // The last part of EraseChara, after the unlinking: the held character's node is kept aside,
-    // any other is freed. The next position in list.
+    // The last part of EraseChara, after the unlinking, for the innermost hold: a node one of
+    // the holds keeps is put aside, any other is freed. The next position in list.
     std::list<cChara>::iterator Remove(std::list<cChara>& list, std::list<cChara>::iterator pos);
 
 private:
+    // Notes the erase of pos (next: the position after it); whether this hold keeps its node.
+    bool Keeps(std::list<cChara>::iterator pos, std::list<cChara>::iterator next);
+
     std::list<cChara>& m_List;
-    std::list<cChara>::iterator m_Held;
+    std::list<cChara>::iterator m_Held;  // the list's end for a walk hold
     std::list<cChara>::iterator m_Next;
-    std::list<cChara> m_Kept;  // the held character's node once it left
-    cCharaStepHold* m_pOuter = nullptr;
+    std::list<cChara> m_Kept;  // the nodes put aside
+    cCharaEraseHold* m_pOuter = nullptr;
+    bool m_bKeepAll = false;
     bool m_bLeft = false;
 };

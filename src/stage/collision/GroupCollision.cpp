@@ -1,8 +1,10 @@
 // Collision between the factions of a running stage, once per play sub-step: shots against
 // characters, characters against characters and shots against shots. Touching fires the touch
-// triggers and deals the damage; deaths only mark the characters dying (Die), so no walk here
-// loses its place: the characters are erased later by the death check or after their dying
-// drawing. Game thread.
+// triggers and deals the damage; deaths only mark the characters dying (Die): the characters are
+// erased later by the death check or after their dying drawing. That drawing may come inside the
+// walks, in the nested wait of a death flow or an item that stops the play; the walks then keep
+// their place among the members still there, and the nodes of those let go live on until the
+// walks end. Game thread.
 #include "definitions/cEdStage.h"
 #include "objects/StageObjects.h"
 #include "objects/chara/cCharaFlowOwner.h"
@@ -124,19 +126,10 @@ FACTIONGRID& Gather(GROUPGRIDS& grids, const CHARAGROUP& group, std::size_t g)
     return f;
 }
 
-int IndexOf(const std::vector<cCharaBase*>& members, const cCharaBase* chara)
-{
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        if (members[i] == chara) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 // Visits, in list order, the members of group g near box with meet(chara), which returns 0 to go
 // on. When a meeting marks the groups stale, the group is gathered again and the visit goes on
-// after the member it had reached, so every member is met as a plain walk over the list would.
+// after the member it had reached (or, when that one has left, after the last one before it still
+// there), so every member is met as a plain walk over the list would.
 template <typename MEET>
 int MeetGroupNear(GROUPGRIDS& grids, const CHARAGROUP& group, std::size_t g, const GRIDBOX& box, MEET meet)
 {
@@ -156,11 +149,9 @@ int MeetGroupNear(GROUPGRIDS& grids, const CHARAGROUP& group, std::size_t g, con
             }
             after = k;
             if (grids.stale) {
+                grids.reached.assign(f->members.begin(), f->members.begin() + k + 1);
                 f = &Gather(grids, group, g);
-                after = IndexOf(f->members, chara);
-                if (after < 0) {
-                    return 0;  // the member left the group: nothing to go on from
-                }
+                after = LastStillThere(f->members, 0, static_cast<int>(f->members.size()), grids.reached);
                 regathered = true;
                 break;
             }
@@ -213,16 +204,15 @@ void FindContactPairs(CONTACTPAIRS& contacts, int i)
     }
 }
 
-// Where the walk of groups i and j goes on after n met p, in the pairs found again: after the
-// pair, after every pair of n when p has left group j, nowhere when n has left group i.
+// Where the walk of groups i and j goes on after n met p, in the pairs found again (reached: group
+// i's members up to n before): after the pair, after every pair of n when p has left group j, and
+// after every pair of the last member up to n still in group i when n has left it.
 std::size_t PairAfter(const CONTACTPAIRS& contacts, int i, int j, const cCharaBase* n, const cCharaBase* p)
 {
     const std::vector<std::pair<int, int>>& pairs = contacts.pairs[static_cast<std::size_t>(j)];
-    const int a = contacts.IndexIn(i, n);
-    if (a < 0) {
-        return pairs.size();
-    }
-    const int b = contacts.IndexIn(j, p);
+    const auto g = static_cast<std::size_t>(i);
+    const int a = LastStillThere(contacts.members, contacts.first[g], contacts.first[g + 1], contacts.reached);
+    const int b = a >= 0 && contacts.members[static_cast<std::size_t>(a)] == n ? contacts.IndexIn(j, p) : -1;
     std::size_t k = 0;
     while (k < pairs.size() && (pairs[k].first < a || (pairs[k].first == a && (b < 0 || pairs[k].second <= b)))) {
         ++k;
@@ -234,7 +224,9 @@ std::size_t PairAfter(const CONTACTPAIRS& contacts, int i, int j, const cCharaBa
 
 int cSceneStage::CollideGroups(std::list<cChara>& list)
 {
-    (void)list;
+    // The walks hold pointers to characters that a death flow's or an item's nested wait may let
+    // go: those keep their nodes until the walks end.
+    const cCharaEraseHold hold(list);
     if (ShotCheckThisSubStep()) {
         const int r = CollideShotsWithCharas();
         if (r != 0) {
@@ -281,6 +273,8 @@ int cSceneStage::MeetContactPairs(int i, int j)
             ++k;
             continue;
         }
+        const auto from = contacts.members.begin() + contacts.first[static_cast<std::size_t>(i)];
+        contacts.reached.assign(from, contacts.members.begin() + a + 1);
         GatherContacts(contacts, m_CharaLayer);
         FindContactPairs(contacts, i);
         k = PairAfter(contacts, i, j, n, p);

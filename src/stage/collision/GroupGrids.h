@@ -30,7 +30,8 @@ struct FACTIONGRID {
 // an item runs its commands); each group is then gathered again before its next use.
 struct GROUPGRIDS {
     std::array<FACTIONGRID, cStageField::kFactionCount> groups;
-    std::vector<int> candidates;  // the current query's answer
+    std::vector<int> candidates;       // the current query's answer
+    std::vector<cCharaBase*> reached;  // a walked group's members up to the one met, while it gathers again
     bool stale = false;
 
     // Forgets every gathering (the start of a phase, or after stale was set).
@@ -58,7 +59,8 @@ struct CONTACTPAIRS {
     std::vector<std::uint8_t> taking;      // 1 for the members that take part in the contacts
     std::array<int, kGroups + 1> first{};  // group g's members are first[g] .. first[g + 1] - 1
     cBoxGrid grid;
-    std::vector<int> found;  // the current query's answer
+    std::vector<int> found;            // the current query's answer
+    std::vector<cCharaBase*> reached;  // group i's members up to the one met, while they are gathered again
     // For the group whose members are being walked: the touching pairs (member, other) with each
     // later group, by that group, in the walk's order.
     std::array<std::vector<std::pair<int, int>>, kGroups> pairs;
@@ -75,3 +77,21 @@ struct CONTACTPAIRS {
         return -1;
     }
 };
+
+// Where a walk over a gathered group goes on once the group was gathered again: the index among
+// members[from, to) of the last of reached (the members it had reached, in list order) that is
+// still one of them; -1 when none is. The walk goes on after it, with the members that followed
+// the one it had reached, also when that one has left (a nested wait let it go): the same members
+// then as when it is still there.
+inline int LastStillThere(const std::vector<cCharaBase*>& members, int from, int to,
+                          const std::vector<cCharaBase*>& reached)
+{
+    for (auto r = reached.rbegin(); r != reached.rend(); ++r) {
+        for (int k = from; k < to; ++k) {
+            if (members[static_cast<std::size_t>(k)] == *r) {
+                return k;
+            }
+        }
+    }
+    return -1;
+}
