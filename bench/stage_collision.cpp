@@ -25,6 +25,10 @@
 //   on the merged main, 12 December 2026, five runs under a load average of about 1 (median; the
 //   3000 runs spread from 4.08 to 5.07 ms): 300 0.59 ms (0.035), 1000 1.12 ms (0.067),
 //   3000 4.16 ms (0.25)
+//   on the merged main, later on 12 December 2026 (a walk that a nested wait interrupts keeps
+//   its place; the tree before that change gave the same within a few per cent), five runs
+//   under a load average of about 1 (median): 300 0.63-0.69 ms (0.038-0.041), 1000 1.22 ms
+//   (0.073), 3000 4.81-5.14 ms (0.29-0.31)
 #include <benchmark/benchmark.h>
 
 #include "PlayFrameBench.h"
