@@ -510,4 +510,35 @@ TEST_F(CharaTest, ErasedCharactersKeepTheirNodesUntilTheOutermostHoldThatKeepsTh
     EXPECT_EQ(&CharaList.front(), all[0]);
 }
 
+// Where a walk goes on once its stepped character left: after the last one before it still there,
+// so that a character that joined the list's end meanwhile (a death flow's summon) is stepped too.
+TEST_F(CharaTest, AStepHoldGoesOnWithWhatFollowsTheLastCharacterBeforeItStillThere)
+{
+    cEdChara d;
+    const auto add = [&](int source) {
+        CharaList.emplace_back();
+        CharaList.back().InitFromTemplate(source, d, nullptr, 0, 0, 0);
+    };
+    for (int source = 1; source <= 3; ++source) {
+        add(source);
+    }
+    {
+        // The last one is stepped; it and the one before it leave, and one joins the end.
+        const cCharaEraseHold step(CharaList, std::prev(CharaList.end()));
+        EraseChara(CharaList, std::prev(CharaList.end()));
+        EraseChara(CharaList, std::prev(CharaList.end()));
+        add(4);
+        ASSERT_TRUE(step.Left());
+        ASSERT_NE(step.Next(), CharaList.end());
+        EXPECT_EQ(step.Next()->source, 4);
+    }
+    {
+        // The first one is stepped and leaves: the walk goes on from the new first.
+        const cCharaEraseHold step(CharaList, CharaList.begin());
+        EraseChara(CharaList, CharaList.begin());
+        ASSERT_TRUE(step.Left());
+        EXPECT_EQ(step.Next()->source, 4);
+    }
+}
+
 }  // namespace

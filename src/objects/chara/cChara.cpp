@@ -289,7 +289,7 @@ std::list<cChara>::iterator EraseChara(std::list<cChara>& list, std::list<cChara
 }
 
 cCharaEraseHold::cCharaEraseHold(std::list<cChara>& list, std::list<cChara>::iterator pos)
-    : m_List(list), m_Held(pos), m_Next(list.end())
+    : m_List(list), m_Held(pos), m_Before(pos == list.begin() ? list.end() : std::prev(pos))
 {
     if (lpStageField != nullptr) {
         m_pOuter = lpStageField->m_pHold;
@@ -309,15 +309,19 @@ cCharaEraseHold::~cCharaEraseHold()
     }
 }
 
-bool cCharaEraseHold::Keeps(std::list<cChara>::iterator pos, std::list<cChara>::iterator next)
+std::list<cChara>::iterator cCharaEraseHold::Next() const
 {
-    if (m_bLeft && pos == m_Next) {
-        m_Next = next;
+    return m_Before == m_List.end() ? m_List.begin() : std::next(m_Before);
+}
+
+bool cCharaEraseHold::Keeps(std::list<cChara>::iterator pos)
+{
+    if (pos == m_Before) {
+        m_Before = pos == m_List.begin() ? m_List.end() : std::prev(pos);
     }
     const bool held = !m_bLeft && pos == m_Held;
     if (held) {
         m_bLeft = true;
-        m_Next = next;
     }
     return held || m_bKeepAll;
 }
@@ -329,7 +333,7 @@ std::list<cChara>::iterator cCharaEraseHold::Remove(std::list<cChara>& list, std
     // one ends last.
     cCharaEraseHold* keeper = nullptr;
     for (cCharaEraseHold* hold = this; hold != nullptr; hold = hold->m_pOuter) {
-        if (&hold->m_List == &list && hold->Keeps(pos, next)) {
+        if (&hold->m_List == &list && hold->Keeps(pos)) {
             keeper = hold;
         }
     }

@@ -95,21 +95,22 @@ public:
 
     // Whether the held character has left the list (a step hold).
     bool Left() const { return m_bLeft; }
-    // Once it left: the character that followed it, or the one after that when that one left
-    // as well, and so on; the list's end when none is left.
-    std::list<cChara>::iterator Next() const { return m_Next; }
+    // Once it left: where the walk goes on, the character after the last one before it that is
+    // still there (one that joined the list's end meanwhile included); the list's end when none
+    // is left.
+    std::list<cChara>::iterator Next() const;
     // The last part of EraseChara, after the unlinking, for the innermost hold: a node one of
     // the holds keeps is put aside, any other is freed. The next position in list.
     std::list<cChara>::iterator Remove(std::list<cChara>& list, std::list<cChara>::iterator pos);
 
 private:
-    // Notes the erase of pos (next: the position after it); whether this hold keeps its node.
-    bool Keeps(std::list<cChara>::iterator pos, std::list<cChara>::iterator next);
+    // Notes the erase of pos, still in the list; whether this hold keeps its node.
+    bool Keeps(std::list<cChara>::iterator pos);
 
     std::list<cChara>& m_List;
-    std::list<cChara>::iterator m_Held;  // the list's end for a walk hold
-    std::list<cChara>::iterator m_Next;
-    std::list<cChara> m_Kept;  // the nodes put aside
+    std::list<cChara>::iterator m_Held;    // the list's end for a walk hold
+    std::list<cChara>::iterator m_Before;  // the last character before the held one still there; the end: none
+    std::list<cChara> m_Kept;              // the nodes put aside
     cCharaEraseHold* m_pOuter = nullptr;
     bool m_bKeepAll = false;
     bool m_bLeft = false;
