@@ -27,8 +27,8 @@
 //   3000 4.16 ms (0.25)
 //   on the merged main, later on 12 December 2026 (a walk that a nested wait interrupts keeps
 //   its place; the tree before that change gave the same within a few per cent), five runs
-//   under a load average of about 1 (median): 300 0.63-0.69 ms (0.038-0.041), 1000 1.22 ms
-//   (0.073), 3000 4.81-5.14 ms (0.29-0.31)
+//   under a load average of about 1 (median): 300 0.63-0.69 ms (0.038-0.041), 1000 1.22-1.31 ms
+//   (0.073-0.078), 3000 4.81-5.29 ms (0.29-0.32)
 #include <benchmark/benchmark.h>
 
 #include "PlayFrameBench.h"

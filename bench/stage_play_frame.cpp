@@ -25,7 +25,7 @@
 // On the merged main, 12 December 2026, three runs under a load average of about 1 (median):
 // 0 2.32 (0.387 ms), 1 3.32 (0.554 ms), 2 3.65 (0.609 ms).
 // Later that day, on the merged main beside the tree of the morning, each run in turn twice
-// under a load average of about 1 (median): main 0 2.37-2.50, 1 3.83-3.97, 2 3.76-3.86; the
+// under a load average of about 1 (median): main 0 2.37-2.50, 1 3.64-3.97, 2 3.74-3.86; the
 // morning's tree 0 2.42, 1 3.38-3.70, 2 4.14-4.15: the same within the spread of the runs.
 #include <benchmark/benchmark.h>
 
