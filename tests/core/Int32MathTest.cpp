@@ -54,4 +54,4 @@ TEST(Int32MathTest, TruncationGivesIntMinOutsideTheRange)
     }
 }
 
-} // namespace
+}  // namespace
