@@ -228,7 +228,7 @@ bool cSceneStage::StepCharas(bool bBlockCharas)
         if (m_bHpCheck) {
             // The death flows the check runs may vanish or kill this character, which the check
             // then erases: the walk goes on with the next one instead of moving it.
-            const cCharaEraseHold hold(CharaList, it);
+            cCharaEraseHold hold(CharaList, it);
             if (CheckDeaths()) {
                 return false;
             }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -489,9 +490,9 @@ TEST_F(CharaTest, ErasedCharactersKeepTheirNodesUntilTheOutermostHoldThatKeepsTh
         all.push_back(&c);
     }
     {
-        const cCharaEraseHold walk(CharaList);
+        cCharaEraseHold walk(CharaList);
         {
-            const cCharaEraseHold step(CharaList, std::next(CharaList.begin()));
+            cCharaEraseHold step(CharaList, std::next(CharaList.begin()));
             EXPECT_EQ(&*EraseChara(CharaList, std::next(CharaList.begin(), 2)), all[3]);
             EXPECT_FALSE(step.Left());
             EXPECT_EQ(&*EraseChara(CharaList, std::next(CharaList.begin())), all[3]);
@@ -510,6 +511,33 @@ TEST_F(CharaTest, ErasedCharactersKeepTheirNodesUntilTheOutermostHoldThatKeepsTh
     EXPECT_EQ(&CharaList.front(), all[0]);
 }
 
+// Holds that end out of the order of their making: the one that ends first leaves the stage's
+// chain where it stands, so the chain never names an ended hold, and hands the node it kept to the
+// later hold, which keeps it to its own end. On the sanitizer build, reading a node freed too early
+// or a hold that ended shows as a report.
+TEST_F(CharaTest, AHoldThatEndsBeforeALaterOneLeavesTheChainWholeAndItsNodesKept)
+{
+    cEdChara d;
+    for (int source = 1; source <= 3; ++source) {
+        CharaList.emplace_back();
+        CharaList.back().InitFromTemplate(source, d, nullptr, 0, 0, 0);
+    }
+    cChara* first = &CharaList.front();
+    cChara* second = &*std::next(CharaList.begin());
+    std::optional<cCharaEraseHold> earlier(std::in_place, CharaList);
+    std::optional<cCharaEraseHold> later(std::in_place, CharaList);
+    EraseChara(CharaList, CharaList.begin());  // kept by the earlier, the outermost
+    earlier.reset();
+    EXPECT_EQ(field.m_pHold, &*later);
+    EXPECT_EQ(first->source, 1) << "the node lives on under the later hold";
+    EraseChara(CharaList, CharaList.begin());
+    EXPECT_EQ(second->source, 2);
+    later.reset();
+    EXPECT_EQ(field.m_pHold, nullptr);
+    EXPECT_EQ(EraseChara(CharaList, CharaList.begin()), CharaList.end()) << "no hold left to note it";
+    EXPECT_TRUE(CharaList.empty());
+}
+
 // Where a walk goes on once its stepped character left: after the last one before it still there,
 // so that a character that joined the list's end meanwhile (a death flow's summon) is stepped too.
 TEST_F(CharaTest, AStepHoldGoesOnWithWhatFollowsTheLastCharacterBeforeItStillThere)
@@ -524,7 +552,7 @@ TEST_F(CharaTest, AStepHoldGoesOnWithWhatFollowsTheLastCharacterBeforeItStillThe
     }
     {
         // The last one is stepped; it and the one before it leave, and one joins the end.
-        const cCharaEraseHold step(CharaList, std::prev(CharaList.end()));
+        cCharaEraseHold step(CharaList, std::prev(CharaList.end()));
         EraseChara(CharaList, std::prev(CharaList.end()));
         EraseChara(CharaList, std::prev(CharaList.end()));
         add(4);
@@ -534,7 +562,7 @@ TEST_F(CharaTest, AStepHoldGoesOnWithWhatFollowsTheLastCharacterBeforeItStillThe
     }
     {
         // The first one is stepped and leaves: the walk goes on from the new first.
-        const cCharaEraseHold step(CharaList, CharaList.begin());
+        cCharaEraseHold step(CharaList, CharaList.begin());
         EraseChara(CharaList, CharaList.begin());
         ASSERT_TRUE(step.Left());
         EXPECT_EQ(step.Next()->source, 4);

@@ -1,12 +1,17 @@
 // Shots, items and deaths meeting in the play step: a shot against a character once per hit
-// list, shots shooting each other down, the hero taking items (by touch, from a floor block, from
-// a defeated character), the death effect and homing shots losing a dead target.
+// list, a shot a death flow fires during the walk, shots shooting each other down, the hero taking
+// items (by touch, from a floor block, from a defeated character), the death effect and homing
+// shots losing a dead target.
 #include "StageFixture.h"
+
+#include <memory>
+#include <vector>
 
 #include "definitions/PaletteRef.h"
 #include "definitions/cEdStage.h"
 #include "objects/MapCell.h"
 #include "objects/StageObjects.h"
+#include "objects/commands/FlowInsertion.h"
 #include "objects/flow/CommandInstance.h"
 #include "objects/item/cItem.h"
 #include "objects/shot/ShotLaunch.h"
@@ -181,6 +186,56 @@ TEST_F(ContactsTest, ANonPiercingShotHurtsEveryCharacterItOverlapsThenGoes)
         EXPECT_EQ(enemy.hp, 10 - (4 - 1)) << "the power less the defence";
     }
     EXPECT_TRUE(Scene().m_ShotList.empty());
+}
+
+// A shot of the hero's faction defeats the first of two characters; the first's death flow fires
+// a shot of that faction, which joins the group being walked and meets the second in the same
+// walk, as it does when another shot of the group still follows the spent one.
+TEST_F(ContactsTest, AShotADeathFlowFiresIntoTheWalkedGroupMeetsTheCharactersToo)
+{
+    constexpr int kTriggerDeath = 3;
+    for (const bool another : {false, true}) {
+        SCOPED_TRACE(another ? "another shot follows" : "the spent shot was the group's last");
+        harness.reset();
+        spec = testsupport::MinimalGame();
+        ASSERT_TRUE(EnterWithEnemies(2));
+        const int contactFlag = Stage.m_nContactFlag;
+        Stage.m_nCharaInv = 0;     // the first hit leaves the second open to the next
+        Stage.m_nContactFlag = 0;  // a shot fired now takes part before the next frame's view test
+        cChara& first = CharaList.front();
+        cChara& second = CharaList.back();
+        for (cChara* enemy : {&first, &second}) {
+            enemy->hp = 10;
+            enemy->def.m_nMaxHp = 10;
+            enemy->def.m_nDefence = 0;
+        }
+        first.hp = 1;
+        PlaceShotBox(first, 300, 100);
+        second.shotBox = BOXRECT{0, 0, 100000, 100000};  // wherever the death flow's shot starts
+        Player[P1].shotBox = BOXRECT{-100, -100, -85, -85};
+        cEdCommand fire;
+        fire.m_nKind = SHOTCMD_SHOT;
+        fire.m_lpShot = std::make_shared<cEdShot>();
+        fire.m_lpShot->m_bOwnerFaction = 0;
+        fire.m_lpShot->m_nFaction = 0;
+        fire.m_lpShot->m_nCount = 1;
+        fire.m_lpShot->m_nPower = 1;
+        cVector<cEdFlow> flows(1);
+        flows[0].m_nTrigger = kTriggerDeath;
+        flows[0].m_Command.push_back(fire);
+        InsertCharaFlows(first, flows, first.facing, 0, -1);
+        Shot(300, 100, 1, 0);
+        if (another) {
+            Shot(3000, 3000, 0, 0);  // no power: it only touches
+        }
+
+        EXPECT_EQ(Scene().CollideGroups(CharaList), 0);
+
+        EXPECT_EQ(first.dying, 1);
+        EXPECT_EQ(second.hp, 8) << "both shots hit it";
+        EXPECT_EQ(RecordedSounds(), (std::vector<WPARAM>{kCharaDead, kHit, kHit}));
+        Stage.m_nContactFlag = contactFlag;
+    }
 }
 
 struct CLASH {

@@ -1,6 +1,6 @@
 // Shots in the play frame: they move once per sub-step (also while the player is dying), a new
-// set-up empties them, and a character summoned by the summon launch lands where the formation
-// put it.
+// set-up empties them, a shot of a faction beyond the groups leaves the group that listed it, and
+// a character summoned by the summon launch lands where the formation put it.
 #include "StageFixture.h"
 
 #include "definitions/cEdStage.h"
@@ -62,6 +62,59 @@ TEST_F(ShotPlayTest, SetUpEmptiesTheShotsAndTheirGroups)
     EXPECT_TRUE(Scene().m_ShotList.empty());
     EXPECT_TRUE(Scene().m_ShotLayer[3].empty());
     EXPECT_EQ(Scene().m_nShotSerial, 0);
+}
+
+// A computer character beside the hero fires a shot every 6 frames that ends in the sub-step
+// it was fired in (lifetime 0), by a faction beyond the eight groups: the owner's, or the shot
+// record's. The checked access reports the faction and asks to close, group 0 lists the shot,
+// and the shot's end takes it out of group 0 again before the hero's group meets that group. On
+// the sanitizer build, a group that kept the freed shot shows as a report.
+TEST_F(ShotPlayTest, AShotOfAFactionBeyondTheGroupsLeavesTheGroupThatListedIt)
+{
+    const struct {
+        const char* name;
+        int charaFaction;
+        int ownerFaction;
+        int shotFaction;
+    } cases[] = {
+        {"the owner's faction 100", 100, 1, 0},
+        {"the record's faction 8", 2, 0, 8},
+        {"the record's faction -1", 2, 0, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.reset();
+        spec = testsupport::MinimalGame();
+        testsupport::ShotSpec shot;
+        shot.ownerFaction = static_cast<std::int8_t>(c.ownerFaction);
+        shot.faction = static_cast<std::int8_t>(c.shotFaction);
+        shot.count = 1;
+        shot.limitTime = 1;
+        shot.lifeTime = 0;
+        shot.power = 1;
+        testsupport::CommandSpec fire;
+        fire.kind = SHOTCMD_SHOT;
+        fire.time = 1;
+        fire.shot = shot;
+        testsupport::FlowSpec always;
+        always.commands.push_back(fire);
+        testsupport::CharaDefSpec shooter;
+        shooter.controller = 1;
+        shooter.faction = static_cast<std::int8_t>(c.charaFaction);
+        shooter.x = 3;
+        shooter.y = 13;
+        shooter.flows.push_back(always);
+        StageSpecOf().placedCharas.push_back(shooter);
+        ASSERT_TRUE(EnterPlay());
+        TakePosted(WM_CLOSE);
+
+        harness->RunFrames(13);
+
+        EXPECT_GT(Scene().m_nShotSerial, 1) << "the character fired more than once";
+        EXPECT_TRUE(Scene().m_ShotList.empty());
+        EXPECT_TRUE(Scene().m_ShotLayer[0].empty()) << "group 0 kept an ended shot";
+        EXPECT_GT(TakePosted(WM_CLOSE), 0) << "the faction was reported";
+    }
 }
 
 TEST_F(ShotPlayTest, ASummonedCharacterLandsAtTheFormationsPlace)

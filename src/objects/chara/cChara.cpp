@@ -292,8 +292,9 @@ cCharaEraseHold::cCharaEraseHold(std::list<cChara>& list, std::list<cChara>::ite
     : m_List(list), m_Held(pos), m_Before(pos == list.begin() ? list.end() : std::prev(pos))
 {
     if (lpStageField != nullptr) {
-        m_pOuter = lpStageField->m_pHold;
-        lpStageField->m_pHold = this;
+        m_pField = lpStageField;
+        m_pOuter = m_pField->m_pHold;
+        m_pField->m_pHold = this;
     }
 }
 
@@ -304,8 +305,24 @@ cCharaEraseHold::cCharaEraseHold(std::list<cChara>& list) : cCharaEraseHold(list
 
 cCharaEraseHold::~cCharaEraseHold()
 {
-    if (lpStageField != nullptr && lpStageField->m_pHold == this) {
-        lpStageField->m_pHold = m_pOuter;
+    if (m_pField == nullptr) {
+        return;
+    }
+    // The chain runs from the latest hold outwards: the holds met before this one were made
+    // after it, and the last of them on this list is the nearest.
+    cCharaEraseHold** link = &m_pField->m_pHold;
+    cCharaEraseHold* later = nullptr;
+    while (*link != nullptr && *link != this) {
+        if (&(*link)->m_List == &m_List) {
+            later = *link;
+        }
+        link = &(*link)->m_pOuter;
+    }
+    if (*link == this) {
+        *link = m_pOuter;
+    }
+    if (later != nullptr) {
+        later->m_Kept.splice(later->m_Kept.end(), m_Kept);
     }
 }
 

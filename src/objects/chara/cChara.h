@@ -12,6 +12,8 @@
 #include "objects/chara/cCharaBase.h"
 #include "objects/item/cItem.h"
 
+class cStageField;
+
 class cChara : public cCharaBase {
 public:
     std::int32_t iconCycle = 0;  // frame counter of the held-item icon (0..95)
@@ -83,6 +85,10 @@ std::list<cChara>::iterator EraseChara(std::list<cChara>& list, std::list<cChara
 // Next() instead of moving it once it Left(). A walk hold keeps every character erased.
 // Registered with the running stage (none: no effect). Holds made while others live stand in
 // for them: an erase is noted by all, and the node is kept by the outermost one that keeps it.
+// Holds are meant to end in the reverse order of their making; one that ends before a hold made
+// after it leaves the chain where it stands and hands the nodes it keeps to the nearest later
+// hold on the same list, so the chain never names an ended hold and no node goes early.
+// A hold is never const: the erases change it through the stage's chain.
 class cCharaEraseHold {
 public:
     // A step hold of the character at pos.
@@ -108,6 +114,7 @@ private:
     bool Keeps(std::list<cChara>::iterator pos);
 
     std::list<cChara>& m_List;
+    cStageField* m_pField = nullptr;       // the stage it is registered with; null: none
     std::list<cChara>::iterator m_Held;    // the list's end for a walk hold
     std::list<cChara>::iterator m_Before;  // the last character before the held one still there; the end: none
     std::list<cChara> m_Kept;              // the nodes put aside

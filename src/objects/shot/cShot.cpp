@@ -423,11 +423,24 @@ bool cShot::HitsBlock() const
     });
 }
 
+namespace {
+
+// The group that lists a shot of the running stage: its faction's. A faction beyond the groups
+// goes through the checked access, which reports it and asks the program to close, and group 0
+// stands in. The insert and the erase both ask here, so that a shot leaves the group it joined
+// and no group keeps a shot the list has freed.
+SHOTGROUP& GroupOf(cStageField& field, const cShot& shot)
+{
+    return field.m_ShotLayer[shot.faction];
+}
+
+}  // namespace
+
 cShot& AddShotObject(std::list<cShot>& list, const cShot& shot)
 {
     cShot& stored = list.emplace_back(shot);
     if (lpStageField != nullptr) {
-        lpStageField->m_ShotLayer[stored.faction].push_back(&stored);
+        GroupOf(*lpStageField, stored).push_back(&stored);
     }
     return stored;
 }
@@ -435,14 +448,8 @@ cShot& AddShotObject(std::list<cShot>& list, const cShot& shot)
 std::list<cShot>::iterator EraseShot(std::list<cShot>& list, std::list<cShot>::iterator pos)
 {
     cShot& shot = *pos;
-    if (lpStageField != nullptr && shot.faction >= 0 && shot.faction < cStageField::kFactionCount) {
-        SHOTGROUP& group = lpStageField->m_ShotLayer[shot.faction];
-        for (auto it = group.begin(); it != group.end(); ++it) {
-            if (*it == &shot) {
-                group.erase(it);
-                break;
-            }
-        }
+    if (lpStageField != nullptr) {
+        GroupOf(*lpStageField, shot).remove(&shot);
     }
     if (cCharaBase* aimedAt = FindChara(shot.target)) {
         aimedAt->aimingShots.Remove(shot.source);

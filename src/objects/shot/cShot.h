@@ -115,7 +115,8 @@ public:
 const PatternTable& ShotPatterns();
 
 // Appends a copy of shot to list and a pointer to that copy to its faction's group of the running
-// stage. Returns the copy.
+// stage (a faction beyond the groups is reported, the program is asked to close, and group 0
+// lists the shot until its erase). Returns the copy.
 cShot& AddShotObject(std::list<cShot>& list, const cShot& shot);
 // The one erase of a shot or sword: it leaves its faction group and its target's list of aiming
 // shots, and the list. Returns the next position.

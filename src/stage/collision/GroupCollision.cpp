@@ -226,7 +226,7 @@ int cSceneStage::CollideGroups(std::list<cChara>& list)
 {
     // The walks hold pointers to characters that a death flow's or an item's nested wait may let
     // go: those keep their nodes until the walks end.
-    const cCharaEraseHold hold(list);
+    cCharaEraseHold hold(list);
     if (ShotCheckThisSubStep()) {
         const int r = CollideShotsWithCharas();
         if (r != 0) {
@@ -346,8 +346,8 @@ int cSceneStage::CollideShotsWithCharas()
             }
             for (auto it = shots.begin(); it != shots.end();) {
                 cShot* shot = *it;
-                ++it;  // the shot may leave the group below
                 if (!ShotTakesPart(*shot)) {
+                    ++it;
                     continue;
                 }
                 bool usedUp = false;
@@ -362,6 +362,10 @@ int cSceneStage::CollideShotsWithCharas()
                 if (r != 0) {
                     return r;
                 }
+                // Only the walk's own erase below takes a shot out, so the shot is still there; the
+                // next one is taken now, so that a shot a death flow or an item fired into this
+                // group meanwhile meets the group too, even when this one was the last.
+                ++it;
                 // A shot spent on this group leaves before it could meet the next one.
                 if (usedUp) {
                     EraseShotAt(shot);
