@@ -131,7 +131,8 @@ void WarnOfLinkedUserFolder()
             continue;
         }
         ReportLog("User folder is a symbolic link, not used : %s", folder);
-        static const std::string kLink = Sjis("」はシンボリックリンクです。\nこのフォルダのファイルは読み書きしません。\n\n");
+        static const std::string kLink =
+            Sjis("」はシンボリックリンクです。\nこのフォルダのファイルは読み書きしません。\n\n");
         static const std::string kWhy = " is a symbolic link: the player neither reads nor writes files through it. "
                                         "The game plays on without the files it would keep there.";
         const std::string text = Sjis("「") + folder + kLink + folder + kWhy;

@@ -135,8 +135,8 @@ TEST_F(DamagedUserFilesTest, ALinkedUserFolderIsNeitherReadNorWritten)
 {
     const testsupport::GameFolder outside;
     const std::string theirs = "not ours";
-    for (const char* linked : {"user_data", "user_data\\story", "user_data\\challenge", "user_data\\free",
-                               "user_data\\rpl4"}) {
+    for (const char* linked :
+         {"user_data", "user_data\\story", "user_data\\challenge", "user_data\\free", "user_data\\rpl4"}) {
         SCOPED_TRACE(linked);
         folder.Remove("user_data");
         folder.Write("Report_Game.txt", "");

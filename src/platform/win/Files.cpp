@@ -219,8 +219,7 @@ BOOL RemoveDirectoryA(const char* szPath)
         return FALSE;
     }
     const HostParentFolder parent(host);
-    return ToBool(parent.IsOpen() &&
-                  ForgetListingsAfter(::unlinkat(parent.Descriptor(), parent.Leaf(), AT_REMOVEDIR)));
+    return ToBool(parent.IsOpen() && ForgetListingsAfter(::unlinkat(parent.Descriptor(), parent.Leaf(), AT_REMOVEDIR)));
 }
 
 BOOL MoveFileReplaceA(const char* szFrom, const char* szTo)
