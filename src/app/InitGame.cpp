@@ -64,7 +64,9 @@ bool ReadUserSettings(Record& record, const char* szPath)
     return true;
 }
 
-// The folders the start-up makes, in its order; existing ones are left as they are.
+// The folders the start-up makes, in its order; existing ones are left as they are. The first
+// kUserFolderCount hold the user's own files.
+constexpr int kUserFolderCount = 5;
 const char* const kWorkingFolders[] = {
     "user_data",
     "user_data\\story",
@@ -118,6 +120,27 @@ bool FailWithBox(const std::string& text)
     return false;
 }
 
+// The user's files are neither read nor written through a symbolic link (Files.h): a linked user
+// folder may lead to another program's or another user's files. The game plays on without the
+// files kept there; one box and one line of the report log say which folder and why.
+void WarnOfLinkedUserFolder()
+{
+    for (int i = 0; i < kUserFolderCount; ++i) {
+        const char* folder = kWorkingFolders[i];
+        if (IsReachedWithoutLinks(folder)) {
+            continue;
+        }
+        ReportLog("User folder is a symbolic link, not used : %s", folder);
+        static const std::string kLink =
+            Sjis("」はシンボリックリンクです。\nこのフォルダのファイルは読み書きしません。\n\n");
+        static const std::string kWhy = " is a symbolic link: the player neither reads nor writes files through it. "
+                                        "The game plays on without the files it would keep there.";
+        const std::string text = Sjis("「") + folder + kLink + folder + kWhy;
+        ShowErrorBox(text.c_str());
+        return;
+    }
+}
+
 bool DataAndDatabases()
 {
     if (!CreateDefaultData(wndMain.Handle())) {
@@ -126,6 +149,7 @@ bool DataAndDatabases()
     for (const char* folder : kWorkingFolders) {
         CreateDirectoryA(folder, nullptr);
     }
+    WarnOfLinkedUserFolder();
     if (!Database.Load()) {
         return FailWithBox(Sjis("データベースの読み込みに失敗…"));
     }

@@ -87,16 +87,6 @@ LRESULT FinishFileRequest(int nResult)
     return nResult;
 }
 
-// A replay chosen in its chooser that cannot be read: its reason to the report log and its box,
-// then the program closes as failed.
-void CloseForUnreadableReplay(const std::string& path)
-{
-    static const std::string kFormat = Sjis("「%s」の読み込みに失敗しました！");
-    std::string text;
-    FormatString(text, kFormat.c_str(), path.c_str());
-    CloseForFailureWithBox(text.c_str());
-}
-
 void SaveWindowPlacement(HWND hWnd)
 {
     if (SystemIni.WindowMode == 0 || bGameStarted.load() == 0 || IsIconic(hWnd)) {

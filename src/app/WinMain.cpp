@@ -50,15 +50,40 @@ struct COMMANDLINE {
     std::string error;
 };
 
-// The stage file argument in the program's form: a host path from "/" becomes its game path;
-// any other text is taken as a game path. Text that is not valid UTF-8 cannot name a file.
+// A relative path taken from the current folder (the game folder): a path from the game folder
+// when it lies inside it, else the absolute path, so that a file outside is named by its host path
+// however the program was started. A path too long to be made absolute stays as given.
+std::string FromGameFolder(const std::string& path)
+{
+    char szFull[MAX_PATH] = {};
+    char szFolder[MAX_PATH] = {};
+    const DWORD nFolder = GetCurrentDirectoryA(MAX_PATH, szFolder);
+    if (path.size() >= MAX_PATH || nFolder == 0 || nFolder >= MAX_PATH) {
+        return path;
+    }
+    std::memcpy(szFull, path.c_str(), path.size() + 1);
+    if (!MakeFullPath(szFull)) {
+        return path;
+    }
+    const std::string full = szFull;
+    const std::string inside = std::string(szFolder) + (szFolder[nFolder - 1] == '\\' ? "" : "\\");
+    return full.compare(0, inside.size(), inside) == 0 ? full.substr(inside.size()) : full;
+}
+
+// The stage file argument in the program's form: a host path from "/" becomes its game path; any
+// other text is taken as a game path, from the game folder. Text that is not valid UTF-8 cannot
+// name a file.
 std::string StageArgument(const char* szArg)
 {
     if (szArg[0] == '/') {
         return GamePath(szArg);
     }
     std::string sjis;
-    return Utf8ToCp932(szArg, sjis) ? sjis : std::string(szArg);
+    if (!Utf8ToCp932(szArg, sjis)) {
+        return std::string(szArg);
+    }
+    ToGameSeparators(sjis);
+    return FromGameFolder(sjis);
 }
 
 COMMANDLINE ParseCommandLine(int argc, const char* const* argv)
@@ -145,6 +170,21 @@ void StartGameThread()
     }
 }
 
+// Without a report log the start ends: the box says why, where the user looks.
+void ShowReportLogFailure()
+{
+    char szReport[MAX_PATH] = "Report_Game.txt";
+    MakeFullPath(szReport);
+    const DWORD attributes = GetFileAttributesA(szReport);
+    const bool bFolder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    static const std::string kCannot = Sjis("レポートファイルを作成できません。\n");
+    static const std::string kFolder = Sjis("\n同じ名前のフォルダがあります。\nA folder of that name is in the way.");
+    static const std::string kOther =
+        Sjis("\nゲームフォルダに書き込めません。\nThe game folder cannot be written (read-only, or the disk is full).");
+    const std::string text = kCannot + szReport + (bFolder ? kFolder : kOther);
+    ShowErrorBox(text.c_str());
+}
+
 int MessageLoop()
 {
     MSG msg;
@@ -207,6 +247,7 @@ int Run(const COMMANDLINE& line)
     }
     if (!OpenLogs()) {
         std::fprintf(stderr, "quillborn4-player: the report log Report_Game.txt cannot be written here\n");
+        ShowReportLogFailure();
         return kExitFailed;
     }
     if (!lock.Held()) {

@@ -9,7 +9,9 @@
 
 UserFileRead ReadUserFile(cDataRecord& record, const char* szPath, DamagedFile keep)
 {
-    if (szPath == nullptr || GetFileAttributesA(szPath) == INVALID_FILE_ATTRIBUTES) {
+    // A file reached through a symbolic link (a linked user folder, or a link at the file's name)
+    // belongs to someone else: it is neither read as ours nor set aside.
+    if (szPath == nullptr || !IsReachedWithoutLinks(szPath) || GetFileAttributesA(szPath) == INVALID_FILE_ATTRIBUTES) {
         return UserFileRead::kAbsent;
     }
     int loaded = 0;

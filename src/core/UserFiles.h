@@ -21,7 +21,9 @@ enum class DamagedFile {
 };
 
 // Reads szPath into record with the record's own Load inside a FileReadScope. A damaged file is
-// written to the report log ("User file damaged : <path>") and, with kSetAside, set aside.
+// written to the report log ("User file damaged : <path>") and, with kSetAside, set aside. A file
+// reached through a symbolic link (a folder on the way from the game folder, or its own name) is
+// kAbsent: another program's file is never read as the user's, nor set aside.
 UserFileRead ReadUserFile(cDataRecord& record, const char* szPath, DamagedFile keep = DamagedFile::kSetAside);
 
 // Renames szPath to "<szPath>.damaged" (an older file of that name is replaced) and logs where

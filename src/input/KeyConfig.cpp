@@ -75,7 +75,8 @@ bool ParseKeyConfig(const unsigned char* pBytes, std::size_t nSize, KEYCONFIG& c
 
 int LoadKeyConfig(const char* szPath, KEYCONFIG& config)
 {
-    FILE* fp = FOpen(szPath, "rb");
+    // A configuration reached through a symbolic link belongs to someone else: not read as ours.
+    FILE* fp = IsReachedWithoutLinks(szPath) ? FOpen(szPath, "rb") : nullptr;
     if (fp == nullptr) {
         return 0;
     }

@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "core/CheckedAccess.h"
+#include "core/FailureClose.h"
 #include "core/FileReadScope.h"
 #include "core/RecordFile.h"
 #include "core/ReportLog.h"
+#include "core/TextHelpers.h"
 #include "definitions/LoadStage.h"
 #include "definitions/StageBounds.h"
 #include "project/SettingsLists.h"
@@ -188,4 +190,12 @@ int cReplay::LoadFile(const char* szPath, cEdStage* secondStage, cSaveData& save
         saveData = *snapshot;
     }
     return 1;
+}
+
+void CloseForUnreadableReplay(const std::string& path)
+{
+    static const std::string kFormat = Sjis("「%s」の読み込みに失敗しました！");
+    std::string text;
+    FormatString(text, kFormat.c_str(), path.c_str());
+    CloseForFailureWithBox(text.c_str());
 }

@@ -89,6 +89,11 @@ private:
     bool StreamsSound() const;
 };
 
+// A replay that cannot be read where the user asked for it (chosen in its chooser, or read again
+// for a new round of its playback): the reason to the report log and in its box, then the program
+// closes as failed. Any thread.
+void CloseForUnreadableReplay(const std::string& path);
+
 // The play being recorded, or the replay being played back; and the recording before it.
 extern cReplay Replay;
 extern cReplay ReplayPrev;

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "core/FailureClose.h"
 #include "core/ReportLog.h"
 #include "core/TextHelpers.h"
 #include "definitions/cEdStage.h"
@@ -32,7 +31,7 @@ bool AnySide(const cEdOffScreenLimit& limit)
 // stage's path is the replay file's): the stage, the keys and the save data it was recorded with
 // are those the file holds now. The header part goes to a scratch record: StageBackup keeps the
 // header as first read, which the set-up then restores. A file that can no longer be read ends
-// the program as failed.
+// the program as failed, with its box as when the replay was chosen.
 bool ReadReplayAgain()
 {
     const std::string path = Stage.m_strPath;
@@ -40,9 +39,7 @@ bool ReadReplayAgain()
     if (Replay.LoadFile(path.c_str(), scratch.get(), SaveData)) {
         return true;
     }
-    static const std::string kFailed = Sjis("「%s」の読み込みに失敗しました！");
-    ReportLog(kFailed.c_str(), path.c_str());
-    CloseForFailure();
+    CloseForUnreadableReplay(path);
     return false;
 }
 

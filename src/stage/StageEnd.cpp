@@ -183,11 +183,15 @@ int cSceneStage::FinishStory(int nSavedStage)
     if (LoadNextStage()) {
         return SCENE_STAGE;
     }
-    // A cleared-flag number outside the list is reported and closes the program; no other flag is
-    // set in its stead, so that a save made before the close keeps the progress it had.
-    if (std::int32_t* cleared = SaveData.StageClear.CheckedPointer(SaveData.nStageNo)) {
-        *cleared = 1;
+    // A cleared-flag number outside the list is reported and closes the program. Nothing of the
+    // clear is kept (no other flag, no high score, no next lap), and the world map, whose autosave
+    // would write the slot before the close lands, is not entered: the title saves nothing.
+    std::int32_t* cleared = SaveData.StageClear.CheckedPointer(SaveData.nStageNo);
+    if (cleared == nullptr) {
+        SaveData.nWorldStage = nSavedStage;
+        return SCENE_TITLE;
     }
+    *cleared = 1;
     SaveData.SetHighScore(SaveData.strStage, SaveData.nRunScore);
     const int nAction = SaveData.nMapEntry != nullptr ? SaveData.nMapEntry->nAfterClear : 0;
     if (nAction == cWorldStage::kAfterClearTitle) {

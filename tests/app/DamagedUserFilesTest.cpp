@@ -128,5 +128,58 @@ TEST_F(DamagedUserFilesTest, DamagedGameFilesAreLogged)
     EXPECT_EQ(start.output.find(Cp932ToUtf8(Sjis("エラー"))), std::string::npos) << start.output;
 }
 
+// A user folder that is a link to a folder outside the game (another program's settings, another
+// user's home) is neither read nor written: nothing is made, set aside or replaced there, its files
+// are not taken for the user's, and the game plays on after one box and one line that name it.
+TEST_F(DamagedUserFilesTest, ALinkedUserFolderIsNeitherReadNorWritten)
+{
+    const testsupport::GameFolder outside;
+    const std::string theirs = "not ours";
+    for (const char* linked :
+         {"user_data", "user_data\\story", "user_data\\challenge", "user_data\\free", "user_data\\rpl4"}) {
+        SCOPED_TRACE(linked);
+        folder.Remove("user_data");
+        folder.Write("Report_Game.txt", "");
+        fs::remove_all(outside.Root() / "theirs");
+        outside.Write("theirs\\Option.dat", theirs);
+        outside.Write("theirs\\Window.dat", theirs);
+        const fs::path link = folder.Host(linked);
+        fs::create_directories(link.parent_path());
+        fs::create_directory_symlink(outside.Root() / "theirs", link);
+
+        const RunResult run = RunPlayer(folder.Root(), {}, {"QB_FRAMES=20", "QB_STATE=state.json"});
+        EXPECT_EQ(run.code, 0) << run.output;
+        EXPECT_NE(folder.Read("state.json").find("\"screen\": \"title\""), std::string::npos) << run.output;
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(outside.Root() / "theirs")) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"Option.dat", "Window.dat"}));
+        EXPECT_EQ(outside.Read("theirs\\Option.dat"), theirs);
+        EXPECT_EQ(outside.Read("theirs\\Window.dat"), theirs);
+        EXPECT_TRUE(Logged(std::string("User folder is a symbolic link, not used : ") + linked))
+            << folder.Read("Report_Game.txt");
+        EXPECT_EQ(folder.Read("Report_Game.txt").find("User file damaged"), std::string::npos);
+        const std::string box = Cp932ToUtf8(Sjis("エラー: 「") + linked + Sjis("」はシンボリックリンクです。"));
+        EXPECT_NE(run.output.find(box), std::string::npos) << run.output;
+    }
+}
+
+// A folder named as the report log makes the start fail: a box says why and names the place, as
+// every other failed start does, besides the line on standard error.
+TEST_F(DamagedUserFilesTest, AFolderInPlaceOfTheReportLogEndsTheStartWithABox)
+{
+    fs::remove(folder.Root() / "Report_Game.txt");
+    fs::create_directory(folder.Root() / "Report_Game.txt");
+    const RunResult run = RunPlayer(folder.Root(), {}, {"QB_FRAMES=5"});
+    EXPECT_EQ(run.code, 1) << run.output;
+    const std::string box = Cp932ToUtf8(Sjis("エラー: レポートファイルを作成できません。\n")) +
+                            (folder.Root() / "Report_Game.txt").string() + "\n";
+    EXPECT_NE(run.output.find(box), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("A folder of that name is in the way."), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::is_directory(folder.Root() / "Report_Game.txt"));
+}
+
 }  // namespace
 }  // namespace apptest

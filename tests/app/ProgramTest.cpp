@@ -562,9 +562,9 @@ TEST_F(ProgramTest, AStageFileThatCannotBeReadIsLoggedAndTheTitleComes)
     }
 }
 
-// A damaged stage file outside the game folder, given on the command line by its host path or in
-// the "Z:\" form the run script passes, is named in its box and in its log line alike by the host
-// path, never by a "..\" way from the game folder.
+// A damaged stage file outside the game folder, given on the command line by its host path, in
+// the "Z:\" form the run script passes or by a relative path from the game folder, is named in its
+// box and in its log line alike by the host path, never by a "..\" way from the game folder.
 TEST_F(ProgramTest, ADamagedStageFileOutsideTheGameFolderIsNamedByItsHostPath)
 {
     testsupport::GameFolder folder;
@@ -576,7 +576,7 @@ TEST_F(ProgramTest, ADamagedStageFileOutsideTheGameFolderIsNamedByItsHostPath)
     std::string drive = "Z:" + host;
     std::replace(drive.begin(), drive.end(), '/', '\\');
     const std::string text = Sjis("ステージファイル ") + host + Sjis("_000 が破損しています！");
-    for (const std::string& argument : {host, drive}) {
+    for (const std::string& argument : {host, drive, std::string("../outside/broken.stg4")}) {
         SCOPED_TRACE(argument);
         const RunResult run = RunPlayer(game, {argument}, {"QB_FRAMES=60"});
         EXPECT_EQ(run.code, 1) << run.output;

@@ -109,6 +109,48 @@ TEST_F(UserFilesTest, AbsentFilesChangeNothingAndLeftFilesStay)
     EXPECT_EQ(window.TakePosted(WM_CLOSE), 0);
 }
 
+// A file reached through a symbolic link (a linked user folder, or a link at the file's name) is
+// another program's: neither read into the record nor set aside, however damaged it looks.
+TEST_F(UserFilesTest, FilesReachedThroughALinkAreNotOurs)
+{
+    namespace fs = std::filesystem;
+    const std::string good = Text(ByteWriter().I32(720).I32(2).I32(1).U8(2).U8(0).I32(1).I32(2).Bytes("x").U8(0));
+    testsupport::GameFolder outside;
+    fs::current_path(folder.Root());  // the game folder stays the current one
+    struct Case {
+        const char* what;
+        const char* path;  // read by its game path
+        const char* link;  // made a link to the outside folder, or to the file in it
+        bool bFolder;
+    };
+    const Case cases[] = {
+        {"a linked user folder", "user_data\\Small.dat", "user_data", true},
+        {"a linked folder in it", "user_data\\story\\Small.dat", "user_data/story", true},
+        {"a link at the file's name", "user_data\\Small.dat", "user_data/Small.dat", false},
+    };
+    for (const std::string& bytes : {good, std::string("damaged")}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (bytes == good ? ", whole" : ", damaged"));
+            testsupport::TestMainWindow window;
+            folder.Remove("user_data");
+            outside.Write("Small.dat", bytes);
+            const fs::path link = folder.Root() / c.link;
+            fs::create_directories(link.parent_path());
+            if (c.bFolder) {
+                fs::create_directory_symlink(outside.Root(), link);
+            } else {
+                fs::create_symlink(outside.Root() / "Small.dat", link);
+            }
+            SmallRecord record;
+            EXPECT_EQ(ReadUserFile(record, c.path), UserFileRead::kAbsent);
+            EXPECT_EQ(record.a, 5);
+            EXPECT_EQ(outside.Read("Small.dat"), bytes);
+            EXPECT_FALSE(outside.Exists("Small.dat.damaged"));
+            EXPECT_TRUE(fs::is_symlink(link));
+        }
+    }
+}
+
 TEST_F(UserFilesTest, OutsideAReadScopeASurplusMemberStillClosesTheProgram)
 {
     // Game data keep the rule of the record frame: a member too many asks the program to close.

@@ -27,6 +27,15 @@ protected:
         return text;
     }
 
+    // Closes a stream from FOpen; whether there was one.
+    static bool Close(FILE* fp)
+    {
+        if (fp != nullptr) {
+            std::fclose(fp);
+        }
+        return fp != nullptr;
+    }
+
     ScratchFolder m_folder;
 };
 
@@ -274,6 +283,78 @@ TEST_F(FilesTest, WritesNeverGoThroughALink)
     EXPECT_EQ(FOpenFresh("game\\folder", "wb"), nullptr);
     EXPECT_TRUE(std::filesystem::is_directory("game/folder"));
     EXPECT_EQ(FOpenFresh("game\\new.txt", "rb"), nullptr);  // only the modes that create
+}
+
+// A folder of a game folder (the user's own files above all) may be a link to a folder elsewhere:
+// another program's settings, another user's home. Nothing is created, written, renamed or removed
+// through it, however deep on the way it stands and whichever form the path takes; the same calls
+// work on a real folder, and on a path outside the game folder that the user named.
+TEST_F(FilesTest, NothingIsMadeOrChangedThroughALinkedFolder)
+{
+    namespace fs = std::filesystem;
+    struct Op {
+        const char* name;
+        bool (*run)(const std::string& dir);
+    };
+    const Op ops[] = {
+        {"a new file", [](const std::string& d) { return Close(FOpen((d + "\\New.dat").c_str(), "wb")); }},
+        {"appending", [](const std::string& d) { return Close(FOpen((d + "\\Option.dat").c_str(), "ab")); }},
+        {"a fresh file", [](const std::string& d) { return Close(FOpenFresh((d + "\\Option.dat").c_str(), "wb")); }},
+        {"a folder", [](const std::string& d) { return CreateDirectoryA((d + "\\story").c_str(), nullptr) != 0; }},
+        {"a removal", [](const std::string& d) { return DeleteFileA((d + "\\Option.dat").c_str()) != 0; }},
+        {"a folder removed", [](const std::string& d) { return RemoveDirectoryA((d + "\\Empty").c_str()) != 0; }},
+        {"set aside",
+         [](const std::string& d) {
+             return MoveFileReplaceA((d + "\\Option.dat").c_str(), (d + "\\Option.dat.damaged").c_str()) != 0;
+         }},
+        {"renamed into it",
+         [](const std::string& d) { return MoveFileReplaceA("own.dat", (d + "\\Option.dat").c_str()) != 0; }},
+    };
+    struct Place {
+        const char* name;
+        const char* link;  // the linked folder, below the game folder (the current one)
+        std::string dir;   // the folder the calls name
+    };
+    const Place places[] = {
+        {"the user folder", "game/user_data", "game\\user_data"},
+        {"a folder in it", "game/user_data/story", "game\\USER_DATA\\story"},
+        {"by its absolute path", "game/user_data", m_folder.GameForm() + "\\game\\user_data"},
+    };
+    const auto writeOutside = [] {
+        fs::remove_all("outside");
+        ScratchFolder::Write("outside/Option.dat", "theirs");
+        fs::create_directories("outside/Empty");
+    };
+    for (const Place& place : places) {
+        for (const Op& op : ops) {
+            SCOPED_TRACE(std::string(place.name) + ": " + op.name);
+            fs::remove_all("game");
+            writeOutside();
+            fs::create_directories(fs::path(place.link).parent_path());
+            fs::create_directory_symlink(m_folder.Path() + "/outside", place.link);
+            ScratchFolder::Write("own.dat", "ours");
+            EXPECT_FALSE(op.run(place.dir));
+            EXPECT_EQ(ScratchFolder::Read("outside/Option.dat"), "theirs");
+            EXPECT_EQ(std::distance(fs::directory_iterator("outside"), fs::directory_iterator()), 2);
+            EXPECT_TRUE(fs::is_directory("outside/Empty"));
+            EXPECT_EQ(ScratchFolder::Read("own.dat"), "ours");
+        }
+    }
+    // A real folder in the game folder, and a linked folder outside it that the user named.
+    fs::remove_all("game");
+    fs::create_directories("game/user_data");
+    fs::create_directory_symlink(m_folder.Path() + "/game/user_data", "named");
+    const std::string named = "..\\" + fs::path(m_folder.Path()).filename().string() + "\\named";
+    for (const std::string& dir : {std::string("game\\user_data"), named}) {
+        for (const Op& op : ops) {
+            SCOPED_TRACE(dir + ": " + op.name);
+            fs::remove_all("game/user_data");
+            fs::create_directories("game/user_data/Empty");
+            ScratchFolder::Write("game/user_data/Option.dat", "theirs");
+            ScratchFolder::Write("own.dat", "ours");
+            EXPECT_TRUE(op.run(dir));
+        }
+    }
 }
 
 // ---- files and folders ----

@@ -17,6 +17,7 @@
 #include "input/cInput.h"
 #include "input/cReplay.h"
 #include "platform/win/Keyboard.h"
+#include "platform/win/MessageBox.h"
 #include "project/cSaveData.h"
 #include "project/cSystemData.h"
 #include "screenbase/cScene.h"
@@ -349,9 +350,14 @@ TEST_F(ReplayFileRestartTest, AFileThatCannotBeReadAtTheRestartClosesTheProgramA
         FailureClose.bRequested = false;
         ExpectSameDigests(first, PlayFrames(kPlayFrames));
         c.spoil(harness->Folder());
+        ClearRecordedMessageBoxes();
 
         harness->RunFrames(1);
-        // The close is a failure (the program ends with 1) and its reason is the log's last line.
+        // The close is a failure (the program ends with 1); its reason is the log's last line and
+        // the text of its box, as when the replay was chosen.
+        const std::vector<MessageBoxRecord> boxes = RecordedMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text + "\r\n", reason);
         EXPECT_TRUE(FailureClose.bRequested.load());
         EXPECT_EQ(window.TakePosted(WM_CLOSE), 1);
         EXPECT_TRUE(harness->Scene().IsFailed());

@@ -383,7 +383,9 @@ TEST_F(FinishStageTest, AClearedChallengeKeepsItsBestOpensTheNextAndIsSaved)
 // A world-map entry outside the cleared flags, or a challenge outside the records, is a bad index
 // of the checked access: reported with the list's size and the program asked to close. No other
 // flag or record is written in its stead and the challenge file is not written, so the user's
-// progress is kept as it was; the stage still ends on its usual screen.
+// progress is kept as it was. A challenge ends on its usual screen; a story clear sets no high
+// score and no next lap and goes to the title, not to the world map whose autosave would write the
+// slot before the close lands.
 TEST_F(FinishStageTest, AnEntryOutsideTheSavedProgressIsReportedAndClosesWithoutTouchingIt)
 {
     struct Case {
@@ -394,8 +396,8 @@ TEST_F(FinishStageTest, AnEntryOutsideTheSavedProgressIsReportedAndClosesWithout
     };
     const std::string record = std::to_string(sizeof(cIntPair));
     const Case cases[] = {
-        {0, 1000, "err V[1000] ( 1000 , 4 )", SCENE_WORLDMAP},
-        {1, -1, "err V[-1] ( 1000 , 4 )", SCENE_WORLDMAP},
+        {0, 1000, "err V[1000] ( 1000 , 4 )", SCENE_TITLE},
+        {1, -1, "err V[-1] ( 1000 , 4 )", SCENE_TITLE},
         {2, 4, "err V[3] ( 3 , " + record + " )", SCENE_WORLDSELECT},
         {2, 0, "err V[-1] ( 3 , " + record + " )", SCENE_WORLDSELECT},
     };
@@ -412,9 +414,18 @@ TEST_F(FinishStageTest, AnEntryOutsideTheSavedProgressIsReportedAndClosesWithout
         SaveData.nWorldOpen = 1;
         SaveData.nBestTotal = 0;
         SaveData.nRunScore = 500;
+        SaveData.nLap = 0;
+        SaveData.nWorldStage = 1;
+        cWorldStage mapEntry;
+        mapEntry.nAfterClear = cWorldStage::kAfterClearNextLap;
+        SaveData.nMapEntry = &mapEntry;
         Scene().m_nNextStage = 0;
 
         EXPECT_EQ(Scene().FinishStage(), c.scene);
+        SaveData.nMapEntry = nullptr;
+        EXPECT_EQ(SaveData.GetHighScore(SaveData.strStage), 0);
+        EXPECT_EQ(SaveData.nLap, 0);
+        EXPECT_EQ(SaveData.nWorldStage, 1);
         EXPECT_EQ(logFolder.Read("Report_Game.txt"), c.log + "\r\n");
         EXPECT_EQ(TakePosted(WM_CLOSE), 1);
         EXPECT_TRUE(FailureClose.bRequested.load());
@@ -424,9 +435,7 @@ TEST_F(FinishStageTest, AnEntryOutsideTheSavedProgressIsReportedAndClosesWithout
             EXPECT_EQ(r.second, 0);
         }
         EXPECT_EQ(SaveData.nWorldOpen, 1);
-        if (c.gameMode == 2) {
-            EXPECT_EQ(SaveData.nBestTotal, 0) << "the challenge sum";
-        }
+        EXPECT_EQ(SaveData.nBestTotal, 0) << "the challenge sum, or the story's sum of high scores";
         EXPECT_FALSE(std::filesystem::exists(harness->Folder().Host("user_data/challenge/Challenge.dat")));
         harness.reset();
     }

@@ -14,6 +14,7 @@
 
 #include "platform/win/FileFaults.h"
 #include "platform/win/FileSync.h"
+#include "platform/win/FilesWithoutLinks.h"
 #include "platform/win/FolderListings.h"
 #include "platform/win/TextModeFile.h"
 
@@ -124,10 +125,16 @@ FILE* FOpen(const char* szPath, const char* szMode)
     if (!ParseOpenMode(szMode, mode) || !MapPathToUse(szPath, host)) {
         return nullptr;
     }
-    // A mode that writes never goes through a link: what the link points at may lie anywhere.
-    const int noFollow = mode.flags == O_RDONLY ? 0 : O_NOFOLLOW;
     // Opened without waiting, so that a FIFO or a device in place of a file cannot block.
-    const int fd = ::open(host.c_str(), mode.flags | noFollow | O_CLOEXEC | O_NONBLOCK, 0666);
+    constexpr int kOpenFlags = O_CLOEXEC | O_NONBLOCK;
+    if (mode.flags == O_RDONLY) {
+        return StreamOfDescriptor(::open(host.c_str(), mode.flags | kOpenFlags), mode);
+    }
+    // A mode that writes never goes through a link, at the name or on the way to it: what the
+    // link points at may lie anywhere.
+    const HostParentFolder parent(host);
+    const int fd =
+        parent.IsOpen() ? ::openat(parent.Descriptor(), parent.Leaf(), mode.flags | O_NOFOLLOW | kOpenFlags, 0666) : -1;
     if (fd >= 0 && (mode.flags & O_CREAT) != 0) {
         ForgetHostListings();  // the file may be new
     }
@@ -148,13 +155,17 @@ FILE* FOpenFresh(const char* szPath, const char* szMode)
 
 int CreateFreshHostFile(const std::string& hostPath)
 {
+    const HostParentFolder parent(hostPath);
+    if (!parent.IsOpen()) {
+        return -1;
+    }
     // unlink removes a link itself, never what it points at, and a name of a file with several
     // names only, never the content the other names keep. A folder stays and the create fails.
-    if (::unlink(hostPath.c_str()) != 0 && errno != ENOENT) {
+    if (::unlinkat(parent.Descriptor(), parent.Leaf(), 0) != 0 && errno != ENOENT) {
         return -1;
     }
     // O_EXCL: whatever was put at the name meanwhile, a link included, makes the create fail.
-    return ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return ::openat(parent.Descriptor(), parent.Leaf(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
 BOOL FlushFileToDisk(FILE* fp)
@@ -180,30 +191,54 @@ DWORD GetFileAttributesA(const char* szPath)
     return (info.st_mode & S_IWUSR) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
 }
 
+// Creating, removing and renaming work in the folder reached without links (FilesWithoutLinks.h).
 BOOL CreateDirectoryA(const char* szPath, void* /*lpSecurityAttributes*/)
 {
     std::string host;
-    return ToBool(MapPathToUse(szPath, host) && ForgetListingsAfter(::mkdir(host.c_str(), 0777)));
+    if (!MapPathToUse(szPath, host)) {
+        return FALSE;
+    }
+    const HostParentFolder parent(host);
+    return ToBool(parent.IsOpen() && ForgetListingsAfter(::mkdirat(parent.Descriptor(), parent.Leaf(), 0777)));
 }
 
 BOOL DeleteFileA(const char* szPath)
 {
     std::string host;
-    return ToBool(MapPathToUse(szPath, host) && ForgetListingsAfter(::unlink(host.c_str())));
+    if (!MapPathToUse(szPath, host)) {
+        return FALSE;
+    }
+    const HostParentFolder parent(host);
+    return ToBool(parent.IsOpen() && ForgetListingsAfter(::unlinkat(parent.Descriptor(), parent.Leaf(), 0)));
 }
 
 BOOL RemoveDirectoryA(const char* szPath)
 {
     std::string host;
-    return ToBool(MapPathToUse(szPath, host) && ForgetListingsAfter(::rmdir(host.c_str())));
+    if (!MapPathToUse(szPath, host)) {
+        return FALSE;
+    }
+    const HostParentFolder parent(host);
+    return ToBool(parent.IsOpen() && ForgetListingsAfter(::unlinkat(parent.Descriptor(), parent.Leaf(), AT_REMOVEDIR)));
 }
 
 BOOL MoveFileReplaceA(const char* szFrom, const char* szTo)
 {
     std::string hostFrom;
     std::string hostTo;
-    return ToBool(MapPathToUse(szFrom, hostFrom) && MapPathToUse(szTo, hostTo) &&
-                  ForgetListingsAfter(::rename(hostFrom.c_str(), hostTo.c_str())));
+    if (!MapPathToUse(szFrom, hostFrom) || !MapPathToUse(szTo, hostTo)) {
+        return FALSE;
+    }
+    const HostParentFolder from(hostFrom);
+    const HostParentFolder to(hostTo);
+    return ToBool(from.IsOpen() && to.IsOpen() &&
+                  ForgetListingsAfter(::renameat(from.Descriptor(), from.Leaf(), to.Descriptor(), to.Leaf())));
+}
+
+bool IsReachedWithoutLinks(const char* szPath)
+{
+    std::string host;
+    return !MapPath(szPath, host) || IsHostPathReachedWithoutLinks(host);
 }
 
 DWORD GetCurrentDirectoryA(DWORD nBufferLength, char* szBuffer)

@@ -42,12 +42,13 @@ std::string UserFormOfGamePaths(std::string_view text);
 // "rt"/"r" (text: CR LF read as "\n"), "wt"/"w" (text: "\n" written as CR LF), "rt+"/"r+"
 // (update, fails when the file is missing), "at"/"a" (append). Returns nullptr on failure.
 // The result is closed with fclose as usual. A mode that writes ("w", "a", "+") refuses a link at
-// the name: it never writes to what the link points at.
+// the name or on the way to it from the game folder: it never writes to what a link points at.
 FILE* FOpen(const char* szPath, const char* szMode);
 // Creates szPath as a new regular file of its own and opens it with szMode, a "w" mode. What
 // stands at that name is removed first: a link itself (never what it points at), a file (a file
 // with several names keeps its content under the others). A folder at the name, or anything put
-// there between the removal and the create, makes it fail with nullptr. The logs and the
+// there between the removal and the create, or a linked folder on the way from the game folder,
+// makes it fail with nullptr. The logs and the
 // temporary files of the saves are made this way, so that a link carried in a game folder cannot
 // lead a write outside it.
 FILE* FOpenFresh(const char* szPath, const char* szMode);
@@ -55,7 +56,16 @@ FILE* FOpenFresh(const char* szPath, const char* szMode);
 // reading and writing, or -1.
 int CreateFreshHostFile(const std::string& hostPath);
 
+// False when szPath lies in the game folder and a symbolic link stands on the way to it (a folder
+// between the game folder and the file, or the file's own name). A path outside the game folder,
+// and one that cannot name a file, give true. The functions below that create, write, rename or
+// remove refuse such a path themselves; readers of the user's own files ask this first, so that
+// another program's files are never taken for the user's.
+bool IsReachedWithoutLinks(const char* szPath);
+
 DWORD GetFileAttributesA(const char* szPath);
+// These four fail, changing nothing, when a folder on the way from the game folder to a path in it
+// is a symbolic link; a link at the name itself is removed or replaced, never followed.
 // Creates one folder; fails when it exists or the parent is missing.
 BOOL CreateDirectoryA(const char* szPath, void* lpSecurityAttributes);
 BOOL DeleteFileA(const char* szPath);
