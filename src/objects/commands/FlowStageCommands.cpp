@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/Int32Math.h"
 #include "core/ReportLog.h"
 #include "definitions/CommandInfo.h"
 #include "definitions/cEdCommand.h"
@@ -301,7 +302,7 @@ int GameWaitCommand(cCharaBase& chara, const cEdCommand& command)
     (void)chara;
     IStageCommands* stage = StageCommandService();
     if (stage == nullptr || lpStageField == nullptr) return 0;
-    const int nFrames = std::max(Param(command, 0), 0) * kFramesPerTenth;
+    const int nFrames = WrapMul(std::max(Param(command, 0), 0), kFramesPerTenth);
     std::list<cTextObj>& texts = lpStageField->m_TextList;
     texts.push_back(cTextObj::MakeTimer(nFrames));
     const cTextObj* timer = &texts.back();
