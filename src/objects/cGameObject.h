@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "core/Int32Math.h"
 #include "objects/cStageField.h"
 #include "objects/effect/cPatternAnime.h"
 
@@ -168,8 +169,8 @@ public:
     // The graphic rectangle on the screen from the camera position.
     void CalcScreenRect();
     // The graphic centre on the screen (halves by arithmetic shift).
-    int ScreenCentreX() const { return screenLeft + (gfxWidth >> 1); }
-    int ScreenCentreY() const { return screenTop + (gfxHeight >> 1); }
+    int ScreenCentreX() const { return WrapAdd(screenLeft, gfxWidth >> 1); }
+    int ScreenCentreY() const { return WrapAdd(screenTop, gfxHeight >> 1); }
     bool IsInView() const;
     // IsInView with the horizontal (skipX) or vertical (skipY) pair of tests left out.
     bool IsInViewAxes(int skipX, int skipY) const;

@@ -193,6 +193,22 @@ TEST_P(EffectObjectDrawTest, StretchedEffectReadsThePlainCopyOnlyWhenDirectDrawS
     }
 }
 
+// An effect placed beyond the int range is drawn at INT_MIN, off the screen, and a cell past the
+// int range reads from the 32-bit cell position: nothing is drawn either way.
+TEST_P(EffectObjectDrawTest, EffectsBeyondTheIntRangeDrawNothing)
+{
+    const int number = AddEffect(8, 8, {{INT_MAX, 1}});
+    DDSURFACEDATA* plain = Picture(gfxtest::Image(8, "YYYYRRRRRRRRRRRR"));
+    for (const double x : {1.0e20, -1.0e20, 10.0}) {
+        for (const int w : {8, 16}) {
+            cEffectObj effect(number, x, -x, w, w, 0);
+            DDSURFACEDATA* drawn = Canvas(40, 30);
+            EXPECT_EQ(DrawEffectObj(effect, drawn, plain, plain, 0.0, 0.0, 0), 0);
+            EXPECT_EQ(Pixels(drawn), Pixels(Canvas(40, 30))) << x << " width " << w;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Matrix, EffectObjectDrawTest, ::testing::ValuesIn(gfxtest::kConfigs), gfxtest::ConfigName);
 
 }  // namespace

@@ -179,7 +179,7 @@ void cCharaBase::DrawGauge(DDSURFACEDATA* target, GAUGE& gauge, int isSp)
     if (gauge.framesLeft <= 0 || dying) {
         return;
     }
-    const int x = screenLeft + gfxWidth / 2 - kGaugeWidth / 2;
+    const int x = WrapToInt(std::int64_t{screenLeft} + gfxWidth / 2 - kGaugeWidth / 2);
     const int y = screenTop - (isSp ? 7 : 3);
     const int sx = isSp ? 64 : 0;
     DDSURFACEDATA* sheet = &SDTable[kAccessorySlot];

@@ -134,8 +134,8 @@ CHARAFILTER SearchFilter(const cCharaBase& chara, const cEdCommand& c)
 
 cCharaBase* FindNearest(cCharaBase& chara, const cEdCommand& c)
 {
-    const double cx = chara.screenLeft + chara.gfxWidth / 2;
-    const double cy = chara.screenTop + chara.gfxHeight / 2;
+    const double cx = WrapAdd(chara.screenLeft, chara.gfxWidth / 2);
+    const double cy = WrapAdd(chara.screenTop, chara.gfxHeight / 2);
     const CHARAFILTER filter = SearchFilter(chara, c);
     auto search = [&](const CHARAGROUP& list) {
         return FindNearestCharaEx(cx, cy, list, static_cast<NEARESTMODE>(Param(c, 3)), filter);
