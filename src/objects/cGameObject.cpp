@@ -97,14 +97,19 @@ void cGameObject::SetScale(int nNewFactor, int nOldFactor)
     if (nNewFactor == nOldFactor) {
         return;
     }
-    gfxOffsetX = WrapMul(baseGfxOffsetX, nNewFactor);
-    gfxOffsetY = WrapMul(baseGfxOffsetY, nNewFactor);
-    gfxWidth = WrapMul(baseGfxWidth, nNewFactor);
-    gfxHeight = WrapMul(baseGfxHeight, nNewFactor);
-    hitWidth = WrapMul(baseHitWidth, nNewFactor);
-    hitHeight = WrapMul(baseHitHeight, nNewFactor);
+    ScaleSizes(nNewFactor);
     ApplyScaleShift(nNewFactor, nOldFactor);
     OnScaleChanged(nNewFactor);
+}
+
+void cGameObject::ScaleSizes(int nFactor)
+{
+    gfxOffsetX = WrapMul(baseGfxOffsetX, nFactor);
+    gfxOffsetY = WrapMul(baseGfxOffsetY, nFactor);
+    gfxWidth = WrapMul(baseGfxWidth, nFactor);
+    gfxHeight = WrapMul(baseGfxHeight, nFactor);
+    hitWidth = WrapMul(baseHitWidth, nFactor);
+    hitHeight = WrapMul(baseHitHeight, nFactor);
 }
 
 void cGameObject::OnScaleChanged(int)

@@ -133,6 +133,8 @@ public:
     virtual void CopyCommon(const cGameObject& src);
     // Sizes = base x newFactor, then ApplyScaleShift and OnScaleChanged; nothing for equal factors.
     virtual void SetScale(int nNewFactor, int nOldFactor);
+    // Graphic offsets and size and the hit size = base x nFactor, wrapped to 32 bits.
+    void ScaleSizes(int nFactor);
     virtual void OnScaleChanged(int nNewFactor);
     virtual void OnScaleShift(int nNewFactor, int nOldFactor);
     virtual void AfterClampX();

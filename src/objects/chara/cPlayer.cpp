@@ -119,12 +119,8 @@ void cPlayer::SetFlight(int nFlightKind, int applyScale)
     SetContactBoxes();
     if (applyScale) {
         const int n = def.m_nScale < 1 ? 1 : def.m_nScale;
-        hitWidth = WrapMul(hitWidth, n);
-        hitHeight = WrapMul(hitHeight, n);
-        gfxOffsetX = WrapMul(gfxOffsetX, n);
-        gfxOffsetY = WrapMul(gfxOffsetY, n);
-        gfxWidth = WrapMul(gfxWidth, n);
-        gfxHeight = WrapMul(gfxHeight, n);
+        // SetHitBoxForFlight has just set every size to its base.
+        ScaleSizes(n);
         bodyBox.Scale(n);
         shotBox.Scale(n);
         itemBox.Scale(n);
