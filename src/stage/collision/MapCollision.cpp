@@ -68,7 +68,7 @@ void ProbeRowPoint(PROBE& best, int& bestDist, int px, int py, int middle, int n
 {
     const int cell = CellIndexAt(px, py);
     const int kind = KindOf(cell, nFaction);
-    const int dist = px > middle ? px - middle : middle - px;
+    const int dist = px > middle ? WrapSub(px, middle) : WrapSub(middle, px);
     if (kind > best.kind || (kind == best.kind && dist < bestDist)) {
         best.cell = cell;
         best.kind = kind;
@@ -96,9 +96,9 @@ int cSceneStage::FindEdgeCell(const cCharaBase& obj, int x1, int y1, int x2, int
     const int points = ScaleOf(obj) + 1;
     PROBE best;
     if (x1 == x2) {
-        const int step = obj.baseHitHeight - 1;
+        const int step = WrapSub(obj.baseHitHeight, 1);
         for (int i = 0; i < points; ++i) {
-            const int cell = CellIndexAt(x1, y1 + i * step);
+            const int cell = CellIndexAt(x1, WrapAdd(y1, WrapMul(i, step)));
             const int kind = KindOf(cell, obj.faction);
             if (kind > best.kind) {
                 best.cell = cell;
@@ -108,11 +108,11 @@ int cSceneStage::FindEdgeCell(const cCharaBase& obj, int x1, int y1, int x2, int
         return best.cell;
     }
     if (y1 == y2) {
-        const int step = obj.baseHitWidth - 1;
-        const int middle = (x1 + x2) >> 1;
+        const int step = WrapSub(obj.baseHitWidth, 1);
+        const int middle = WrapAdd(x1, x2) >> 1;
         int bestDist = 0;
         for (int i = 0; i < points; ++i) {
-            ProbeRowPoint(best, bestDist, x1 + i * step, y1, middle, obj.faction);
+            ProbeRowPoint(best, bestDist, WrapAdd(x1, WrapMul(i, step)), y1, middle, obj.faction);
         }
         return best.cell;
     }
@@ -127,11 +127,11 @@ int cSceneStage::FindFloorCellCentred(const cCharaBase& obj)
     const int left = TruncToInt(obj.x);
     const int rightEdge = TruncToInt(obj.right);
     const int row = TruncToInt(obj.bottom);
-    const int middle = (left + rightEdge) >> 1;
+    const int middle = WrapAdd(left, rightEdge) >> 1;
     PROBE best;
     int bestDist = 0;
     for (int i = 0; i < count; ++i) {
-        const int px = i == count - 1 ? rightEdge : left + i * step;
+        const int px = i == count - 1 ? rightEdge : WrapAdd(left, WrapMul(i, step));
         ProbeRowPoint(best, bestDist, px, row, middle, obj.faction);
     }
     return best.cell;
