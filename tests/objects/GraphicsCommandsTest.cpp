@@ -52,6 +52,20 @@ protected:
         test.SubStep();
     }
 
+    // The camera at (100, 50) and a character whose 32 x 48 graphic is at screen (200, 120): the
+    // frame of the placement tests.
+    static cChara PlacingChara()
+    {
+        lpStageField->m_ScrollX.dPos = 100.0;
+        lpStageField->m_ScrollY.dPos = 50.0;
+        cChara c;
+        c.screenLeft = 200;
+        c.screenTop = 120;
+        c.gfxWidth = 32;
+        c.gfxHeight = 48;
+        return c;
+    }
+
     cCommandTestStage test{1, 0.0};
     RecordingEffectStage stage;
     cPlayer* hero = nullptr;
@@ -60,13 +74,7 @@ protected:
 
 TEST_F(GraphicsCommandsTest, PlaceByPositionKindGivesWorldPositions)
 {
-    lpStageField->m_ScrollX.dPos = 100.0;
-    lpStageField->m_ScrollY.dPos = 50.0;
-    cChara c;
-    c.screenLeft = 200;
-    c.screenTop = 120;
-    c.gfxWidth = 32;
-    c.gfxHeight = 48;
+    const cChara c = PlacingChara();
     hero->screenLeft = 40;
     hero->screenTop = 60;
     hero->gfxWidth = 64;
@@ -97,13 +105,7 @@ TEST_F(GraphicsCommandsTest, PlaceByPositionKindGivesWorldPositions)
 // 32-bit results.
 TEST_F(GraphicsCommandsTest, PlaceByPositionKindWrapsExtremeCellsAndDots)
 {
-    lpStageField->m_ScrollX.dPos = 100.0;
-    lpStageField->m_ScrollY.dPos = 50.0;
-    cChara c;
-    c.screenLeft = 200;
-    c.screenTop = 120;
-    c.gfxWidth = 32;
-    c.gfxHeight = 48;
+    const cChara c = PlacingChara();
     struct PLACECASE {
         int kind;
         int cellX, cellY, dotX, dotY;
