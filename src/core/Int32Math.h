@@ -34,6 +34,12 @@ constexpr int WrapNeg(int a)
     return static_cast<int>(0u - static_cast<std::uint32_t>(a));
 }
 
+/// |a| wrapped to 32 bits (INT32_MIN stays INT32_MIN).
+constexpr int WrapAbs(int a)
+{
+    return a < 0 ? WrapNeg(a) : a;
+}
+
 /// A 64-bit value narrowed to its low 32 bits.
 constexpr int WrapToInt(std::int64_t v)
 {

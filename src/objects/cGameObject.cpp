@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/Int32Math.h"
 #include "definitions/cEdOffScreenLimit.h"
 #include "objects/MapCell.h"
 #include "objects/StageObjects.h"
@@ -15,7 +16,7 @@ namespace {
 // Cell of a world coordinate: truncated toward zero, then shifted right arithmetically.
 int CellOf(double dPos)
 {
-    return static_cast<int>(dPos) >> 5;
+    return TruncToInt(dPos) >> 5;
 }
 
 cScroll& EmptyAxis(int nAxis)
@@ -96,14 +97,19 @@ void cGameObject::SetScale(int nNewFactor, int nOldFactor)
     if (nNewFactor == nOldFactor) {
         return;
     }
-    gfxOffsetX = baseGfxOffsetX * nNewFactor;
-    gfxOffsetY = baseGfxOffsetY * nNewFactor;
-    gfxWidth = baseGfxWidth * nNewFactor;
-    gfxHeight = baseGfxHeight * nNewFactor;
-    hitWidth = baseHitWidth * nNewFactor;
-    hitHeight = baseHitHeight * nNewFactor;
+    ScaleSizes(nNewFactor);
     ApplyScaleShift(nNewFactor, nOldFactor);
     OnScaleChanged(nNewFactor);
+}
+
+void cGameObject::ScaleSizes(int nFactor)
+{
+    gfxOffsetX = WrapMul(baseGfxOffsetX, nFactor);
+    gfxOffsetY = WrapMul(baseGfxOffsetY, nFactor);
+    gfxWidth = WrapMul(baseGfxWidth, nFactor);
+    gfxHeight = WrapMul(baseGfxHeight, nFactor);
+    hitWidth = WrapMul(baseHitWidth, nFactor);
+    hitHeight = WrapMul(baseHitHeight, nFactor);
 }
 
 void cGameObject::OnScaleChanged(int)
@@ -292,10 +298,10 @@ void cGameObject::CalcScreenRect()
 {
     const int sx = static_cast<int>(CameraX().dPos);
     const int sy = static_cast<int>(CameraY().dPos);
-    screenLeft = static_cast<int>(x - gfxOffsetX - sx);
-    screenRight = screenLeft + gfxWidth - 1;
-    screenTop = static_cast<int>(y - gfxOffsetY - sy);
-    screenBottom = screenTop + gfxHeight - 1;
+    screenLeft = TruncToInt(x - gfxOffsetX - sx);
+    screenRight = WrapSub(WrapAdd(screenLeft, gfxWidth), 1);
+    screenTop = TruncToInt(y - gfxOffsetY - sy);
+    screenBottom = WrapSub(WrapAdd(screenTop, gfxHeight), 1);
 }
 
 bool cGameObject::IsInView() const
@@ -340,16 +346,16 @@ bool cGameObject::IsOutOfLimits(const cEdOffScreenLimit& limits) const
     const cScroll& ay = CameraY();
     const double sx = ax.dPos;
     const double sy = ay.dPos;
-    if (limits.m_bLeft && static_cast<int>(sx - 32.0 * limits.m_nLeft) >= right) {
+    if (limits.m_bLeft && TruncToInt(sx - 32.0 * limits.m_nLeft) >= right) {
         return true;
     }
-    if (limits.m_bRight && static_cast<int>(sx + 32.0 * limits.m_nRight + 640) <= x) {
+    if (limits.m_bRight && TruncToInt(sx + 32.0 * limits.m_nRight + 640) <= x) {
         return true;
     }
-    if (limits.m_bBottom && static_cast<int>(sy + 32.0 * limits.m_nBottom + 480) <= y) {
+    if (limits.m_bBottom && TruncToInt(sy + 32.0 * limits.m_nBottom + 480) <= y) {
         return true;
     }
-    if (limits.m_bTop && static_cast<int>(sy - 32.0 * limits.m_nTop) >= bottom) {
+    if (limits.m_bTop && TruncToInt(sy - 32.0 * limits.m_nTop) >= bottom) {
         return true;
     }
     return x <= 0 || right >= ax.nFieldSize - 1 || y <= 0 || bottom >= ay.nFieldSize - 1;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "core/Int32Math.h"
 #include "objects/cStageField.h"
 #include "objects/effect/cPatternAnime.h"
 
@@ -132,6 +133,8 @@ public:
     virtual void CopyCommon(const cGameObject& src);
     // Sizes = base x newFactor, then ApplyScaleShift and OnScaleChanged; nothing for equal factors.
     virtual void SetScale(int nNewFactor, int nOldFactor);
+    // Graphic offsets and size and the hit size = base x nFactor, wrapped to 32 bits.
+    void ScaleSizes(int nFactor);
     virtual void OnScaleChanged(int nNewFactor);
     virtual void OnScaleShift(int nNewFactor, int nOldFactor);
     virtual void AfterClampX();
@@ -168,8 +171,8 @@ public:
     // The graphic rectangle on the screen from the camera position.
     void CalcScreenRect();
     // The graphic centre on the screen (halves by arithmetic shift).
-    int ScreenCentreX() const { return screenLeft + (gfxWidth >> 1); }
-    int ScreenCentreY() const { return screenTop + (gfxHeight >> 1); }
+    int ScreenCentreX() const { return WrapAdd(screenLeft, gfxWidth >> 1); }
+    int ScreenCentreY() const { return WrapAdd(screenTop, gfxHeight >> 1); }
     bool IsInView() const;
     // IsInView with the horizontal (skipX) or vertical (skipY) pair of tests left out.
     bool IsInViewAxes(int skipX, int skipY) const;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/Int32Math.h"
 #include "core/TextHelpers.h"
 #include "objects/StageObjects.h"
 #include "objects/cGameObject.h"
@@ -230,12 +231,12 @@ bool cTextObj::ComputePosition(int& x, int& y) const
     const int h = nHeight;
     switch (nPosMode) {
     case POS_SCREEN:
-        x = 32 * nCellX + nDotX;
-        y = 32 * nCellY + nDotY;
+        x = WrapAdd(WrapMul(32, nCellX), nDotX);
+        y = WrapAdd(WrapMul(32, nCellY), nDotY);
         return true;
     case POS_STAGE:
-        x = static_cast<int>(32.0 * (kFieldMargin / 32 + nCellX) + nDotX - ScrollX());
-        y = static_cast<int>(32.0 * (kFieldMargin / 32 + nCellY) + nDotY - ScrollY());
+        x = TruncToInt(32.0 * WrapAdd(kFieldMargin / 32, nCellX) + nDotX - ScrollX());
+        y = TruncToInt(32.0 * WrapAdd(kFieldMargin / 32, nCellY) + nDotY - ScrollY());
         return true;
     case POS_ABOVE_SELF:
     case POS_BELOW_SELF:
@@ -245,23 +246,24 @@ bool cTextObj::ComputePosition(int& x, int& y) const
     case POS_ON_HERO: {
         const cCharaBase* a = FindCharaBySource(nAnchor);
         if (a == nullptr || nAnchor == kNoAnchor) return false;
-        const int ax = static_cast<int>(a->x - ScrollX());
-        const int ay = static_cast<int>(a->y - ScrollY());
-        x = ax - w / 2 + a->gfxWidth / 2 - a->gfxOffsetX + nDotX;
+        // Summed wide, then wrapped to 32 bits as the sums always were.
+        const std::int64_t ax = TruncToInt(a->x - ScrollX());
+        const std::int64_t ay = TruncToInt(a->y - ScrollY());
+        x = WrapToInt(ax - w / 2 + a->gfxWidth / 2 - a->gfxOffsetX + nDotX);
         const int nPlace = (nPosMode - POS_ABOVE_SELF) % 3;
         if (nPlace == 0) {
-            y = ay - a->gfxOffsetY - h + nDotY;
+            y = WrapToInt(ay - a->gfxOffsetY - h + nDotY);
         } else if (nPlace == 1) {
-            y = ay - a->gfxOffsetY + a->gfxHeight + 1 + nDotY;
+            y = WrapToInt(ay - a->gfxOffsetY + a->gfxHeight + 1 + nDotY);
         } else {
-            y = ay - h / 2 + a->gfxHeight / 2 - a->gfxOffsetY + nDotY;
+            y = WrapToInt(ay - h / 2 + a->gfxHeight / 2 - a->gfxOffsetY + nDotY);
         }
         return true;
     }
     default:
         // The screen centre; a mode outside the table counts as it.
-        x = nDotX - w / 2 + 320;
-        y = nDotY - h / 2 + 240;
+        x = WrapAdd(WrapSub(nDotX, w / 2), 320);
+        y = WrapAdd(WrapSub(nDotY, h / 2), 240);
         return true;
     }
 }
@@ -292,7 +294,8 @@ void cTextObj::Refresh(int nFrame)
 int cTextObj::Step(int bInWait, int nFrame)
 {
     if (nDurationMode == kDurationTimed && (bCountDuringWait != 0 || bInWait == 0)) {
-        if (--nRemaining < 0) {
+        nRemaining = WrapSub(nRemaining, 1);
+        if (nRemaining < 0) {
             ReleaseSurface();
             return 1;
         }

@@ -23,6 +23,9 @@ TEST(Int32MathTest, IntegerOperationsWrapAtThirtyTwoBits)
         {WrapMul(-7, 6), -42},
         {WrapNeg(INT32_MIN), INT32_MIN},
         {WrapNeg(5), -5},
+        {WrapAbs(INT32_MIN), INT32_MIN},
+        {WrapAbs(-7), 7},
+        {WrapAbs(7), 7},
         {WrapToInt(0x1'0000'0005LL), 5},
         {WrapToInt(-1LL), -1},
     };

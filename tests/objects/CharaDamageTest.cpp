@@ -423,4 +423,47 @@ TEST_F(CharaDamageTest, AFlowsScheduledAnimationJoinsTheExtraAnimations)
     AnimePattern = saved;
 }
 
+// Invincibility counters that start at the bottom of the int range count down in 32 bits, as the
+// games were made against: one sub-step takes them round to the top.
+TEST_F(CharaDamageTest, InvincibilityFromTheSmallestTimeWrapsToTheLargest)
+{
+    Stage.m_nCharaInv = INT_MIN;
+    Stage.m_nCharaInvSame = INT_MIN;
+    const OBJECTREF a = CharaRef(7);
+    cChara chara;
+    chara.value2 = 1;
+    chara.AddAttackerInvincible(a);
+    ASSERT_EQ(chara.invincibleTime, INT_MIN);
+    chara.UpdateInvincible();
+    EXPECT_EQ(chara.invincibleTime, INT_MAX);
+    ASSERT_EQ(chara.attackerInvincible.size(), 1u);
+    EXPECT_EQ(chara.attackerInvincible[0].left, INT_MAX);
+}
+
+// Cell offsets of an animation set at the ends of the int range add in 32 bits.
+TEST_F(CharaDamageTest, ExtremeCellOffsetsAddInThirtyTwoBits)
+{
+    const struct {
+        int cell;
+        int offsetA, offsetB, offsetC;
+        int expect;
+    } cases[] = {
+        {3, 0, 0, INT_MAX, INT_MIN + 2},
+        {-3, INT_MIN, 0, 0, INT_MAX - 2},
+        {1, INT_MAX, INT_MAX, INT_MAX, INT_MAX - 1},
+    };
+    for (const auto& c : cases) {
+        Database.AnimeSet[0].nCellOffsetA = c.offsetA;
+        Database.AnimeSet[0].nCellOffsetB = c.offsetB;
+        Database.AnimeSet[0].nCellOffsetC = c.offsetC;
+        cChara chara;
+        chara.def.m_nCell = static_cast<std::int16_t>(c.cell);
+        chara.def.m_nFlying = 1;
+        chara.def.m_bFullCell = 1;
+        chara.def.m_nInvincible = 1;
+        int colourOp = -1;
+        EXPECT_EQ(chara.GetGraphicCell(colourOp), c.expect) << c.cell;
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // invincible cell offset, the enlargement, the overlay icon, and a graphic number outside its
 // sheets, which draws nothing.
 #include <array>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,28 @@ TEST_P(CharaDrawTest, EachGraphicKindIsDrawnFromItsSheetCell)
         chara.Draw(canvas, 0);
         EXPECT_EQ(Pixels(canvas), Raw(Expected(c))) << c.name;
     }
+}
+
+// A frame that carries the column past the int range: the cell is the 32-bit column's, here the
+// sheet's first (1 + INT_MAX wraps to INT_MIN, whose 32 dots wrap to 0).
+TEST_P(CharaDrawTest, AColumnPastTheIntRangeWrapsInThirtyTwoBits)
+{
+    DDSURFACEDATA* canvas = Canvas(kCanvasW, kCanvasH, 'C');
+    cChara chara;
+    chara.def.m_nGraphicSheet = 1;
+    chara.pictureNumber = testsupport::art::kCharaSlime;
+    chara.def.m_nCell = 1;
+    chara.baseGfxWidth = chara.baseGfxHeight = chara.gfxWidth = chara.gfxHeight = 32;
+    chara.fixedScreenX = chara.fixedScreenY = 1;
+    chara.fixedScreenPosX = 10;
+    chara.fixedScreenPosY = 20;
+    PatternTable pattern(1);
+    pattern[0].push_back(PATTERNSTEP{INT_MAX, 1000, 0});
+    pattern[0].push_back(PATTERNSTEP{kPatternLoop, 0, 0});
+    chara.anime.SetPatterns(&pattern);
+    chara.Draw(canvas, 0);
+    const DRAWCASE first{"first cell", 1, testsupport::art::kCharaSlime, 0, 0, 0, 0, 1, -1, 10, 20};
+    EXPECT_EQ(Pixels(canvas), Raw(Expected(first)));
 }
 
 TEST_P(CharaDrawTest, HiddenAndTransparentCharactersAreNotDrawn)

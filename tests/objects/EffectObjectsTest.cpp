@@ -4,6 +4,8 @@
 // surfaces a stretched effect is drawn from on each back-end.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "EffectTestSupport.h"
 #include "graphics/DrawTestSupport.h"
 #include "objects/chara/CharaGraphic.h"
@@ -73,6 +75,25 @@ TEST_F(EffectObjectsTest, HitEffectIsCentredOnTheOverlapWithItsJitter)
     }
 }
 
+// Cell sizes and boxes at the ends of the int range: sizes times the factor wrap in 32 bits and an
+// overlap wider than an int counts as INT_MIN wide.
+TEST_F(EffectObjectsTest, ExtremeHitEffectSizesGiveThirtyTwoBitResults)
+{
+    const int number = AddEffect(INT_MAX, INT_MIN, {{0, 1}}, 1);
+    const double a[4] = {0, 0, 4.0e9, 4.0e9};
+    const double b[4] = {0, 0, 4.0e9, 4.0e9};
+    const unsigned seed = 5;
+    SRand(seed);
+    cEffectObj effect(number, a, b, 3);
+    int r1 = 0;
+    int r2 = 0;
+    NextTwo(seed, r1, r2);
+    EXPECT_EQ(effect.width, 2147483645);
+    EXPECT_EQ(effect.height, INT_MIN);
+    EXPECT_EQ(effect.x, -1073741824.0 - 1073741822 + r1 % 25 - 12);
+    EXPECT_EQ(effect.y, -1073741824.0 + 1073741824 + r2 % 25 - 12);
+}
+
 TEST_F(EffectObjectsTest, AnimationPlaysItsFramesThenEndsAndFreezesWhilePaused)
 {
     const int number = AddEffect(16, 16, {{3, 1}, {5, 2}});
@@ -126,6 +147,14 @@ TEST_F(EffectObjectsTest, PictureTimeAndScreenFixedPosition)
     field.ScreenPosition(260.0, 10.0, x, y);
     EXPECT_EQ(x, 140);
     EXPECT_EQ(y, 290);
+
+    // A place beyond the int range counts as INT_MIN, and the difference wraps; a count at the
+    // bottom of the range goes round to the top.
+    cPictureObj far(1, 1.0e20, -1.0e20, 10, 10, 0, 0, 100, 2, INT_MIN, 0, 0, 0);
+    far.ScreenPosition(100.0, -50.0, x, y);
+    EXPECT_EQ(x, INT_MAX - 99);
+    EXPECT_EQ(y, INT_MIN + 50);
+    EXPECT_EQ(far.CountDown(0), 0);
 }
 
 class EffectObjectDrawTest : public gfxtest::DrawTest {
@@ -161,6 +190,22 @@ TEST_P(EffectObjectDrawTest, StretchedEffectReadsThePlainCopyOnlyWhenDirectDrawS
         DDSURFACEDATA* expected = Canvas(40, 30);
         DDStretchBlt(expected, 10, 6, 16, 16, bFromPlain ? plain : stretchCopy, 8, 0, 8, 8, 1);
         EXPECT_EQ(Pixels(drawn), Pixels(expected)) << "DD_VideoStretch " << bVideoStretch;
+    }
+}
+
+// An effect placed beyond the int range is drawn at INT_MIN, off the screen, and a cell past the
+// int range reads from the 32-bit cell position: nothing is drawn either way.
+TEST_P(EffectObjectDrawTest, EffectsBeyondTheIntRangeDrawNothing)
+{
+    const int number = AddEffect(8, 8, {{INT_MAX, 1}});
+    DDSURFACEDATA* plain = Picture(gfxtest::Image(8, "YYYYRRRRRRRRRRRR"));
+    for (const double x : {1.0e20, -1.0e20, 10.0}) {
+        for (const int w : {8, 16}) {
+            cEffectObj effect(number, x, -x, w, w, 0);
+            DDSURFACEDATA* drawn = Canvas(40, 30);
+            EXPECT_EQ(DrawEffectObj(effect, drawn, plain, plain, 0.0, 0.0, 0), 0);
+            EXPECT_EQ(Pixels(drawn), Pixels(Canvas(40, 30))) << x << " width " << w;
+        }
     }
 }
 

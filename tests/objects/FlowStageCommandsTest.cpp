@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -545,6 +546,10 @@ TEST_F(StageCommandsTest, GameWaitStopsThePlayForItsFramesWithATimer)
     EXPECT_FALSE(w.bHandshake);
     EXPECT_EQ(w.nTexts, 1u) << "a timer object exists during the wait";
     EXPECT_TRUE(stage.field.m_TextList.empty());
+    // The largest time is six frames a tenth in 32 bits.
+    GameWaitCommand(chara, cItemsTestStage::Command(18, 1, {{0, INT_MAX}}));
+    ASSERT_EQ(stage.field.waits.size(), 2u);
+    EXPECT_EQ(stage.field.waits[1].nCount, -6);
 }
 
 TEST_F(StageCommandsTest, CodeRunsOnTheStageAndItsErrorsAreNotedOncePerStage)

@@ -3,6 +3,7 @@
 // wait, the character- and screen-effect starts, the graphic change and the background switch.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -51,6 +52,20 @@ protected:
         test.SubStep();
     }
 
+    // The camera at (100, 50) and a character whose 32 x 48 graphic is at screen (200, 120): the
+    // frame of the placement tests.
+    static cChara PlacingChara()
+    {
+        lpStageField->m_ScrollX.dPos = 100.0;
+        lpStageField->m_ScrollY.dPos = 50.0;
+        cChara c;
+        c.screenLeft = 200;
+        c.screenTop = 120;
+        c.gfxWidth = 32;
+        c.gfxHeight = 48;
+        return c;
+    }
+
     cCommandTestStage test{1, 0.0};
     RecordingEffectStage stage;
     cPlayer* hero = nullptr;
@@ -59,13 +74,7 @@ protected:
 
 TEST_F(GraphicsCommandsTest, PlaceByPositionKindGivesWorldPositions)
 {
-    lpStageField->m_ScrollX.dPos = 100.0;
-    lpStageField->m_ScrollY.dPos = 50.0;
-    cChara c;
-    c.screenLeft = 200;
-    c.screenTop = 120;
-    c.gfxWidth = 32;
-    c.gfxHeight = 48;
+    const cChara c = PlacingChara();
     hero->screenLeft = 40;
     hero->screenTop = 60;
     hero->gfxWidth = 64;
@@ -87,6 +96,30 @@ TEST_F(GraphicsCommandsTest, PlaceByPositionKindGivesWorldPositions)
         double x = -1;
         double y = -2;
         PlaceByPositionKind(x, y, 20, 10, c, p.kind, 2, 3, 5, -7);
+        EXPECT_EQ(x, p.x) << "kind " << p.kind;
+        EXPECT_EQ(y, p.y) << "kind " << p.kind;
+    }
+}
+
+// Cells and dots at the ends of the int range: cells times 32 and the sums of offsets are the
+// 32-bit results.
+TEST_F(GraphicsCommandsTest, PlaceByPositionKindWrapsExtremeCellsAndDots)
+{
+    const cChara c = PlacingChara();
+    struct PLACECASE {
+        int kind;
+        int cellX, cellY, dotX, dotY;
+        double x, y;
+    };
+    const PLACECASE cases[] = {
+        {1, 0, 0, INT_MAX, INT_MAX, INT_MIN + 215 + 100.0 - 10, INT_MIN + 143 + 50.0 - 5},
+        {3, INT_MAX, INT_MIN, 5, -7, 100.0 - 32 + 5, 50.0 + 0 - 7},
+        {4, INT_MAX, INT_MIN, 5, INT_MIN, 32 * 9 + 5, INT_MIN + 320},
+    };
+    for (const PLACECASE& p : cases) {
+        double x = -1;
+        double y = -2;
+        PlaceByPositionKind(x, y, 20, 10, c, p.kind, p.cellX, p.cellY, p.dotX, p.dotY);
         EXPECT_EQ(x, p.x) << "kind " << p.kind;
         EXPECT_EQ(y, p.y) << "kind " << p.kind;
     }

@@ -3,6 +3,7 @@
 // conversation's continuation and the window-opening delay before the text shows.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 #include "FlowTestSupport.h"
@@ -176,6 +177,22 @@ TEST_P(MessageCommandTest, BlockingMessagesWaitAndAreRemovedAfterwards)
     MessageCommand(chara, Message("late", {{8, 1}}), 0);
     EXPECT_TRUE(Texts().empty());
     EXPECT_EQ(stage->field.waits.size(), 1u);
+}
+
+// Times in tenths at the ends of the int range are six frames a tenth in 32 bits.
+TEST_P(MessageCommandTest, ExtremeTimesWrapInThirtyTwoBits)
+{
+    cChara& chara = stage->AddChara(100, 1, 400, 400);
+    const struct {
+        int tenths;
+        int frames;
+    } cases[] = {{INT_MAX, -6}, {INT_MIN, 0}, {-357913942, 2147483644}};
+    for (const auto& c : cases) {
+        stage->field.waits.clear();
+        MessageCommand(chara, Message("wait", {{6, 2}, {7, c.tenths}, {8, 1}}), 0);
+        ASSERT_EQ(stage->field.waits.size(), 1u);
+        EXPECT_EQ(stage->field.waits[0].nCount, c.frames) << c.tenths;
+    }
 }
 
 TEST_P(MessageCommandTest, TheTextShowsOnceTheWindowHasOpened)

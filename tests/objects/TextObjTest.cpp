@@ -2,6 +2,7 @@
 // screen-fixed rule and the clamp, and the duration counting in and out of waits.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "ItemsTestSupport.h"
@@ -206,6 +207,39 @@ TEST_F(TextObjTest, TimerAndIconsAreMadeWithTheirFixedValues)
     EXPECT_EQ(icon.bScreenFixed, 1);
     EXPECT_EQ(icon.bCountDuringWait, 0);
     EXPECT_EQ(cTextObj(cTextObj::IconParams(3, 0, 0, 0, 1)).bCountDuringWait, 1);
+}
+
+// Cells, dots and counts at the ends of the int range give the 32-bit results (a position beyond
+// the int range as INT_MIN), and a count at the bottom goes round to the top.
+TEST_F(TextObjTest, ExtremePositionsAndCountsGiveThirtyTwoBitResults)
+{
+    cItemsTestStage stage;
+    stage.Hero(400, 360);
+    cChara& chara = stage.AddChara(100, 1, 500.75, 380.5);
+    chara.gfxOffsetX = 4;
+    chara.gfxOffsetY = 8;
+    chara.gfxWidth = 40;
+    chara.gfxHeight = 48;
+    const struct {
+        const char* szName;
+        cTextObj obj;
+        int x, y;
+    } cases[] = {
+        {"screen centre", At(0, 0, 0, INT_MIN, INT_MAX, 100, 20), INT_MIN + 270, INT_MIN + 229},
+        {"screen coordinates", At(7, INT_MAX, INT_MIN, 5, 6, 100, 20), -27, 6},
+        {"stage coordinates", At(8, INT_MAX, -3, 5, INT_MIN, 100, 20), INT_MIN, INT_MIN},
+        {"on itself", At(3, 0, 0, INT_MAX, INT_MIN, 100, 20, 100), INT_MIN + 145, INT_MIN + 66},
+    };
+    for (auto c : cases) {
+        EXPECT_EQ(c.obj.Step(0, 0), 0) << c.szName;
+        EXPECT_EQ(c.obj.nScreenX, c.x) << c.szName;
+        EXPECT_EQ(c.obj.nScreenY, c.y) << c.szName;
+    }
+    cTextObj t = At(0, 0, 0, 0, 0, 16, 16);
+    t.nDurationMode = 2;
+    t.nRemaining = INT_MIN;
+    EXPECT_EQ(t.Step(0, 0), 0);
+    EXPECT_EQ(t.nRemaining, INT_MAX);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -566,6 +567,69 @@ TEST_F(CharaTest, AStepHoldGoesOnWithWhatFollowsTheLastCharacterBeforeItStillThe
         EraseChara(CharaList, CharaList.begin());
         ASSERT_TRUE(step.Left());
         EXPECT_EQ(step.Next()->source, 4);
+    }
+}
+
+// Stage sizes at the ends of the int range: offsets and sizes are the 32-bit results the games
+// were made against, and placing and framing the character stays defined.
+TEST_F(CharaTest, ExtremeStageSizesGiveThirtyTwoBitResults)
+{
+    const struct {
+        const char* name;
+        bool hero;
+        int size;  // width and height of the walking body
+        int scale;
+        int hitWidth, gfxOffsetX, gfxOffsetY;
+    } cases[] = {
+        {"character, smallest size", false, INT_MIN, 1, INT_MIN, -1073741808, -2147483616},
+        {"character, doubled past the range", false, 1 << 30, 2, INT_MIN, -1073741792, -2147483584},
+        {"character, largest size ten times", false, INT_MAX, 10, -10, -2147483488, 330},
+        {"hero, smallest size", true, INT_MIN, 1, INT_MIN, -1073741808, -2147483616},
+        {"hero, largest size three times", true, INT_MAX, 3, 2147483645, 1073741872, -2147483549},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage.m_nCharaBodyW = Stage.m_nCharaBodyH = Stage.m_nHeroBodyW = Stage.m_nHeroBodyH = c.size;
+        Stage.m_nCharaBodyAlign = Stage.m_nHeroBodyAlign = 1;
+        Stage.m_nCharaShotRangeW = Stage.m_nHeroRect4W = c.size;
+        cEdChara d;
+        d.m_nScale = static_cast<std::int8_t>(c.scale);
+        cCharaBase* chara = nullptr;
+        if (c.hero) {
+            Player[P1].InitFromTemplate(0, d, 400, 400);
+            chara = &Player[P1];
+        } else {
+            cChara& placed = CharaList.emplace_back();
+            placed.InitFromTemplate(1, d, nullptr, 400, 400, 0);
+            chara = &placed;
+        }
+        EXPECT_EQ(chara->hitWidth, c.hitWidth);
+        EXPECT_EQ(chara->gfxOffsetX, c.gfxOffsetX);
+        EXPECT_EQ(chara->gfxOffsetY, c.gfxOffsetY);
+        // Placing the boxes and framing the graphic with these sizes stays defined.
+        chara->AfterClampX();
+        chara->AfterClampY();
+        chara->CalcScreenRect();
+    }
+}
+
+// Animation frame times in tenths at the ends of the int range: six frames a tenth, in 32 bits.
+TEST_F(CharaTest, ExtremeAnimationFrameTimesWrapInThirtyTwoBits)
+{
+    const struct {
+        int tenths;
+        int frames;
+    } cases[] = {{INT_MAX, -6}, {INT_MIN, 0}, {357913942, -2147483644}, {-357913942, 2147483644}};
+    cDbAnimeSet& set = Database.AnimeSet[0];
+    set.MotionList.resize(1);
+    set.MotionList[0].FrameList.resize(1);
+    for (const auto& c : cases) {
+        set.MotionList[0].FrameList[0].nTime = c.tenths;
+        cEdChara d;
+        cChara chara;
+        chara.InitFromTemplate(1, d, nullptr, 0, 0, 0);
+        ASSERT_EQ(chara.anime.patterns.size(), 1u);
+        EXPECT_EQ(chara.anime.patterns[0][0].nTime, c.frames) << c.tenths;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "ObjectsTestSupport.h"
@@ -235,6 +236,33 @@ TEST_F(GameObjectTest, OutOfLimitsNeverInViewAndAtTheFieldEdge)
     edge.inView = 1;
     edge.x = -5000;
     EXPECT_FALSE(edge.IsOutOfLimits(limits));
+}
+
+// Margins at the ends of the int range put the limit beyond the int range, where it counts as
+// INT_MIN: a right or lower limit there holds every object out, a left or upper one none.
+TEST_F(GameObjectTest, LimitsBeyondTheIntRangeCountAsIntMin)
+{
+    field.m_ScrollX.dPos = 320;
+    field.m_ScrollY.dPos = 320;
+    const struct {
+        const char* name;
+        std::int32_t cEdOffScreenLimit::*flag;
+        std::int32_t cEdOffScreenLimit::*margin;
+        int value;
+        bool out;
+    } cases[] = {
+        {"left", &cEdOffScreenLimit::m_bLeft, &cEdOffScreenLimit::m_nLeft, INT_MAX, false},
+        {"right", &cEdOffScreenLimit::m_bRight, &cEdOffScreenLimit::m_nRight, INT_MIN, true},
+        {"top", &cEdOffScreenLimit::m_bTop, &cEdOffScreenLimit::m_nTop, INT_MAX, false},
+        {"bottom", &cEdOffScreenLimit::m_bBottom, &cEdOffScreenLimit::m_nBottom, INT_MIN, true},
+    };
+    for (const auto& c : cases) {
+        cEdOffScreenLimit limits;
+        limits.*c.flag = 1;
+        limits.*c.margin = c.value;
+        const cGameObject o = MakeObject(500, 500, 16, 16);
+        EXPECT_EQ(o.IsOutOfLimits(limits), c.out) << c.name;
+    }
 }
 
 TEST_F(GameObjectTest, CornerBlocksFollowFactionAndConditions)

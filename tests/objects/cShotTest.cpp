@@ -3,6 +3,7 @@
 // swords following their owner through the steps of their sword type.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -141,6 +142,39 @@ TEST_F(cShotTest, ShortRangeIsCoveredExactlyWithinOneFrame)
     EXPECT_NEAR(std::fabs(shot.x - 700) + std::fabs(shot.y - 500), 32.0, 1e-9);
     StepAll(1);
     EXPECT_TRUE(field.m_ShotList.empty());
+}
+
+// A range that takes more sub-steps than an int holds (a crawling shot, or a shot of negative size
+// standing still) counts as covered within one frame, as INT_MIN sub-steps did; an attack box
+// beyond the int range wraps when scaled.
+TEST_F(cShotTest, RangesAndBoxesBeyondTheIntRangeGiveThirtyTwoBitResults)
+{
+    SetSpeed(4, 0.0);  // u = 4
+    Stage.m_nCharaShotW = INT_MAX;
+    const struct {
+        const char* szName;
+        int size;
+        int range;
+        double vx;
+        double stepVx;
+        int attackWidth;
+    } cases[] = {
+        {"crawling", 2, 10, 1e-20, (160 - 32) / 4.0, -2},
+        {"negative size standing still", -1, -1, 0.0, 0.0, INT_MIN + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        ClearShots();
+        CharaList.clear();
+        cChara& owner = AddChara(100, 640, 480, 0, 1);
+        Def().m_bLimitRange = 1;
+        Def().m_nSize = static_cast<std::int8_t>(c.size);
+        Def().m_nRange = static_cast<std::int16_t>(c.range);
+        cShot& shot = Fire(owner, 700, 500, c.vx, 0.0);
+        EXPECT_EQ(shot.rangeLeft, 4);
+        EXPECT_DOUBLE_EQ(shot.stepVx, c.stepVx);
+        EXPECT_EQ(shot.attackWidth, c.attackWidth);
+    }
 }
 
 TEST_F(cShotTest, StayAtRangeEndStopsAndStopsHoming)

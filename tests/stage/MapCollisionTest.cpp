@@ -4,6 +4,8 @@
 // does not land unless the project allows it, and the airborne delay.
 #include "CollisionFixture.h"
 
+#include <climits>
+
 #include "definitions/cEdStage.h"
 
 namespace stagetest {
@@ -50,6 +52,28 @@ TEST_F(MapCollisionTest, HorizontalPassPushesOutInTheOrderOfTheSpeed)
         if (c.wantL != c.wantR) {
             EXPECT_EQ(p.lastWallSide, c.wantR ? 1 : 0);
         }
+    }
+}
+
+// Hit sizes at the ends of the int range put edges beyond the int range: the probes run on the
+// 32-bit edges (INT_MIN for an edge past the range), and a map without blocks moves nothing.
+TEST_F(MapCollisionTest, EdgesBeyondTheIntRangeProbeWithoutMoving)
+{
+    const struct {
+        int w, h;
+    } cases[] = {{INT_MAX, kH}, {kW, INT_MAX}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        Fresh();
+        cPlayer& p = Hero();
+        Resize(p, c.w, c.h, 1);
+        Place(p, 480.0, 480.0);
+        p.vx = 1.0;
+        p.vy = 1.0;
+        Scene().CollideMapX(p);
+        Scene().CollideMapY(p);
+        EXPECT_DOUBLE_EQ(p.x, 480.0);
+        EXPECT_DOUBLE_EQ(p.y, 480.0);
     }
 }
 

@@ -2,6 +2,7 @@
 // the play step and the commands.
 #include <cstdint>
 
+#include "core/Int32Math.h"
 #include "definitions/cEdStage.h"
 #include "objects/StageObjects.h"
 #include "objects/StageSpeed.h"
@@ -65,9 +66,10 @@ void cCharaBase::AddAttackerInvincible(const OBJECTREF& attacker)
 
 void cCharaBase::UpdateInvincible()
 {
-    invincibleTime = invincibleTime - 1 > 0 ? invincibleTime - 1 : 0;
+    const int left = WrapSub(invincibleTime, 1);
+    invincibleTime = left > 0 ? left : 0;
     for (auto it = attackerInvincible.begin(); it != attackerInvincible.end();) {
-        --it->left;
+        it->left = WrapSub(it->left, 1);
         it = it->left <= 0 ? attackerInvincible.erase(it) : it + 1;
     }
 }

@@ -2,6 +2,7 @@
 // set's offsets), the overlay icon, the HP and SP gauges and the drawing of a dying character.
 // Reads the stepped state; advances only the animations, the gauges' countdown and the dying
 // count, which belong to the drawn frames. Game thread.
+#include "core/Int32Math.h"
 #include "graphics/BackEnd.h"
 #include "graphics/Blit.h"
 #include "graphics/SurfaceCatalogue.h"
@@ -59,13 +60,13 @@ int cCharaBase::GetGraphicCell(int& nColourOp) const
         return column;
     }
     if (def.m_nFlying != 0) {
-        column += set->nCellOffsetC;
+        column = WrapAdd(column, set->nCellOffsetC);
     }
     if (def.m_bFullCell != 0) {
-        column += set->nCellOffsetB;
+        column = WrapAdd(column, set->nCellOffsetB);
     }
     if (def.m_nInvincible != 0) {
-        column += set->nCellOffsetA;
+        column = WrapAdd(column, set->nCellOffsetA);
         const int k = def.m_nInvincibleColor;
         if (lpDTCon != nullptr && SystemData.bD3DColourVariant != 0 && k > 0 && k < kColorFlashCount) {
             nColourOp = k;
@@ -178,7 +179,7 @@ void cCharaBase::DrawGauge(DDSURFACEDATA* target, GAUGE& gauge, int isSp)
     if (gauge.framesLeft <= 0 || dying) {
         return;
     }
-    const int x = screenLeft + gfxWidth / 2 - kGaugeWidth / 2;
+    const int x = WrapToInt(std::int64_t{screenLeft} + gfxWidth / 2 - kGaugeWidth / 2);
     const int y = screenTop - (isSp ? 7 : 3);
     const int sx = isSp ? 64 : 0;
     DDSURFACEDATA* sheet = &SDTable[kAccessorySlot];

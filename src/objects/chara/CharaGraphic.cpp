@@ -1,5 +1,6 @@
 #include "objects/chara/CharaGraphic.h"
 
+#include "core/Int32Math.h"
 #include "definitions/cEdBlock.h"
 
 #include "definitions/cEdItem.h"
@@ -50,7 +51,7 @@ bool SetupCharaSheet(CHARADRAWPARAM& p, int type, int n, int column, int facing,
         // The sheet's cells face left; the twin holds them mirrored for the right. The stretch
         // draws from the copy of the same facing, so that an enlarged character faces its way.
         slot += facing;
-        p.sx = (column + frame) * kCell;
+        p.sx = WrapMul(WrapAdd(column, frame), kCell);
         SetSurfaces(p, slot, slot + kSecondCopy, slot, slot + kSecondCopy);
     } else {
         if (column >= 20) {
@@ -85,7 +86,7 @@ bool SetupCustomSheet(CHARADRAWPARAM& p, int type, int n, int column, int facing
         return false;
     }
     const cDbBmpCharaExc& entry = Database.Bmp_CharaExc[n];
-    const int c = type == CHARAGRAPHIC_CHARA ? column + frame : column;
+    const int c = type == CHARAGRAPHIC_CHARA ? WrapAdd(column, frame) : column;
     if (c < 0) {
         return false;
     }
@@ -97,10 +98,10 @@ bool SetupCustomSheet(CHARADRAWPARAM& p, int type, int n, int column, int facing
         p.nCellMul = static_cast<std::uint8_t>(m);
         const int k = 16 / m;
         p.sx = (c % k) * kCell * m;
-        p.sy = (c / k) * kCell * m;
+        p.sy = WrapMul(c / k, kCell * m);
     } else {
         p.sx = (c % 16) * kCell;
-        p.sy = (c / 16) * kCell;
+        p.sy = WrapMul(c / 16, kCell);
     }
     // Four cache surfaces per entry: the sheet and its mirror, then their second copies. As on the
     // character sheets, the cells face left and the mirror holds them facing right; a character
@@ -128,7 +129,7 @@ bool SetupSurfaces(CHARADRAWPARAM& p, int type, int kind, int n, int column, int
     case 1: return SetupCharaSheet(p, type, n, column, facing, frame);
     case 2:
         SetSurfaces(p, 40, 41, 40, 41);
-        p.sx = e * 2 * kCell + (type == CHARAGRAPHIC_ITEM ? frame * kCell : 0);
+        p.sx = WrapAdd(e * 2 * kCell, type == CHARAGRAPHIC_ITEM ? WrapMul(frame, kCell) : 0);
         p.sy = r * kCell;
         return true;
     case 3:

@@ -1,5 +1,6 @@
 #include "objects/chara/PlayerDraw.h"
 
+#include "core/Int32Math.h"
 #include "graphics/BackEnd.h"
 #include "graphics/Blit.h"
 #include "graphics/DrawHelpers.h"
@@ -65,13 +66,14 @@ void DrawBoxDisplay(cPlayer& hero, DDSURFACEDATA* target)
 
 void ViewMaskWindow(const cPlayer& hero, int nMaskWidth, int nMaskHeight, int& sx, int& sy)
 {
-    sx = nMaskWidth / 2 - hero.gfxWidth / 2 - hero.screenLeft;
+    std::int64_t x = std::int64_t{nMaskWidth / 2} - hero.gfxWidth / 2 - hero.screenLeft;
     const int nShape = hero.def.m_nViewShape;
     if (nShape == 2 || nShape == 4) {
         const int nSign = hero.DirSign();
-        sx += nSign * (hero.gfxWidth / 2) - nSign * hero.viewRange;
+        x += std::int64_t{nSign} * (hero.gfxWidth / 2) - std::int64_t{nSign} * hero.viewRange;
     }
-    sy = nMaskHeight / 2 - hero.gfxHeight / 2 - hero.screenTop;
+    sx = WrapToInt(x);
+    sy = WrapToInt(std::int64_t{nMaskHeight / 2} - hero.gfxHeight / 2 - hero.screenTop);
     sx = Clamp(sx, 0, nMaskWidth - kViewWidth > 0 ? nMaskWidth - kViewWidth : 0);
     sy = Clamp(sy, 0, nMaskHeight - kViewHeight > 0 ? nMaskHeight - kViewHeight : 0);
 }

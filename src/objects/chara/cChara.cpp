@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "core/Int32Math.h"
 #include "definitions/cEdStage.h"
 #include "objects/ObjectSounds.h"
 #include "objects/StageObjects.h"
@@ -14,13 +15,6 @@ namespace {
 
 // Offset of a box of size w x h in the 32 x 32 cell relative to the hit box at (ox, oy):
 // centred, or standing on the cell's bottom.
-void PlaceBoxInCell(BOXRECT& box, int ox, int oy, int w, int h, int bottomAligned)
-{
-    const int offsetX = 16 - ox - w / 2;
-    const int offsetY = bottomAligned ? 32 - oy - h : 16 - oy - h / 2;
-    box.Set(offsetX, offsetY, w, h);
-}
-
 bool IsLinkIndex(int n)
 {
     return n >= 0 && n < cStageField::kLinkFlagCount;
@@ -49,8 +43,8 @@ void cChara::InitFromTemplate(int nSource, cEdChara& d, const cItem* heldItemTem
         w = flying ? Stage.m_nCharaBodyFlyW : Stage.m_nCharaBodyW;
         h = flying ? Stage.m_nCharaBodyFlyH : Stage.m_nCharaBodyH;
         const int bottomAligned = flying ? Stage.m_nCharaBodyFlyAlign : Stage.m_nCharaBodyAlign;
-        ox = (32 - w) >> 1;
-        oy = bottomAligned ? 32 - h : (32 - h) >> 1;
+        ox = WrapSub(32, w) >> 1;
+        oy = bottomAligned ? WrapSub(32, h) : WrapSub(32, h) >> 1;
     }
     cGameObject::Init(cGameObject::INITVALUES{.nSource = nSource,
                                               .nValue2 = def.m_nController,
@@ -74,19 +68,18 @@ void cChara::InitFromTemplate(int nSource, cEdChara& d, const cItem* heldItemTem
         switch (def.m_nRangeKind) {
         case 0:
             if (flying) {
-                PlaceBoxInCell(bodyBox, ox, oy, Stage.m_nCharaCharaRangeFlyW, Stage.m_nCharaCharaRangeFlyH,
-                               Stage.m_nCharaCharaRangeFlyAlign);
+                bodyBox.SetInCell(ox, oy, Stage.m_nCharaCharaRangeFlyW, Stage.m_nCharaCharaRangeFlyH,
+                                  Stage.m_nCharaCharaRangeFlyAlign);
             } else {
-                PlaceBoxInCell(bodyBox, ox, oy, Stage.m_nCharaCharaRangeW, Stage.m_nCharaCharaRangeH,
-                               Stage.m_nCharaCharaRangeAlign);
+                bodyBox.SetInCell(ox, oy, Stage.m_nCharaCharaRangeW, Stage.m_nCharaCharaRangeH,
+                                  Stage.m_nCharaCharaRangeAlign);
             }
             break;
-        case 1: PlaceBoxInCell(bodyBox, ox, oy, Stage.m_nCharaShotRangeW, Stage.m_nCharaShotRangeH, 0); break;
-        case 2: PlaceBoxInCell(bodyBox, ox, oy, Stage.m_nCharaShotW, Stage.m_nCharaShotH, 0); break;
-        default: PlaceBoxInCell(bodyBox, ox, oy, gfxWidth, gfxHeight, 0); break;
+        case 1: bodyBox.SetInCell(ox, oy, Stage.m_nCharaShotRangeW, Stage.m_nCharaShotRangeH, 0); break;
+        case 2: bodyBox.SetInCell(ox, oy, Stage.m_nCharaShotW, Stage.m_nCharaShotH, 0); break;
+        default: bodyBox.SetInCell(ox, oy, gfxWidth, gfxHeight, 0); break;
         }
-        shotBox.Set(16 - Stage.m_nCharaShotRangeW / 2 - ox, 16 - Stage.m_nCharaShotRangeH / 2 - oy,
-                    Stage.m_nCharaShotRangeW, Stage.m_nCharaShotRangeH);
+        shotBox.SetInCell(ox, oy, Stage.m_nCharaShotRangeW, Stage.m_nCharaShotRangeH, 0);
     }
 
     SetScale(def.m_nScale, 1);

@@ -1,5 +1,6 @@
 #include "objects/chara/cCharaBase.h"
 
+#include "core/Int32Math.h"
 #include "objects/StageObjects.h"
 #include "objects/StageSpeed.h"
 #include "objects/flow/CommandInstance.h"
@@ -14,23 +15,30 @@ void BOXRECT::Set(int nOffsetX, int nOffsetY, int nWidth, int nHeight)
     height = baseHeight = nHeight;
 }
 
+void BOXRECT::SetInCell(int nHitX, int nHitY, int nWidth, int nHeight, int bBottomAligned)
+{
+    const int x = WrapSub(WrapSub(16, nHitX), nWidth / 2);
+    const int y = bBottomAligned ? WrapSub(WrapSub(32, nHitY), nHeight) : WrapSub(WrapSub(16, nHitY), nHeight / 2);
+    Set(x, y, nWidth, nHeight);
+}
+
 void BOXRECT::Scale(int nFactor)
 {
-    offsetX = baseOffsetX * nFactor;
-    offsetY = baseOffsetY * nFactor;
-    width = baseWidth * nFactor;
-    height = baseHeight * nFactor;
+    offsetX = WrapMul(baseOffsetX, nFactor);
+    offsetY = WrapMul(baseOffsetY, nFactor);
+    width = WrapMul(baseWidth, nFactor);
+    height = WrapMul(baseHeight, nFactor);
 }
 
 void BOXRECT::PlaceX(double dX)
 {
-    left = static_cast<int>(dX) + offsetX;
+    left = WrapAdd(TruncToInt(dX), offsetX);
     right = left + width - 1;
 }
 
 void BOXRECT::PlaceY(double dY)
 {
-    top = static_cast<int>(dY) + offsetY;
+    top = WrapAdd(TruncToInt(dY), offsetY);
     bottom = top + height - 1;
 }
 
@@ -127,7 +135,7 @@ void cCharaBase::SetAnimeSet(int n, int force)
     for (std::size_t i = 0; i < set.MotionList.size(); ++i) {
         cVector<PATTERNSTEP>& steps = table.data()[i];
         for (const cDbAnimeFrame& frame : set.MotionList.data()[i].FrameList) {
-            steps.push_back(PATTERNSTEP{frame.nCell, frame.nTime * 6, 1});
+            steps.push_back(PATTERNSTEP{frame.nCell, WrapMul(frame.nTime, 6), 1});
         }
         steps.push_back(PATTERNSTEP{kPatternLoop, 0, 1});
     }

@@ -41,6 +41,9 @@ struct BOXRECT {
 
     // Offsets and size as given, base values the same.
     void Set(int nOffsetX, int nOffsetY, int nWidth, int nHeight);
+    // A box of nWidth x nHeight centred in the 32-dot cell, or standing on its bottom when
+    // bBottomAligned is set, with offsets relative to a hit box at (nHitX, nHitY) in the cell.
+    void SetInCell(int nHitX, int nHitY, int nWidth, int nHeight, int bBottomAligned);
     // Current values = base x factor.
     void Scale(int nFactor);
     // left/right from a truncated x; top/bottom from a truncated y.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Int32Math.h"
 #include "definitions/cEdStage.h"
 #include "objects/StageObjects.h"
 #include "objects/StageSpeed.h"
@@ -25,13 +26,7 @@ HITBOX PlayerHitBox(bool flying)
     const int w = flying ? Stage.m_nHeroBodyFlyW : Stage.m_nHeroBodyW;
     const int h = flying ? Stage.m_nHeroBodyFlyH : Stage.m_nHeroBodyH;
     const int bottomAligned = flying ? Stage.m_nHeroBodyFlyAlign : Stage.m_nHeroBodyAlign;
-    return HITBOX{(32 - w) >> 1, bottomAligned ? 32 - h : (32 - h) >> 1, w, h};
-}
-
-// A box of size w x h centred in the cell (or standing on its bottom), relative to the hit box.
-void PlaceBox(BOXRECT& box, const HITBOX& hit, int w, int h, int bottomAligned)
-{
-    box.Set(16 - hit.ox - w / 2, bottomAligned ? 32 - hit.oy - h : 16 - hit.oy - h / 2, w, h);
+    return HITBOX{WrapSub(32, w) >> 1, bottomAligned ? WrapSub(32, h) : WrapSub(32, h) >> 1, w, h};
 }
 
 BOXDISPLAY DisplayEntry(int kind, int mode, int colourIndex, int width, int height)
@@ -124,12 +119,8 @@ void cPlayer::SetFlight(int nFlightKind, int applyScale)
     SetContactBoxes();
     if (applyScale) {
         const int n = def.m_nScale < 1 ? 1 : def.m_nScale;
-        hitWidth *= n;
-        hitHeight *= n;
-        gfxOffsetX *= n;
-        gfxOffsetY *= n;
-        gfxWidth *= n;
-        gfxHeight *= n;
+        // SetHitBoxForFlight has just set every size to its base.
+        ScaleSizes(n);
         bodyBox.Scale(n);
         shotBox.Scale(n);
         itemBox.Scale(n);
@@ -155,18 +146,19 @@ void cPlayer::SetContactBoxes()
     switch (def.m_nRangeKind) {
     case 0:
         if (flying) {
-            PlaceBox(bodyBox, hit, Stage.m_nHeroCharaRangeFlyW, Stage.m_nHeroCharaRangeFlyH,
-                     Stage.m_nHeroCharaRangeFlyAlign);
+            bodyBox.SetInCell(hit.ox, hit.oy, Stage.m_nHeroCharaRangeFlyW, Stage.m_nHeroCharaRangeFlyH,
+                              Stage.m_nHeroCharaRangeFlyAlign);
         } else {
-            PlaceBox(bodyBox, hit, Stage.m_nHeroCharaRangeW, Stage.m_nHeroCharaRangeH, Stage.m_nHeroCharaRangeAlign);
+            bodyBox.SetInCell(hit.ox, hit.oy, Stage.m_nHeroCharaRangeW, Stage.m_nHeroCharaRangeH,
+                              Stage.m_nHeroCharaRangeAlign);
         }
         break;
-    case 1: PlaceBox(bodyBox, hit, Stage.m_nHeroShotRangeW, Stage.m_nHeroShotRangeH, 0); break;
-    case 2: PlaceBox(bodyBox, hit, Stage.m_nHeroShotW, Stage.m_nHeroShotH, 0); break;
-    default: PlaceBox(bodyBox, hit, 32, 32, 0); break;
+    case 1: bodyBox.SetInCell(hit.ox, hit.oy, Stage.m_nHeroShotRangeW, Stage.m_nHeroShotRangeH, 0); break;
+    case 2: bodyBox.SetInCell(hit.ox, hit.oy, Stage.m_nHeroShotW, Stage.m_nHeroShotH, 0); break;
+    default: bodyBox.SetInCell(hit.ox, hit.oy, 32, 32, 0); break;
     }
-    PlaceBox(shotBox, hit, Stage.m_nHeroShotRangeW, Stage.m_nHeroShotRangeH, 0);
-    PlaceBox(itemBox, hit, Stage.m_nHeroRect4W, Stage.m_nHeroRect4H, 0);
+    shotBox.SetInCell(hit.ox, hit.oy, Stage.m_nHeroShotRangeW, Stage.m_nHeroShotRangeH, 0);
+    itemBox.SetInCell(hit.ox, hit.oy, Stage.m_nHeroRect4W, Stage.m_nHeroRect4H, 0);
 }
 
 void cPlayer::BuildBoxDisplay()
@@ -186,17 +178,17 @@ void cPlayer::CalcScreenRect()
     const cScroll& camX = CameraX();
     const cScroll& camY = CameraY();
     if (camX.bAuto) {
-        screenLeft = static_cast<int>(x) - static_cast<int>(camX.dPos) - gfxOffsetX;
+        screenLeft = WrapSub(WrapSub(TruncToInt(x), TruncToInt(camX.dPos)), gfxOffsetX);
     } else {
-        screenLeft = static_cast<int>(x - camX.dPos - gfxOffsetX);
+        screenLeft = TruncToInt(x - camX.dPos - gfxOffsetX);
     }
-    screenRight = screenLeft + gfxWidth - 1;
+    screenRight = WrapSub(WrapAdd(screenLeft, gfxWidth), 1);
     if (camY.bAuto) {
-        screenTop = static_cast<int>(y) - static_cast<int>(camY.dPos) - gfxOffsetY;
+        screenTop = WrapSub(WrapSub(TruncToInt(y), TruncToInt(camY.dPos)), gfxOffsetY);
     } else {
-        screenTop = static_cast<int>(y - camY.dPos - gfxOffsetY);
+        screenTop = TruncToInt(y - camY.dPos - gfxOffsetY);
     }
-    screenBottom = screenTop + gfxHeight - 1;
+    screenBottom = WrapSub(WrapAdd(screenTop, gfxHeight), 1);
 }
 
 void cPlayer::OnScaleChanged(int nNewFactor)

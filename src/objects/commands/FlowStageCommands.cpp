@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/Int32Math.h"
 #include "core/ReportLog.h"
 #include "definitions/CommandInfo.h"
 #include "definitions/cEdCommand.h"
@@ -133,8 +134,8 @@ CHARAFILTER SearchFilter(const cCharaBase& chara, const cEdCommand& c)
 
 cCharaBase* FindNearest(cCharaBase& chara, const cEdCommand& c)
 {
-    const double cx = chara.screenLeft + chara.gfxWidth / 2;
-    const double cy = chara.screenTop + chara.gfxHeight / 2;
+    const double cx = WrapAdd(chara.screenLeft, chara.gfxWidth / 2);
+    const double cy = WrapAdd(chara.screenTop, chara.gfxHeight / 2);
     const CHARAFILTER filter = SearchFilter(chara, c);
     auto search = [&](const CHARAGROUP& list) {
         return FindNearestCharaEx(cx, cy, list, static_cast<NEARESTMODE>(Param(c, 3)), filter);
@@ -301,7 +302,7 @@ int GameWaitCommand(cCharaBase& chara, const cEdCommand& command)
     (void)chara;
     IStageCommands* stage = StageCommandService();
     if (stage == nullptr || lpStageField == nullptr) return 0;
-    const int nFrames = std::max(Param(command, 0), 0) * kFramesPerTenth;
+    const int nFrames = WrapMul(std::max(Param(command, 0), 0), kFramesPerTenth);
     std::list<cTextObj>& texts = lpStageField->m_TextList;
     texts.push_back(cTextObj::MakeTimer(nFrames));
     const cTextObj* timer = &texts.back();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/Int32Math.h"
 #include "definitions/cEdCommand.h"
 #include "definitions/cEdStage.h"
 #include "objects/IEffectStage.h"
@@ -113,16 +114,16 @@ void PlaceByPositionKind(double& outX, double& outY, int w, int h, const cCharaB
         centre = &Player[P1];
         [[fallthrough]];
     case 1:
-        outX = nDotX + centre->screenLeft + (centre->gfxWidth >> 1) + scrollX - (w >> 1);
-        outY = nDotY + centre->screenTop + (centre->gfxHeight >> 1) + scrollY - (h >> 1);
+        outX = WrapAdd(WrapAdd(nDotX, centre->screenLeft), centre->gfxWidth >> 1) + scrollX - (w >> 1);
+        outY = WrapAdd(WrapAdd(nDotY, centre->screenTop), centre->gfxHeight >> 1) + scrollY - (h >> 1);
         break;
     case 3:
-        outX = scrollX + kCell * nCellX + nDotX;
-        outY = scrollY + kCell * nCellY + nDotY;
+        outX = scrollX + WrapMul(kCell, nCellX) + nDotX;
+        outY = scrollY + WrapMul(kCell, nCellY) + nDotY;
         break;
     case 4:
-        outX = kCell * (nCellX + marginX) + nDotX;
-        outY = kCell * (nCellY + marginY) + nDotY;
+        outX = WrapAdd(WrapMul(kCell, WrapAdd(nCellX, marginX)), nDotX);
+        outY = WrapAdd(WrapMul(kCell, WrapAdd(nCellY, marginY)), nDotY);
         break;
     default: break;
     }
@@ -188,7 +189,7 @@ int EffectCommand(cCharaBase& chara, const cEdCommand& command)
     if (bWait) {
         int frames = 0;
         for (const cDbEffectFrame& frame : entry.FrameList) {
-            frames += frame.nTime * kFramesPerTenth;
+            frames = WrapAdd(frames, WrapMul(frame.nTime, kFramesPerTenth));
         }
         RunWait(kWaitEffect, 0, frames);
     }
@@ -253,7 +254,7 @@ int PictureCommand(cCharaBase& chara, const cEdCommand& command)
     const int durationMode = P(command, 8);
     const int bWait = P(command, 10) != 0 ? 1 : 0;
     cPictureObj picture(number, x, y, w, h, P(command, 11), P(command, 6), percent, durationMode,
-                        P(command, 9) * kFramesPerTenth, bWait, bHasId, P(command, 13));
+                        WrapMul(P(command, 9), kFramesPerTenth), bWait, bHasId, P(command, 13));
     picture.surface = surface;
     list.insert(place, picture);
     if (!bWait) {
@@ -262,7 +263,7 @@ int PictureCommand(cCharaBase& chara, const cEdCommand& command)
     // A picture shown until the stage ends cannot hold the play that long: like one shown until
     // the advance key, it waits for the key.
     if (durationMode == 2) {
-        RunWait(kWaitPicture, 0, P(command, 9) * kFramesPerTenth);
+        RunWait(kWaitPicture, 0, WrapMul(P(command, 9), kFramesPerTenth));
     } else {
         RunWait(kWaitPicture, 1, 0);
     }

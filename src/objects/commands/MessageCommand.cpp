@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <list>
 
+#include "core/Int32Math.h"
 #include "definitions/cEdCommand.h"
 #include "objects/IStageCommands.h"
 #include "objects/ObjectSounds.h"
@@ -46,7 +47,7 @@ TEXTOBJPARAMS ParamsOf(const cCharaBase& chara, const cEdCommand& c, int bContin
     p.bClamp = Param(c, 5);
     p.bScreenFixed = Param(c, 10);
     p.nDurationMode = Param(c, 6);
-    p.nRemaining = Param(c, 7) * kFramesPerTenth;
+    p.nRemaining = WrapMul(Param(c, 7), kFramesPerTenth);
     p.bCountDuringWait = Param(c, 8);
     p.nAnchor = AnchorOf(chara, p.nPosMode);
     p.bContinuation = bContinuation;
@@ -71,7 +72,7 @@ void Block(IStageCommands& stage, const cEdCommand& c, int bContinuation)
         stage.RunCommandWait(kWaitModeMessage, 1, 0, bContinuation, true);
         break;
     case DURATION_TIMED:
-        stage.RunCommandWait(kWaitModeMessage, 0, Param(c, 7) * kFramesPerTenth, bContinuation, true);
+        stage.RunCommandWait(kWaitModeMessage, 0, WrapMul(Param(c, 7), kFramesPerTenth), bContinuation, true);
         break;
     default: stage.RunWait(true); break;
     }

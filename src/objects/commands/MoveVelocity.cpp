@@ -34,7 +34,7 @@ int RequestFor(const cCharaBase& chara, int nRequest)
 }
 
 // The limit of an int from a double that may be huge (a tiny speed divides a long distance).
-std::int32_t TruncToInt(double f)
+std::int32_t LimitToInt(double f)
 {
     if (!(f < 2147483647.0)) return 2147483647;
     if (!(f > -2147483647.0)) return -2147483647;
@@ -214,7 +214,7 @@ int PointVelocity(const cCharaBase& chara, COMMANDINSTANCE& inst, double s, int 
             nRequest = REQUEST_RIGHT;
     }
     if (move.m_bArriveEnds && s != 0.0) {
-        inst.remain = TruncToInt(std::fabs(d) / std::fabs(s));
+        inst.remain = LimitToInt(std::fabs(d) / std::fabs(s));
         if (move.m_bStopOnArrival && inst.remain <= 0) {
             if (move.m_bUseX && !move.m_bFreezeX) {
                 inst.velocityX = 0.0;
@@ -251,7 +251,7 @@ int PatrolVelocity(cCharaBase& chara, COMMANDINSTANCE& inst)
     }
     // The ledge test looks one pixel below the feet and only asks to turn; this step still
     // moves the way the character faces.
-    int nRow = TruncToInt(chara.bottom + 1.1) / 32;
+    int nRow = LimitToInt(chara.bottom + 1.1) / 32;
     const int nLastRow = CameraY().nCells - 1;
     if (nRow > nLastRow) nRow = nLastRow;
     const int leftSolid = SolidBelow(chara.x, nRow, chara.faction);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/Int32Math.h"
 #include "core/ReportLog.h"
 #include "graphics/BackEnd.h"
 #include "graphics/BlendBlit.h"
@@ -52,11 +53,6 @@ bool Direct3D()
 DDSURFACEDATA* WorkSlot(int n)
 {
     return lpSDTable != nullptr && n < nSDCount ? &lpSDTable[n] : nullptr;
-}
-
-int Trunc(double v)
-{
-    return static_cast<int>(v);
 }
 
 // The colour pair set around a blit that reads the source directly.
@@ -133,10 +129,10 @@ void DrawBurst(EFFECTFRAME& f)
 {
     if (f.enlarged) {
         StretchCell(f, f.g.lpStretchWork);
-        DDBltBurst(f.target, f.L, f.T, f.W, f.H, f.g.lpStretchWork, 0, 0, Trunc(f.k * f.value), 1);
+        DDBltBurst(f.target, f.L, f.T, f.W, f.H, f.g.lpStretchWork, 0, 0, TruncToInt(f.k * f.value), 1);
     } else {
         PairScope pair(f.g);
-        DDBltBurst(f.target, f.L, f.T, f.W, f.H, f.g.lpPlain, f.g.sx, f.g.sy, Trunc(f.value), 1);
+        DDBltBurst(f.target, f.L, f.T, f.W, f.H, f.g.lpPlain, f.g.sx, f.g.sy, TruncToInt(f.value), 1);
     }
 }
 
@@ -152,10 +148,11 @@ void DrawSplit(EFFECTFRAME& f, BOOL bVertical)
     const int band = BandSize(bVertical ? f.W : f.H, f.chara.charaEffect.Param(3));
     if (f.enlarged) {
         StretchCell(f, f.g.lpStretchWork);
-        DDBltSplit(f.target, f.L, f.T, f.W, f.H, band, Trunc(f.k * f.value), f.g.lpStretchWork, 0, 0, 1, bVertical);
+        DDBltSplit(f.target, f.L, f.T, f.W, f.H, band, TruncToInt(f.k * f.value), f.g.lpStretchWork, 0, 0, 1,
+                   bVertical);
     } else {
         PairScope pair(f.g);
-        DDBltSplit(f.target, f.L, f.T, f.W, f.H, band, Trunc(f.value), f.g.lpPlain, f.g.sx, f.g.sy, 1, bVertical);
+        DDBltSplit(f.target, f.L, f.T, f.W, f.H, band, TruncToInt(f.value), f.g.lpPlain, f.g.sx, f.g.sy, 1, bVertical);
     }
 }
 
@@ -202,17 +199,19 @@ void DrawBlink(EFFECTFRAME& f)
 
 void DrawRotateB(EFFECTFRAME& f)
 {
-    const int cx = f.L + (f.W >> 1);
-    const int cy = f.T + (f.H >> 1);
+    const int cx = WrapAdd(f.L, f.W >> 1);
+    const int cy = WrapAdd(f.T, f.H >> 1);
     if (f.enlarged) {
         DDSURFACEDATA* work = WorkSlot(Direct3D() ? kWorkA : kWorkB);
         StretchCell(f, work);
-        DDBltRotate(f.target, cx, cy, f.W, f.H, f.W >> 1, f.H >> 1, Trunc(f.value), work, 0, 0, 1);
+        DDBltRotate(f.target, cx, cy, f.W, f.H, f.W >> 1, f.H >> 1, TruncToInt(f.value), work, 0, 0, 1);
     } else if (Direct3D()) {
         PairScope pair(f.g);
-        DDBltRotate(f.target, cx, cy, f.W, f.H, f.W >> 1, f.H >> 1, Trunc(f.value), f.g.lpEffect, f.g.sx, f.g.sy, 1);
+        DDBltRotate(f.target, cx, cy, f.W, f.H, f.W >> 1, f.H >> 1, TruncToInt(f.value), f.g.lpEffect, f.g.sx, f.g.sy,
+                    1);
     } else {
-        DDBltRotate(f.target, cx, cy, f.W, f.H, f.W >> 1, f.H >> 1, Trunc(f.value), f.g.lpEffect, f.g.sx, f.g.sy, 1);
+        DDBltRotate(f.target, cx, cy, f.W, f.H, f.W >> 1, f.H >> 1, TruncToInt(f.value), f.g.lpEffect, f.g.sx, f.g.sy,
+                    1);
     }
 }
 
@@ -222,85 +221,87 @@ void DrawRotateA(EFFECTFRAME& f)
         DrawRotateB(f);
         return;
     }
-    const int cx = f.L + (f.W >> 1);
-    const int cy = f.T + (f.H >> 1);
+    const int cx = WrapAdd(f.L, f.W >> 1);
+    const int cy = WrapAdd(f.T, f.H >> 1);
     if (!f.enlarged) {
-        DDBltRotate(f.target, cx, cy, f.W, f.H, f.W >> 1, f.H >> 1, Trunc(f.value), f.g.lpEffect, f.g.sx, f.g.sy, 1);
+        DDBltRotate(f.target, cx, cy, f.W, f.H, f.W >> 1, f.H >> 1, TruncToInt(f.value), f.g.lpEffect, f.g.sx, f.g.sy,
+                    1);
         return;
     }
     // Rotated at the sheet's own size inside a square, then that square stretched.
-    const int q = Trunc(f.s * f.chara.baseGfxWidth * kSqrt2);
+    const int q = TruncToInt(f.s * f.chara.baseGfxWidth * kSqrt2);
     DDSURFACEDATA* work = f.g.lpStretchWork;
     DDFillRectPal(work, 0, 0, q, q, 0);
-    DDBltRotate(work, q >> 1, q >> 1, f.srcW, f.srcH, f.srcW >> 1, f.srcH >> 1, Trunc(f.value), f.g.lpStretch, f.g.sx,
-                f.g.sy, 1);
-    const int r = Trunc(f.W * kSqrt2);
-    DDStretchBlt(f.target, cx - (r >> 1), cy - (r >> 1), r, r, work, 0, 0, q, q, 1);
+    DDBltRotate(work, q >> 1, q >> 1, f.srcW, f.srcH, f.srcW >> 1, f.srcH >> 1, TruncToInt(f.value), f.g.lpStretch,
+                f.g.sx, f.g.sy, 1);
+    const int r = TruncToInt(f.W * kSqrt2);
+    DDStretchBlt(f.target, WrapSub(cx, r >> 1), WrapSub(cy, r >> 1), r, r, work, 0, 0, q, q, 1);
 }
 
 void DrawTurn(EFFECTFRAME& f)
 {
     PairScope pair(f.g);
     DDBltTurn(f.target, f.L, f.T, f.W, f.H, f.g.lpStretch, f.g.sx, f.g.sy, f.g.lpTurn, f.g.sx, f.g.sy, f.srcW, f.srcH,
-              1, Trunc(f.value), 0);
+              1, TruncToInt(f.value), 0);
 }
 
 void DrawCircle(EFFECTFRAME& f)
 {
-    const int cx = f.L + (f.W >> 1);
-    const int cy = f.T + (f.H >> 1);
+    const int cx = WrapAdd(f.L, f.W >> 1);
+    const int cy = WrapAdd(f.T, f.H >> 1);
     const int roughness = f.chara.charaEffect.Param(3);
     if (Direct3D() || f.enlarged) {
         StretchCell(f, f.g.lpStretchWork);
-        DDBltCircle(f.target, cx, cy, f.W >> 1, f.H >> 1, Trunc(f.k * f.value), f.k * roughness, f.g.lpStretchWork,
+        DDBltCircle(f.target, cx, cy, f.W >> 1, f.H >> 1, TruncToInt(f.k * f.value), f.k * roughness, f.g.lpStretchWork,
                     f.W >> 1, f.H >> 1, 1);
     } else {
         PairScope pair(f.g);
-        DDBltCircle(f.target, cx, cy, f.W >> 1, f.H >> 1, Trunc(f.value), roughness, f.g.lpPlain, f.g.sx + (f.W >> 1),
-                    f.g.sy + (f.H >> 1), 1);
+        DDBltCircle(f.target, cx, cy, f.W >> 1, f.H >> 1, TruncToInt(f.value), roughness, f.g.lpPlain,
+                    WrapAdd(f.g.sx, f.W >> 1), WrapAdd(f.g.sy, f.H >> 1), 1);
     }
 }
 
 void DrawZoom(EFFECTFRAME& f)
 {
     if (f.enlarged) {
-        const int g = Trunc((f.value - 32) * f.k) >> 1;
+        const int g = TruncToInt((f.value - 32) * f.k) >> 1;
         StretchCell(f, f.g.lpStretchWork);
-        DDStretchBlt(f.target, f.L - (g >> 1), f.T - (g >> 1), f.W + g, f.H + g, f.g.lpStretchWork, 0, 0, f.W, f.H, 1);
+        DDStretchBlt(f.target, WrapSub(f.L, g >> 1), WrapSub(f.T, g >> 1), WrapAdd(f.W, g), WrapAdd(f.H, g),
+                     f.g.lpStretchWork, 0, 0, f.W, f.H, 1);
         return;
     }
-    const int g = Trunc(f.value - 32);
+    const int g = TruncToInt(f.value - 32);
     if (f.g.bColorPair) {
-        DDStretchBltColorOp(f.target, f.L - (g >> 1), f.T - (g >> 1), f.W + g, f.H + g, f.g.lpEffect, f.g.sx, f.g.sy,
-                            f.W, f.H, 1, &f.g.pair);
+        DDStretchBltColorOp(f.target, WrapSub(f.L, g >> 1), WrapSub(f.T, g >> 1), WrapAdd(f.W, g), WrapAdd(f.H, g),
+                            f.g.lpEffect, f.g.sx, f.g.sy, f.W, f.H, 1, &f.g.pair);
     } else {
-        DDStretchBlt(f.target, f.L - (g >> 1), f.T - (g >> 1), f.W + g, f.H + g, f.g.lpEffect, f.g.sx, f.g.sy, f.W, f.H,
-                     1);
+        DDStretchBlt(f.target, WrapSub(f.L, g >> 1), WrapSub(f.T, g >> 1), WrapAdd(f.W, g), WrapAdd(f.H, g),
+                     f.g.lpEffect, f.g.sx, f.g.sy, f.W, f.H, 1);
     }
 }
 
 void DrawLens(EFFECTFRAME& f)
 {
     const cCharaEffectRun& run = f.chara.charaEffect;
-    const int c = run.Param(3) * f.k;
-    const int d = run.Param(4) * f.k;
-    const int r = Trunc(kSqrt2 * (std::max(std::abs(c), std::abs(d)) + (f.W >> 1)));
-    const int side = (Direct3D() || nScreenBpp == 16) ? 4 * r : 2 * r;
+    const int c = WrapMul(run.Param(3), f.k);
+    const int d = WrapMul(run.Param(4), f.k);
+    const int r = TruncToInt(kSqrt2 * WrapAdd(std::max(WrapAbs(c), WrapAbs(d)), f.W >> 1));
+    const int side = (Direct3D() || nScreenBpp == 16) ? WrapMul(4, r) : WrapMul(2, r);
     DDSURFACEDATA* work = f.g.lpEffectWork;
     DDFillRectPal(work, 0, 0, side, side, 0);
     CopyCell(f, work);
     // The distance is truncated first and then scaled: an enlarged character's lens deepens in
     // whole steps of its size factor.
-    const int depth = f.enlarged ? Trunc(f.value) * f.k : Trunc(f.value);
-    const int cx = f.L + (f.W >> 1) + c;
-    const int cy = f.T + (f.H >> 1) + d;
-    const int scx = (f.W >> 1) + c;
-    const int scy = (f.H >> 1) + d;
+    const int depth = f.enlarged ? WrapMul(TruncToInt(f.value), f.k) : TruncToInt(f.value);
+    const int scx = WrapAdd(f.W >> 1, c);
+    const int scy = WrapAdd(f.H >> 1, d);
+    const int cx = WrapAdd(f.L, scx);
+    const int cy = WrapAdd(f.T, scy);
     if (Direct3D() && f.g.bColorPair) {
         DDSURFACEDATA* slot = WorkSlot(kWorkC);
-        DDFillRectPal(slot, 0, 0, 4 * r, 4 * r, 0);
+        DDFillRectPal(slot, 0, 0, WrapMul(4, r), WrapMul(4, r), 0);
         DDBltLens(slot, r, r, r, depth, work, scx, scy, 1, TRUE);
-        DDBltColorOp(f.target, cx - r, cy - r, 2 * r, 2 * r, slot, 0, 0, 1, &f.g.pair);
+        DDBltColorOp(f.target, WrapSub(cx, r), WrapSub(cy, r), WrapMul(2, r), WrapMul(2, r), slot, 0, 0, 1, &f.g.pair);
     } else {
         DDBltLens(f.target, cx, cy, r, depth, work, scx, scy, 1, FALSE);
     }
@@ -312,10 +313,11 @@ void DrawTint(EFFECTFRAME& f)
     if (f.enlarged || f.g.bColorPair) {
         DDSURFACEDATA* work = WorkSlot(kWorkB);
         CopyCell(f, work);
-        DDBltTint(f.target, f.L, f.T, f.W, f.H, work, 0, 0, 1, PaletteBackup, BlendTable, run.Param(3), Trunc(f.value));
+        DDBltTint(f.target, f.L, f.T, f.W, f.H, work, 0, 0, 1, PaletteBackup, BlendTable, run.Param(3),
+                  TruncToInt(f.value));
     } else {
         DDBltTint(f.target, f.L, f.T, f.W, f.H, f.g.lpEffect, f.g.sx, f.g.sy, 1, PaletteBackup, BlendTable,
-                  run.Param(3), Trunc(f.value));
+                  run.Param(3), TruncToInt(f.value));
     }
 }
 
@@ -338,12 +340,12 @@ using FilterFunc = void (*)(const EFFECTFRAME& f, DDSURFACEDATA* dst, int x, int
 
 void MosaicFilter(const EFFECTFRAME& f, DDSURFACEDATA* dst, int x, int y, DDSURFACEDATA* src, int sx, int sy)
 {
-    DDMosaic(dst, x, y, f.W, f.H, Trunc(f.value), src, sx, sy, 1);
+    DDMosaic(dst, x, y, f.W, f.H, TruncToInt(f.value), src, sx, sy, 1);
 }
 
 void BlurFilter(const EFFECTFRAME& f, DDSURFACEDATA* dst, int x, int y, DDSURFACEDATA* src, int sx, int sy)
 {
-    DDBlur(dst, x, y, f.W, f.H, Trunc(f.value), Trunc(f.value), src, sx, sy, 1);
+    DDBlur(dst, x, y, f.W, f.H, TruncToInt(f.value), TruncToInt(f.value), src, sx, sy, 1);
 }
 
 // The filter through work slot 69 (Direct3D): made at (0, 0) of the cleared slot, then blitted.
@@ -382,7 +384,7 @@ void DrawMosaic(EFFECTFRAME& f)
 void DrawBlur(EFFECTFRAME& f)
 {
     if (nScreenBpp == 8) {
-        const int level = Trunc(f.value);
+        const int level = TruncToInt(f.value);
         if (f.enlarged) {
             StretchCell(f, f.g.lpEffectWork);
             DDBltTint(f.target, f.L, f.T, f.W, f.H, f.g.lpEffectWork, 0, 0, 1, PaletteBackup, BlendTable,
@@ -444,8 +446,8 @@ int DrawCharaEffect(cCharaBase& chara, DDSURFACEDATA* target, const CHARAGRAPHIC
                           chara.gfxHeight,
                           std::max<int>(1, chara.def.m_nScale),
                           s,
-                          s * chara.baseGfxWidth,
-                          s * chara.baseGfxHeight,
+                          WrapMul(s, chara.baseGfxWidth),
+                          WrapMul(s, chara.baseGfxHeight),
                           IsCharaEnlarged(chara, *graphic),
                           run.dValue};
         kHandlers[static_cast<std::size_t>(kind)](frame);

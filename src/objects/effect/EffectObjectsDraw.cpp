@@ -2,6 +2,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/FailureClose.h"
+#include "core/Int32Math.h"
 #include "core/ReportLog.h"
 #include "core/TextHelpers.h"
 #include "objects/effect/PictureSurface.h"
@@ -25,11 +26,11 @@ int DrawEffectObj(cEffectObj& effect, DDSURFACEDATA* target, DDSURFACEDATA* lpSu
     if (frame == cEffectObj::kOver) {
         return 1;
     }
-    const int x = static_cast<int>(effect.x - dScrollX);
-    const int y = static_cast<int>(effect.y - dScrollY);
+    const int x = TruncToInt(effect.x - dScrollX);
+    const int y = TruncToInt(effect.y - dScrollY);
     if (!effect.stretched) {
         if (lpSurface != nullptr) {
-            DDBlt(target, x, y, effect.width, effect.height, lpSurface, frame * effect.width, 0, 1);
+            DDBlt(target, x, y, effect.width, effect.height, lpSurface, WrapMul(frame, effect.width), 0, 1);
         }
         return 0;
     }
@@ -37,8 +38,8 @@ int DrawEffectObj(cEffectObj& effect, DDSURFACEDATA* target, DDSURFACEDATA* lpSu
     // DirectDraw stretching from video memory reads the plain copy, as the other sprites do.
     DDSURFACEDATA* source = lpDDCon != nullptr && CharaDrawSettings.bVideoStretch != 0 ? lpSurface : lpStretchSurface;
     if (source != nullptr) {
-        DDStretchBlt(target, x, y, effect.width, effect.height, source, frame * entry.nCellWidth, 0, entry.nCellWidth,
-                     entry.nCellHeight, 1);
+        DDStretchBlt(target, x, y, effect.width, effect.height, source, WrapMul(frame, entry.nCellWidth), 0,
+                     entry.nCellWidth, entry.nCellHeight, 1);
     }
     return 0;
 }

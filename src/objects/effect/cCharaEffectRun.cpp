@@ -1,5 +1,6 @@
 #include "objects/effect/cCharaEffectRun.h"
 
+#include "core/Int32Math.h"
 #include "project/DerivedTables.h"
 #include "project/EffectParamTable.h"
 #include "project/cDatabase.h"
@@ -50,7 +51,7 @@ void cCharaEffectRun::Restart()
 int cCharaEffectRun::RunFrames() const
 {
     const int tenths = Param(0);
-    return (tenths < 1 ? 1 : tenths) * 6;
+    return WrapMul(tenths < 1 ? 1 : tenths, 6);
 }
 
 int cCharaEffectRun::Step()

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Int32Math.h"
 #include "platform/win/Random.h"
 #include "project/DerivedTables.h"
 #include "project/cDatabase.h"
@@ -30,8 +31,8 @@ cEffectObj::cEffectObj(int nNumber, const double a[4], const double b[4], int k)
     int m = 1;
     if (entry.bScalable && k > 1) {
         stretched = 1;
-        width = k * entry.nCellWidth;
-        height = k * entry.nCellHeight;
+        width = WrapMul(k, entry.nCellWidth);
+        height = WrapMul(k, entry.nCellHeight);
         m = k;
     } else {
         width = entry.nCellWidth;
@@ -49,8 +50,8 @@ cEffectObj::cEffectObj(int nNumber, const double a[4], const double b[4], int k)
         top = std::fmax(a[1], b[1]);
         bottom = std::fmin(a[3], b[3]);
     }
-    x = left + (static_cast<int>(right - left + 1) >> 1) - (width >> 1);
-    y = top + (static_cast<int>(bottom - top + 1) >> 1) - (height >> 1);
+    x = left + (TruncToInt(right - left + 1) >> 1) - (width >> 1);
+    y = top + (TruncToInt(bottom - top + 1) >> 1) - (height >> 1);
     // A negative size factor would give a negative span: the span is kept at least 1.
     const int span = m < 0 ? 1 : 8 * m + 1;
     const int r1 = Rand();

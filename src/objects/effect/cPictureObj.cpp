@@ -1,4 +1,5 @@
 #include "objects/effect/cPictureObj.h"
+#include "core/Int32Math.h"
 
 cPictureObj::cPictureObj(int nNumber, double dX, double dY, int nWidth, int nHeight, int bScreenFixed, int nLayer,
                          int nScalePercent, int nDurationMode, int nFrames, int bCountDuringWait, int bHasId, int nId)
@@ -13,15 +14,15 @@ int cPictureObj::CountDown(int bPaused)
         return 0;
     }
     if (countDuringWait || !bPaused) {
-        --framesLeft;
+        framesLeft = WrapSub(framesLeft, 1);
     }
     return framesLeft < 0 ? 1 : 0;
 }
 
 void cPictureObj::ScreenPosition(double dScrollX, double dScrollY, int& outX, int& outY)
 {
-    const int worldX = static_cast<int>(x) - static_cast<int>(dScrollX);
-    const int worldY = static_cast<int>(y) - static_cast<int>(dScrollY);
+    const int worldX = WrapSub(TruncToInt(x), TruncToInt(dScrollX));
+    const int worldY = WrapSub(TruncToInt(y), TruncToInt(dScrollY));
     if (!screenFixed) {
         outX = worldX;
         outY = worldY;

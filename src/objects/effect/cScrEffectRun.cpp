@@ -1,5 +1,6 @@
 #include "objects/effect/cScrEffectRun.h"
 
+#include "core/Int32Math.h"
 #include "project/DerivedTables.h"
 #include "project/EffectParamTable.h"
 #include "project/cDatabase.h"
@@ -45,10 +46,10 @@ int cScrEffectRun::Step(int nStartValue, int nEndValue, double dStepValue)
     bool goesOn;
     if (nEndValue < nStartValue) {
         dValue -= dStepValue;
-        goesOn = static_cast<int>(dValue) >= nEndValue;
+        goesOn = TruncToInt(dValue) >= nEndValue;
     } else {
         dValue += dStepValue;
-        goesOn = nEndValue >= static_cast<int>(dValue);
+        goesOn = nEndValue >= TruncToInt(dValue);
     }
     if (goesOn) {
         return 0;

@@ -1,5 +1,6 @@
 // The mark over a character that carries an item: the item's small icon, shown for a third of
 // a 96-frame cycle so that it blinks. Game thread, while drawing.
+#include "core/Int32Math.h"
 #include "objects/chara/CharaGraphic.h"
 #include "objects/chara/cChara.h"
 
@@ -18,8 +19,8 @@ void cChara::DrawItemMark(DDSURFACEDATA* target)
     ++iconCycle;
     if (iconCycle >= kMarkShownFrom) {
         const cEdItem& item = heldItem.def;
-        DrawMiniIcon(target, screenLeft + gfxWidth / 2 - heldItem.gfxWidth / 4, screenTop - heldItem.gfxHeight / 2,
-                     item.m_nGraphicSheet, item.m_nGraphic, item.m_nCell);
+        DrawMiniIcon(target, WrapToInt(std::int64_t{screenLeft} + gfxWidth / 2 - heldItem.gfxWidth / 4),
+                     WrapSub(screenTop, heldItem.gfxHeight / 2), item.m_nGraphicSheet, item.m_nGraphic, item.m_nCell);
     }
     if (iconCycle >= kMarkCycle) {
         iconCycle = 0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/Int32Math.h"
 #include "definitions/InputDirection.h"
 #include "definitions/cEdCommand.h"
 #include "definitions/cEdCommonPalette.h"
@@ -246,8 +247,8 @@ int AimAngleAtTarget(int x, int y, const cCharaBase& owner, cEdShot& def, SHOTLA
         launch.speed = std::sqrt(v.vx * v.vx + v.vy * v.vy) * u;
         return TruncPos(std::atan2(v.vy, v.vx) * kRadianToDegree + 180.0);
     }
-    const double dx = TruncPos(sx) + (target->gfxWidth >> 1) + target->screenLeft - x;
-    const double dy = TruncPos(sy) + (target->gfxHeight >> 1) + target->screenTop - y;
+    const double dx = WrapToInt(std::int64_t{TruncPos(sx)} + (target->gfxWidth >> 1) + target->screenLeft - x);
+    const double dy = WrapToInt(std::int64_t{TruncPos(sy)} + (target->gfxHeight >> 1) + target->screenTop - y);
     return TruncPos(std::atan2(dy, dx) * kRadianToDegree + 180.0 + 0.5);
 }
 
@@ -260,10 +261,10 @@ void PlaceAroundOwner(SHOTLAUNCH& launch, const cCharaBase& owner, double a)
     const int T = owner.screenTop;
     const int W = owner.gfxWidth;
     const int H = owner.gfxHeight;
-    const double r = k * (owner.screenBottom + (h >> 1) - T - (H >> 1) + 1);
-    const double t = k * ((w >> 1) + owner.screenRight - L - (W >> 1) + 1);
+    const double r = k * WrapToInt(std::int64_t{owner.screenBottom} + (h >> 1) - T - (H >> 1) + 1);
+    const double t = k * WrapToInt(std::int64_t{w >> 1} + owner.screenRight - L - (W >> 1) + 1);
     const double b = (a + 225.0) * kDegree;
-    launch.baseX = TruncPos(L + (W >> 1) + CameraX().dPos + (r * std::sin(b) + t * std::cos(b)) - (w >> 1));
+    launch.baseX = TruncPos(WrapAdd(L, W >> 1) + CameraX().dPos + (r * std::sin(b) + t * std::cos(b)) - (w >> 1));
     launch.baseY = TruncPos(T + (H >> 1) + CameraY().dPos + (t * std::sin(b) - r * std::cos(b)) - (h >> 1));
 }
 

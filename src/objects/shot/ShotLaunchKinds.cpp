@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/Int32Math.h"
 #include "core/ReportLog.h"
 #include "definitions/ShotKindTables.h"
 #include "definitions/cEdShot.h"
@@ -454,8 +455,8 @@ void LaunchSurround(SHOTLIST* list, cCharaBase& owner, const COMMANDINSTANCE& in
     }
     const LAUNCHTERMS t = LaunchTerms(owner, def, launch);
     const double r = 16.0 * t.p1;
-    const int x0 = TruncPos((ref->gfxWidth >> 1) + ref->screenLeft + t.sx - (t.w >> 1) + t.ox);
-    const int y0 = TruncPos((ref->gfxHeight >> 1) + ref->screenTop + t.sy - (t.h >> 1) + t.oy);
+    const int x0 = TruncPos(ref->ScreenCentreX() + t.sx - (t.w >> 1) + t.ox);
+    const int y0 = TruncPos(ref->ScreenCentreY() + t.sy - (t.h >> 1) + t.oy);
     double c = DirectionAngle(launch.direction) + launch.angle;
     for (int i = 0; i < t.n; ++i) {
         launch.x = TruncPos(r * std::cos(c * kDegree) + 0.5) + x0;

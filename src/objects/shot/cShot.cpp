@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/Int32Math.h"
 #include "definitions/cEdStage.h"
 #include "objects/StageObjects.h"
 #include "objects/StageSpeed.h"
@@ -146,18 +147,18 @@ void cShot::Init(int nSerial, const cCharaBase& owner, int commandKind, cEdShot&
     vx = vy = 0.0;
     syncScroll = def.m_bScrollSync;
     if (def.m_bLimitTime) {
-        lifeLeft = static_cast<int>(launch.lifetime * u * 6);
+        lifeLeft = TruncToInt(launch.lifetime * u * 6);
     }
     if (def.m_bLimitRange) {
         double a = launch.range * 16.0 - hitWidth;
         a = a < 0.0 ? 0.0 : a;
         const double d = std::fabs(launch.speed / u);
         if (a > 0.0 && d > 0.0) {
-            rangeLeft = static_cast<int>(a / d);
+            rangeLeft = TruncToInt(a / d);
         } else {
             rangeLeft = static_cast<int>(u);
-            if (static_cast<int>(u * d) > hitWidth) {
-                rangeLeft = static_cast<int>(hitWidth / d);
+            if (TruncToInt(u * d) > hitWidth) {
+                rangeLeft = TruncToInt(hitWidth / d);
             }
         }
         const double sum = std::fabs(launch.vx) + std::fabs(launch.vy);
@@ -178,10 +179,10 @@ void cShot::Init(int nSerial, const cCharaBase& owner, int commandKind, cEdShot&
 
 void cShot::OnScaleChanged(int nNewFactor)
 {
-    attackOffsetX = baseAttackOffsetX * nNewFactor;
-    attackOffsetY = baseAttackOffsetY * nNewFactor;
-    attackWidth = baseAttackWidth * nNewFactor;
-    attackHeight = baseAttackHeight * nNewFactor;
+    attackOffsetX = WrapMul(baseAttackOffsetX, nNewFactor);
+    attackOffsetY = WrapMul(baseAttackOffsetY, nNewFactor);
+    attackWidth = WrapMul(baseAttackWidth, nNewFactor);
+    attackHeight = WrapMul(baseAttackHeight, nNewFactor);
 }
 
 void cShot::OnScaleShift(int nNewFactor, int nOldFactor)

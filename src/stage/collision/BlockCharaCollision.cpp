@@ -7,6 +7,7 @@
 // placed group meet each other like any two characters.
 #include <vector>
 
+#include "core/Int32Math.h"
 #include "core/ReportLog.h"
 #include "objects/StageObjects.h"
 #include "objects/StageSpeed.h"
@@ -106,9 +107,8 @@ void SetCeilingJumpFlags(cCharaBase& obj)
 // A box whose corner cells hold a block solid for the faction.
 bool BoxHitsMap(cSceneStage& stage, const BOX& box, int nFaction)
 {
-    const int cell =
-        stage.FindCornerCell(static_cast<int>(box.l) >> kCellShift, static_cast<int>(box.t) >> kCellShift,
-                             static_cast<int>(box.r) >> kCellShift, static_cast<int>(box.b) >> kCellShift, nFaction);
+    const int cell = stage.FindCornerCell(TruncToInt(box.l) >> kCellShift, TruncToInt(box.t) >> kCellShift,
+                                          TruncToInt(box.r) >> kCellShift, TruncToInt(box.b) >> kCellShift, nFaction);
     MAPCELL* mapCell = MapCellByIndex(cell);
     return mapCell != nullptr && IsBlockSolidFor(*mapCell, nFaction) != 0;
 }

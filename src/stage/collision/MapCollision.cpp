@@ -4,6 +4,7 @@
 //
 // A point outside the map (the padding columns of the row pitch, or beyond the field) reads as a
 // passable cell without an index, so no probe ever reads past the map.
+#include "core/Int32Math.h"
 #include "objects/StageObjects.h"
 #include "objects/StageSpeed.h"
 #include "objects/chara/cCharaFlowOwner.h"
@@ -25,11 +26,6 @@ struct PROBE {
     int cell = cCharaBase::kNoCell;
     int kind = -1;
 };
-
-int Trunc(double v)
-{
-    return static_cast<int>(v);
-}
 
 bool PassesBlocks(const cCharaBase& obj)
 {
@@ -72,7 +68,7 @@ void ProbeRowPoint(PROBE& best, int& bestDist, int px, int py, int middle, int n
 {
     const int cell = CellIndexAt(px, py);
     const int kind = KindOf(cell, nFaction);
-    const int dist = px > middle ? px - middle : middle - px;
+    const int dist = px > middle ? WrapSub(px, middle) : WrapSub(middle, px);
     if (kind > best.kind || (kind == best.kind && dist < bestDist)) {
         best.cell = cell;
         best.kind = kind;
@@ -100,9 +96,9 @@ int cSceneStage::FindEdgeCell(const cCharaBase& obj, int x1, int y1, int x2, int
     const int points = ScaleOf(obj) + 1;
     PROBE best;
     if (x1 == x2) {
-        const int step = obj.baseHitHeight - 1;
+        const int step = WrapSub(obj.baseHitHeight, 1);
         for (int i = 0; i < points; ++i) {
-            const int cell = CellIndexAt(x1, y1 + i * step);
+            const int cell = CellIndexAt(x1, WrapAdd(y1, WrapMul(i, step)));
             const int kind = KindOf(cell, obj.faction);
             if (kind > best.kind) {
                 best.cell = cell;
@@ -112,11 +108,11 @@ int cSceneStage::FindEdgeCell(const cCharaBase& obj, int x1, int y1, int x2, int
         return best.cell;
     }
     if (y1 == y2) {
-        const int step = obj.baseHitWidth - 1;
-        const int middle = (x1 + x2) >> 1;
+        const int step = WrapSub(obj.baseHitWidth, 1);
+        const int middle = WrapAdd(x1, x2) >> 1;
         int bestDist = 0;
         for (int i = 0; i < points; ++i) {
-            ProbeRowPoint(best, bestDist, x1 + i * step, y1, middle, obj.faction);
+            ProbeRowPoint(best, bestDist, WrapAdd(x1, WrapMul(i, step)), y1, middle, obj.faction);
         }
         return best.cell;
     }
@@ -128,14 +124,14 @@ int cSceneStage::FindFloorCellCentred(const cCharaBase& obj)
     const int scale = ScaleOf(obj);
     const int count = (scale & 1) ? scale + 2 : scale + 1;
     const int step = obj.hitWidth / (count - 1);
-    const int left = Trunc(obj.x);
-    const int rightEdge = Trunc(obj.right);
-    const int row = Trunc(obj.bottom);
-    const int middle = (left + rightEdge) >> 1;
+    const int left = TruncToInt(obj.x);
+    const int rightEdge = TruncToInt(obj.right);
+    const int row = TruncToInt(obj.bottom);
+    const int middle = WrapAdd(left, rightEdge) >> 1;
     PROBE best;
     int bestDist = 0;
     for (int i = 0; i < count; ++i) {
-        const int px = i == count - 1 ? rightEdge : left + i * step;
+        const int px = i == count - 1 ? rightEdge : WrapAdd(left, WrapMul(i, step));
         ProbeRowPoint(best, bestDist, px, row, middle, obj.faction);
     }
     return best.cell;
@@ -162,8 +158,8 @@ int cSceneStage::CollideLeft(cCharaBase& obj)
     if (PassesBlocks(obj)) {
         return 0;
     }
-    const int left = Trunc(obj.x);
-    const int kind = KindOf(FindEdgeCell(obj, left, Trunc(obj.y), left, Trunc(obj.bottom)), obj.faction);
+    const int left = TruncToInt(obj.x);
+    const int kind = KindOf(FindEdgeCell(obj, left, TruncToInt(obj.y), left, TruncToInt(obj.bottom)), obj.faction);
     if (kind == 0) {
         return 0;
     }
@@ -186,8 +182,9 @@ int cSceneStage::CollideRight(cCharaBase& obj)
     if (PassesBlocks(obj)) {
         return 0;
     }
-    const int rightEdge = Trunc(obj.right);
-    const int kind = KindOf(FindEdgeCell(obj, rightEdge, Trunc(obj.y), rightEdge, Trunc(obj.bottom)), obj.faction);
+    const int rightEdge = TruncToInt(obj.right);
+    const int kind =
+        KindOf(FindEdgeCell(obj, rightEdge, TruncToInt(obj.y), rightEdge, TruncToInt(obj.bottom)), obj.faction);
     if (kind == 0) {
         return 0;
     }
@@ -210,8 +207,8 @@ int cSceneStage::CollideFloor(cCharaBase& obj)
     if (PassesBlocks(obj)) {
         return 0;
     }
-    const int bottomEdge = Trunc(obj.bottom);
-    obj.floorCell = FindEdgeCell(obj, Trunc(obj.x), bottomEdge, Trunc(obj.right), bottomEdge);
+    const int bottomEdge = TruncToInt(obj.bottom);
+    obj.floorCell = FindEdgeCell(obj, TruncToInt(obj.x), bottomEdge, TruncToInt(obj.right), bottomEdge);
     const int kind = KindOf(obj.floorCell, obj.faction);
     if (kind == 0) {
         ++obj.noFloorCount;
@@ -253,8 +250,8 @@ int cSceneStage::CollideCeiling(cCharaBase& obj)
     if (PassesBlocks(obj)) {
         return 0;
     }
-    const int top = Trunc(obj.y);
-    const int kind = KindOf(FindEdgeCell(obj, Trunc(obj.x), top, Trunc(obj.right), top), obj.faction);
+    const int top = TruncToInt(obj.y);
+    const int kind = KindOf(FindEdgeCell(obj, TruncToInt(obj.x), top, TruncToInt(obj.right), top), obj.faction);
     if (kind == 0) {
         return 0;
     }
@@ -303,8 +300,8 @@ int cSceneStage::CollideMapYBoth(cCharaBase& obj)
     if (PassesBlocks(obj)) {
         return 0;
     }
-    const int bottomEdge = Trunc(obj.bottom);
-    const int cell = FindEdgeCell(obj, Trunc(obj.x), bottomEdge, Trunc(obj.right), bottomEdge);
+    const int bottomEdge = TruncToInt(obj.bottom);
+    const int cell = FindEdgeCell(obj, TruncToInt(obj.x), bottomEdge, TruncToInt(obj.right), bottomEdge);
     const int kind = KindOf(cell, obj.faction);
     if (kind != 0) {
         if (kind == 1 && KilledByBlocks(obj)) {
@@ -369,8 +366,9 @@ int cSceneStage::IsPlaceBlocked(cCharaBase& chara)
     if (PassesBlocks(chara)) {
         return 0;
     }
-    const int cell = FindCornerCell(Trunc(chara.x) >> kCellShift, Trunc(chara.y) >> kCellShift,
-                                    Trunc(chara.right) >> kCellShift, Trunc(chara.bottom) >> kCellShift, chara.faction);
+    const int cell =
+        FindCornerCell(TruncToInt(chara.x) >> kCellShift, TruncToInt(chara.y) >> kCellShift,
+                       TruncToInt(chara.right) >> kCellShift, TruncToInt(chara.bottom) >> kCellShift, chara.faction);
     if (KindOf(cell, chara.faction) != 0) {
         return 1;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/Int32Math.h"
 #include "core/ReportLog.h"
 #include "graphics/BackEnd.h"
 #include "graphics/BlendState.h"
@@ -29,11 +30,6 @@ constexpr double kSqrt2 = 1.4142135623730951;
 constexpr double kZoomPerPixel = 0.0015625;  // 1 / 640
 
 using ScrEffectHandler = int (*)(cScrEffectRun& run, int bDrawOnly);
-
-int Trunc(double v)
-{
-    return static_cast<int>(v);
-}
 
 DDSURFACEDATA* WorkSlot(int n)
 {
@@ -79,12 +75,12 @@ void PlayerCentre(int& cx, int& cy)
 // Distances from a centre to the farther vertical and the farther horizontal screen edge.
 int FarX(int cx)
 {
-    return cx < kScreenW / 2 ? kScreenW - cx : cx;
+    return cx < kScreenW / 2 ? WrapSub(kScreenW, cx) : cx;
 }
 
 int FarY(int cy)
 {
-    return cy < kScreenH / 2 ? kScreenH - cy : cy;
+    return cy < kScreenH / 2 ? WrapSub(kScreenH, cy) : cy;
 }
 
 // Divisions below 1 count as 1; the band is the side divided, rounded up.
@@ -109,8 +105,8 @@ int ScrEffectMove(cScrEffectRun& run, int bDrawOnly)
     DDBlt(&BackBuffer, run.nA, run.nB, kScreenW, kScreenH, work, 0, 0, 0);
     if (!bDrawOnly) {
         const double p1 = run.RunTenths();
-        run.nA = Trunc((run.Param(3) - run.Param(1)) / p1 * run.dValue + run.Param(1));
-        run.nB = Trunc((run.Param(4) - run.Param(2)) / p1 * run.dValue + run.Param(2));
+        run.nA = TruncToInt(WrapSub(run.Param(3), run.Param(1)) / p1 * run.dValue + run.Param(1));
+        run.nB = TruncToInt(WrapSub(run.Param(4), run.Param(2)) / p1 * run.dValue + run.Param(2));
     }
     return EndFrame(run, bDrawOnly, 0, run.RunTenths());
 }
@@ -141,11 +137,11 @@ int ScrEffectShakeX(cScrEffectRun& run, int bDrawOnly)
     BeginFrame(work, false);
     const double o = run.dOffset;
     if (o > 0) {
-        DDFillRectPal(&BackBuffer, 0, 0, Trunc(o + 1), kScreenH, kBackground);
+        DDFillRectPal(&BackBuffer, 0, 0, TruncToInt(o + 1), kScreenH, kBackground);
     } else if (o < 0) {
-        DDFillRectPal(&BackBuffer, Trunc(o + kScreenW), 0, Trunc(1 - o), kScreenH, kBackground);
+        DDFillRectPal(&BackBuffer, TruncToInt(o + kScreenW), 0, TruncToInt(1 - o), kScreenH, kBackground);
     }
-    DDBlt(&BackBuffer, Trunc(o), 0, kScreenW, kScreenH, work, 0, 0, 0);
+    DDBlt(&BackBuffer, TruncToInt(o), 0, kScreenW, kScreenH, work, 0, 0, 0);
     if (!bDrawOnly) {
         Swing(run);
     }
@@ -156,7 +152,7 @@ int ScrEffectShakeY(cScrEffectRun& run, int bDrawOnly)
 {
     DDSURFACEDATA* work = WorkSlot(kWorkA);
     BeginFrame(work, true);
-    DDBlt(&BackBuffer, 0, Trunc(run.dOffset), kScreenW, kScreenH, work, 0, 0, 0);
+    DDBlt(&BackBuffer, 0, TruncToInt(run.dOffset), kScreenW, kScreenH, work, 0, 0, 0);
     if (!bDrawOnly) {
         Swing(run);
     }
@@ -168,7 +164,7 @@ int Split(cScrEffectRun& run, int bDrawOnly, BOOL bVertical)
     DDSURFACEDATA* work = WorkSlot(kWorkA);
     BeginFrame(work, true);
     const int band = Band(bVertical ? kScreenW : kScreenH, run.Param(3));
-    DDBltSplit(&BackBuffer, 0, 0, kScreenW, kScreenH, band, Trunc(run.dValue), work, 0, 0, 0, bVertical);
+    DDBltSplit(&BackBuffer, 0, 0, kScreenW, kScreenH, band, TruncToInt(run.dValue), work, 0, 0, 0, bVertical);
     return EndFrame(run, bDrawOnly, run.Param(1), run.Param(2));
 }
 
@@ -224,7 +220,7 @@ int ScrEffectRotate(cScrEffectRun& run, int bDrawOnly)
     DDSURFACEDATA* work = WorkSlot(kWorkB);
     BeginFrame(work, true);
     DDBltRotate(&BackBuffer, kScreenW / 2, kScreenH / 2, kScreenW, kScreenH, kScreenW / 2, kScreenH / 2,
-                Trunc(run.dValue), work, 0, 0, 0);
+                TruncToInt(run.dValue), work, 0, 0, 0);
     return EndFrame(run, bDrawOnly, run.Param(1), run.Param(2));
 }
 
@@ -235,17 +231,17 @@ int ScrEffectCircle(cScrEffectRun& run, int bDrawOnly)
     int cx = 0;
     int cy = 0;
     PlayerCentre(cx, cy);
-    DDBltCircle(&BackBuffer, cx, cy, FarX(cx), FarY(cy), Trunc(run.dValue), run.Param(3), work, cx, cy, 0);
+    DDBltCircle(&BackBuffer, cx, cy, FarX(cx), FarY(cy), TruncToInt(run.dValue), run.Param(3), work, cx, cy, 0);
     return EndFrame(run, bDrawOnly, run.Param(1), run.Param(2));
 }
 
 // One axis of the zoomed window: its start, kept inside the screen.
 int ZoomWindowStart(int nCentre, int nHalf, int nScreen, double s)
 {
-    const int size = Trunc(nScreen / s);
-    int start = Trunc(nCentre - nHalf / s);
+    const int size = TruncToInt(nScreen / s);
+    int start = TruncToInt(nCentre - nHalf / s);
     if (start + size >= nScreen) {
-        start = Trunc(nScreen - nScreen / s);
+        start = TruncToInt(nScreen - nScreen / s);
     } else if (start < 0) {
         start = 0;
     }
@@ -263,11 +259,11 @@ int ScrEffectZoom(cScrEffectRun& run, int bDrawOnly)
         PlayerCentre(cx, cy);
         const int left = ZoomWindowStart(cx, kScreenW / 2, kScreenW, s);
         const int top = ZoomWindowStart(cy, kScreenH / 2, kScreenH, s);
-        DDStretchBlt(&BackBuffer, 0, 0, kScreenW, kScreenH, work, left, top, Trunc(kScreenW / s), Trunc(kScreenH / s),
-                     1);
+        DDStretchBlt(&BackBuffer, 0, 0, kScreenW, kScreenH, work, left, top, TruncToInt(kScreenW / s),
+                     TruncToInt(kScreenH / s), 1);
     } else if (s > 0.0) {
-        DDStretchBlt(&BackBuffer, Trunc((kScreenW - kScreenW * s) / 2), Trunc((kScreenH - kScreenH * s) / 2),
-                     Trunc(kScreenW * s), Trunc(kScreenH * s), work, 0, 0, kScreenW, kScreenH, 1);
+        DDStretchBlt(&BackBuffer, TruncToInt((kScreenW - kScreenW * s) / 2), TruncToInt((kScreenH - kScreenH * s) / 2),
+                     TruncToInt(kScreenW * s), TruncToInt(kScreenH * s), work, 0, 0, kScreenW, kScreenH, 1);
     }
     return EndFrame(run, bDrawOnly, run.Param(1), run.Param(2));
 }
@@ -278,14 +274,14 @@ int ScrEffectLens(cScrEffectRun& run, int bDrawOnly)
     int cx = 0;
     int cy = 0;
     PlayerCentre(cx, cy);
-    cx += run.Param(3);
-    cy += run.Param(4);
-    const int radius = Trunc(kSqrt2 * std::max(FarX(cx), FarY(cy)));
+    cx = WrapAdd(cx, run.Param(3));
+    cy = WrapAdd(cy, run.Param(4));
+    const int radius = TruncToInt(kSqrt2 * std::max(FarX(cx), FarY(cy)));
     // The square is cut to the work surface by the fill itself.
-    const int side = nScreenBpp == 16 ? 4 * radius : 2 * radius;
+    const int side = nScreenBpp == 16 ? WrapMul(4, radius) : WrapMul(2, radius);
     DDFillRectPal(work, 0, 0, side, side, 0);
     BeginFrame(work, true);
-    DDBltLens(&BackBuffer, cx, cy, radius, Trunc(run.dValue), work, cx, cy, 0, FALSE);
+    DDBltLens(&BackBuffer, cx, cy, radius, TruncToInt(run.dValue), work, cx, cy, 0, FALSE);
     return EndFrame(run, bDrawOnly, run.Param(1), run.Param(2));
 }
 
@@ -293,7 +289,7 @@ int ScrEffectMosaic(cScrEffectRun& run, int bDrawOnly)
 {
     DDSURFACEDATA* work = WorkSlot(kWorkB);
     BeginFrame(work, true);
-    DDMosaic(&BackBuffer, 0, 0, kScreenW, kScreenH, Trunc(run.dValue), work, 0, 0, 0);
+    DDMosaic(&BackBuffer, 0, 0, kScreenW, kScreenH, TruncToInt(run.dValue), work, 0, 0, 0);
     return EndFrame(run, bDrawOnly, run.Param(1), run.Param(2));
 }
 
