@@ -131,6 +131,14 @@ void FileChooserKey(FileChooser& chooser, ChooserCursor& cursor, int vk, bool bC
         HighlightChooserEntry(chooser, cursor, cursor.selected < 0 ? 0 : cursor.selected + step);
         break;
     }
+    case VK_SPACE:
+        // A button with the keyboard is pressed; elsewhere the space is text, which follows.
+        if (cursor.focus == ChooserFocus::Ok) {
+            PressChooserOk(chooser, cursor);
+        } else if (cursor.focus == ChooserFocus::Cancel) {
+            chooser.Cancel();
+        }
+        return;
     case VK_BACK: Backspace(chooser, cursor); break;
     case VK_RETURN: Enter(chooser, cursor); break;
     case VK_LEFT:
@@ -145,7 +153,8 @@ void FileChooserKey(FileChooser& chooser, ChooserCursor& cursor, int vk, bool bC
 void FileChooserText(FileChooser& chooser, ChooserCursor& cursor, std::string_view utf8)
 {
     std::string sjis;
-    if (chooser.AskingOverwrite() || !TypedLineText(utf8, sjis)) {
+    const bool bOnButton = cursor.focus == ChooserFocus::Ok || cursor.focus == ChooserFocus::Cancel;
+    if (chooser.AskingOverwrite() || bOnButton || !TypedLineText(utf8, sjis)) {
         return;
     }
     chooser.TypeName(cursor.bNameSelected ? sjis : chooser.Name() + sjis);

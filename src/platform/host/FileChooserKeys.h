@@ -6,12 +6,12 @@
 // typed name replaces it. Keys: Tab and Shift+Tab move through the name field, the list, the
 // Open (Save) button and Cancel; Up/Down/Page Up/Page Down move in the list and take the keyboard
 // there, and a file highlighted in the list fills the name field; Enter opens the highlighted
-// entry (list), accepts the name (name field, Open), or cancels (Cancel); Backspace erases the
-// name's last character, or the selected name, and in an empty name field (or elsewhere) goes to
-// the parent folder; Ctrl+A selects the whole name in the name field, so that the next typed text
-// replaces it; Esc cancels. In the overwrite question Y or Enter answers Yes, N or Esc No. Typed
-// text goes into the name field; text without a Shift-JIS form and control characters are
-// refused.
+// entry (list), accepts the name (name field, Open), or cancels (Cancel), and so does Space on a
+// button (text typed there goes nowhere); Backspace erases the name's last character, or the
+// selected name, and in an empty name field (or elsewhere) goes to the parent folder; Ctrl+A
+// selects the whole name in the name field, so that the next typed text replaces it; Esc cancels.
+// In the overwrite question Y or Enter answers Yes, N or Esc No. Typed text goes into the name
+// field; text without a Shift-JIS form and control characters are refused.
 //
 // Main thread only.
 #pragma once
