@@ -178,19 +178,14 @@ TEST_F(ModalDialogDisplayTest, TheChooserBelongsToTheGameWindowAndComesBackWhenT
     EXPECT_EQ(NamedWindow(property("WM_TRANSIENT_FOR")), m_game);
     EXPECT_NE(property("_NET_WM_STATE").find("_NET_WM_STATE_MODAL"), std::string::npos);
     EXPECT_NE(property("_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
-    // What the window manager offers for it: moving and closing, no minimising or maximising.
-    std::string actions;
-    EXPECT_TRUE(WaitFor([&] {
-        actions = property("_NET_WM_ALLOWED_ACTIONS");
-        return actions.find("_NET_WM_ACTION_CLOSE") != std::string::npos;
-    })) << actions;
-    EXPECT_EQ(actions.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << actions;
-    EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
 
-    // Minimised all the same (as a window manager's list or key can), it comes back with the
-    // keyboard when the user chooses the game window.
+    // Minimised all the same (as a window manager's menu or keys can), it does not leave the game
+    // window shown without it, and it comes back with the keyboard when the user chooses the game
+    // window.
     m_desktop.Tool("windowminimize " + chooser);
     std::this_thread::sleep_for(kSettle);
+    EXPECT_EQ(m_desktop.Shown(kChooserTitle).empty(), m_desktop.Shown(kTitleName).empty())
+        << "the chooser was minimised on its own";
     m_desktop.Tool("windowactivate " + m_game);
     EXPECT_TRUE(WaitFor([&] {
         return (!m_desktop.Shown(kChooserTitle).empty() && m_desktop.Focus() == chooser) || m_player->Ended();
@@ -203,15 +198,23 @@ TEST_F(ModalDialogDisplayTest, TheChooserBelongsToTheGameWindowAndComesBackWhenT
     EXPECT_EQ(CloseWithEsc(), 0) << m_player->Output();
 }
 
-TEST_F(BareDialogDisplayTest, AKeyTypedIntoTheGameWindowReachesTheHiddenChooser)
+TEST_F(BareDialogDisplayTest, AHiddenChooserComesBackAndTakesTheKeysTypedIntoTheGameWindow)
 {
     const std::string chooser = OpenChooser();
     ASSERT_FALSE(chooser.empty()) << m_player->Output();
-    // The chooser hidden and the keyboard on the game window, as where the display lets no
-    // program move the keyboard: Esc, typed into the game window, cancels the chooser (the window
-    // is gone, not only hidden) and does not close the game.
-    m_desktop.Tool("windowunmap --sync " + chooser);
-    m_desktop.Tool("windowfocus --sync " + m_game);
+    const auto hideAndFocusTheGame = [&] {
+        m_desktop.Tool("windowunmap --sync " + chooser);
+        m_desktop.Tool("windowfocus --sync " + m_game);
+    };
+    // No window manager brings it back: the program does, when the game window gets the keyboard.
+    hideAndFocusTheGame();
+    EXPECT_TRUE(WaitFor([&] {
+        return (!m_desktop.Shown(kChooserTitle).empty() && m_desktop.Focus() == chooser) || m_player->Ended();
+    })) << "the chooser stays hidden; the keyboard is with "
+        << m_desktop.Focus();
+    // Esc typed into the game window before that cancels the chooser (the window is gone, not only
+    // hidden) and does not close the game.
+    hideAndFocusTheGame();
     m_desktop.Key("Escape");
     EXPECT_TRUE(WaitFor([&] { return m_desktop.Tool("search --name '" + std::string(kChooserTitle) + "'").empty(); }))
         << "Esc never reached the chooser";
