@@ -171,13 +171,15 @@ Uint32 EventWindow(const SDL_Event& ev)
 // An event of another window of the program (the game window) while a dialog runs. The dialogs
 // are modal: a click on the window below, or the keyboard given to it (as a window manager does
 // on that click), shows the dialog again (a window manager may have let the user minimise it)
-// and hands the keyboard back to it. A window uncovered, by a chooser that
-// has just closed say, shows its picture again: the game waits for the dialog and draws nothing
-// new meanwhile.
+// and hands the keyboard back to it. A window uncovered, by a chooser that has just closed say,
+// shows its picture again: the game waits for the dialog and draws nothing new meanwhile.
 void OtherWindowEvent(const SDL_Event& ev, PictureWindow& dialog)
 {
     const bool bWindowEvent = ev.type == SDL_WINDOWEVENT;
-    if (ev.type == SDL_MOUSEBUTTONDOWN || (bWindowEvent && ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+    // The game window's close box is such a click too: the dialog has to be answered first.
+    const bool bChosen =
+        bWindowEvent && (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_CLOSE);
+    if (ev.type == SDL_MOUSEBUTTONDOWN || bChosen) {
         dialog.TakeKeyboard();
     } else if (bWindowEvent &&
                (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
