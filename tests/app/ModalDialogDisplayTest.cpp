@@ -1,10 +1,14 @@
 // The program's dialogs on an X display with a window manager (openbox on a private Xvfb server),
-// driven with real key presses and clicks (xdotool): the replay save chooser, opened by F1 in a
-// stage, stays modal when the game window is clicked, takes a typed name in place of the one it
-// proposes after Ctrl+A, and leaves the game window drawn again behind the box that follows it.
+// and on one without, driven with real key presses and clicks (xdotool): the replay save chooser,
+// opened by F1 in a stage, stays modal when the game window is clicked, takes a typed name in place
+// of the one it proposes after Ctrl+A, and leaves the game window drawn again behind the box that
+// follows it; it is a modal dialog of the game window that the window manager offers no way to
+// minimise on its own, comes back when the game window is chosen, and takes the keys typed into
+// the game window while it is open.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,7 +32,9 @@ constexpr const char* kChooserTitle = "Save replay file";
 // Time for the window manager and the program to act on a click before the test looks.
 constexpr auto kSettle = std::chrono::milliseconds(700);
 
-class ModalDialogDisplayTest : public ::testing::Test {
+// bWindowManager: openbox runs on the display.
+template <bool bWindowManager>
+class DialogDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -79,11 +85,14 @@ protected:
         return m_player->Wait(0);
     }
 
-    XDesktop m_desktop{true};
+    XDesktop m_desktop{bWindowManager};
     testsupport::GameFolder m_folder;
     std::unique_ptr<PlayerProcess> m_player;
     std::string m_game;
 };
+
+using ModalDialogDisplayTest = DialogDisplayTest<true>;
+using BareDialogDisplayTest = DialogDisplayTest<false>;
 
 TEST_F(ModalDialogDisplayTest, AClickOnTheGameWindowGivesTheKeyboardBackToTheOpenChooser)
 {
@@ -151,6 +160,66 @@ TEST_F(ModalDialogDisplayTest, CtrlAReplacesTheProposedNameAndTheGameIsDrawnAgai
     EXPECT_LT(stale, uncovered / 5) << stale << " of " << uncovered << " pixels still show the chooser";
     m_desktop.Key("Return");
     EXPECT_TRUE(WaitFor([&] { return m_desktop.Shown(".").size() == 1 || m_player->Ended(); }));
+    EXPECT_EQ(CloseWithEsc(), 0) << m_player->Output();
+}
+
+// The window an X property names, as xdotool gives window ids (decimal); "" when it names none.
+std::string NamedWindow(const std::string& xprop)
+{
+    const std::size_t at = xprop.find("# 0x");
+    return at == std::string::npos ? "" : std::to_string(std::strtoul(xprop.c_str() + at + 2, nullptr, 16));
+}
+
+TEST_F(ModalDialogDisplayTest, TheChooserBelongsToTheGameWindowAndComesBackWhenTheGameWindowIsChosen)
+{
+    const std::string chooser = OpenChooser();
+    ASSERT_FALSE(chooser.empty()) << m_player->Output();
+    const auto property = [&](const char* name) { return m_desktop.Run("xprop -id " + chooser + " " + name); };
+    EXPECT_EQ(NamedWindow(property("WM_TRANSIENT_FOR")), m_game);
+    EXPECT_NE(property("_NET_WM_STATE").find("_NET_WM_STATE_MODAL"), std::string::npos);
+    EXPECT_NE(property("_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
+
+    // Minimised all the same (as a window manager's menu or keys can), it does not leave the game
+    // window shown without it, and it comes back with the keyboard when the user chooses the game
+    // window.
+    m_desktop.Tool("windowminimize " + chooser);
+    std::this_thread::sleep_for(kSettle);
+    EXPECT_EQ(m_desktop.Shown(kChooserTitle).empty(), m_desktop.Shown(kTitleName).empty())
+        << "the chooser was minimised on its own";
+    m_desktop.Tool("windowactivate " + m_game);
+    EXPECT_TRUE(WaitFor([&] {
+        return (!m_desktop.Shown(kChooserTitle).empty() && m_desktop.Focus() == chooser) || m_player->Ended();
+    })) << "the chooser stays minimised; the keyboard is with "
+        << m_desktop.Focus();
+    m_desktop.Key("Escape");
+    EXPECT_TRUE(WaitFor([&] { return m_desktop.Shown(kChooserTitle).empty(); })) << "Esc never reached the chooser";
+    std::this_thread::sleep_for(kSettle);
+    EXPECT_FALSE(m_player->Ended()) << m_player->Output();
+    EXPECT_EQ(CloseWithEsc(), 0) << m_player->Output();
+}
+
+TEST_F(BareDialogDisplayTest, AHiddenChooserComesBackAndTakesTheKeysTypedIntoTheGameWindow)
+{
+    const std::string chooser = OpenChooser();
+    ASSERT_FALSE(chooser.empty()) << m_player->Output();
+    const auto hideAndFocusTheGame = [&] {
+        m_desktop.Tool("windowunmap --sync " + chooser);
+        m_desktop.Tool("windowfocus --sync " + m_game);
+    };
+    // No window manager brings it back: the program does, when the game window gets the keyboard.
+    hideAndFocusTheGame();
+    EXPECT_TRUE(WaitFor([&] {
+        return (!m_desktop.Shown(kChooserTitle).empty() && m_desktop.Focus() == chooser) || m_player->Ended();
+    })) << "the chooser stays hidden; the keyboard is with "
+        << m_desktop.Focus();
+    // Esc typed into the game window before that cancels the chooser (the window is gone, not only
+    // hidden) and does not close the game.
+    hideAndFocusTheGame();
+    m_desktop.Key("Escape");
+    EXPECT_TRUE(WaitFor([&] { return m_desktop.Tool("search --name '" + std::string(kChooserTitle) + "'").empty(); }))
+        << "Esc never reached the chooser";
+    std::this_thread::sleep_for(kSettle);
+    EXPECT_FALSE(m_player->Ended()) << m_player->Output();
     EXPECT_EQ(CloseWithEsc(), 0) << m_player->Output();
 }
 

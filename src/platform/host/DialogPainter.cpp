@@ -128,14 +128,34 @@ void PaintEdit(Canvas& canvas, FontFace& font, const DialogRun& dialog, const Dl
     canvas.Text(font, pen, textY, std::string_view(text).substr(static_cast<std::size_t>(selEnd)), kInk);
 }
 
+// A check box's square or a radio button's circle, with its mark when checked.
 void PaintMark(Canvas& canvas, const ItemBox& b, bool bRound, bool bChecked)
 {
     const int size = std::min(b.h, 11);
     const int y = b.y + (b.h - size) / 2;
-    canvas.Fill(b.x, y, size, size, kWhite);
-    canvas.Frame(b.x, y, size, size, bRound ? kInk : kShadow);
-    if (bChecked) {
-        canvas.Fill(b.x + 3, y + 3, size - 6, size - 6, kInk);
+    if (!bRound) {
+        canvas.Fill(b.x, y, size, size, kWhite);
+        canvas.Frame(b.x, y, size, size, kShadow);
+        if (bChecked) {
+            canvas.Fill(b.x + 3, y + 3, size - 6, size - 6, kInk);
+        }
+        return;
+    }
+    // Pixel centres against the circle's centre, in half pixels so that all stays whole.
+    const int radius = size;  // half pixels
+    for (int row = 0; row < size; ++row) {
+        for (int col = 0; col < size; ++col) {
+            const int dx = 2 * col + 1 - size;
+            const int dy = 2 * row + 1 - size;
+            const int d2 = dx * dx + dy * dy;
+            if (d2 > radius * radius) {
+                continue;
+            }
+            const int inner = radius - 3;  // the ring is about a pixel and a half thick
+            const int dot = radius - 6;
+            const std::uint32_t colour = d2 > inner * inner ? kShadow : (bChecked && d2 <= dot * dot ? kInk : kWhite);
+            canvas.Fill(b.x + col, y + row, 1, 1, colour);
+        }
     }
 }
 
@@ -173,7 +193,8 @@ HostFrame PaintDialog(const DialogRun& dialog)
         case DlgItemKind::PushButton:
         case DlgItemKind::DefPushButton: {
             canvas.Fill(b.x, b.y, b.w, b.h, 0xE1E1E1);
-            const bool bDefault = item.kind == DlgItemKind::DefPushButton;
+            // The default border goes with the focus among the buttons: it marks what Enter presses.
+            const bool bDefault = dialog.DefaultButton() == item.id;
             canvas.Frame(b.x, b.y, b.w, b.h, bFocused ? kFocus : (bDefault ? kInk : kShadow), bDefault ? 2 : 1);
             const int textWidth = std::min(font.TextWidth(text), b.w - 4);
             canvas.Text(font, b.x + (b.w - textWidth) / 2, textY, text, kInk, b.w - 4);
@@ -228,10 +249,11 @@ bool Inside(const ItemBox& b, int x, int y)
     return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
 }
 
-void Button(Canvas& canvas, FontFace& font, const ItemBox& b, std::string_view text, bool bDefault)
+void Button(Canvas& canvas, FontFace& font, const ItemBox& b, std::string_view text, bool bDefault,
+            bool bFocused = false)
 {
     canvas.Fill(b.x, b.y, b.w, b.h, 0xE1E1E1);
-    canvas.Frame(b.x, b.y, b.w, b.h, bDefault ? kInk : kShadow, bDefault ? 2 : 1);
+    canvas.Frame(b.x, b.y, b.w, b.h, bFocused ? kFocus : (bDefault ? kInk : kShadow), bDefault ? 2 : 1);
     canvas.Text(font, b.x + (b.w - font.TextWidth(text)) / 2, b.y + (b.h - font.CellHeight()) / 2, text, kInk);
 }
 
@@ -257,8 +279,11 @@ HostFrame PaintFileChooser(const FileChooser& chooser, const ChooserCursor& curs
     canvas.Frame(0, 0, kChooserWidth, kChooserHeight, kShadow);
     canvas.Text(font, 10, kCaptionHeight + 6, chooser.ShownFolder(), kInk, kChooserWidth - 20);
 
+    const bool bListFocused = cursor.focus == ChooserFocus::List;
+    const bool bNameFocused = cursor.focus == ChooserFocus::Name;
     canvas.Fill(10, kListTop, kChooserWidth - 20, kChooserRows * kRowHeight, kWhite);
-    canvas.Frame(10, kListTop, kChooserWidth - 20, kChooserRows * kRowHeight, kShadow);
+    canvas.Frame(10, kListTop, kChooserWidth - 20, kChooserRows * kRowHeight, bListFocused ? kFocus : kShadow,
+                 bListFocused ? 2 : 1);
     const auto& entries = chooser.Entries();
     for (int row = 0; row < kChooserRows; ++row) {
         const int index = cursor.top + row;
@@ -267,7 +292,7 @@ HostFrame PaintFileChooser(const FileChooser& chooser, const ChooserCursor& curs
         }
         const int y = kListTop + row * kRowHeight;
         if (index == cursor.selected) {
-            canvas.Fill(11, y + 1, kChooserWidth - 22, kRowHeight - 2, cursor.bNameFocused ? 0xDDDDDD : kSelection);
+            canvas.Fill(11, y + 1, kChooserWidth - 22, kRowHeight - 2, bListFocused ? kSelection : 0xDDDDDD);
         }
         const FindEntry& entry = entries[static_cast<std::size_t>(index)];
         const std::string label = entry.bDirectory ? "[" + entry.name + "]" : entry.name;
@@ -276,20 +301,23 @@ HostFrame PaintFileChooser(const FileChooser& chooser, const ChooserCursor& curs
 
     const ItemBox nameBox{10, kNameTop, kChooserWidth - 20, 22};
     canvas.Fill(nameBox.x, nameBox.y, nameBox.w, nameBox.h, kWhite);
-    canvas.Frame(nameBox.x, nameBox.y, nameBox.w, nameBox.h, cursor.bNameFocused ? kFocus : kShadow);
+    canvas.Frame(nameBox.x, nameBox.y, nameBox.w, nameBox.h, bNameFocused ? kFocus : kShadow);
     const int nameY = nameBox.y + (nameBox.h - font.CellHeight()) / 2;
-    if (cursor.bNameFocused && cursor.bNameSelected) {
+    if (bNameFocused && cursor.bNameSelected) {
         canvas.Fill(nameBox.x + 4, nameY, std::min(font.TextWidth(chooser.Name()), nameBox.w - 8), font.CellHeight(),
                     kSelection);
     }
     const int pen = canvas.Text(font, nameBox.x + 4, nameY, chooser.Name(), kInk, nameBox.w - 8);
-    if (cursor.bNameFocused) {
+    if (bNameFocused) {
         canvas.Fill(pen, nameBox.y + 3, 1, nameBox.h - 6, kInk);
     }
     canvas.Text(font, 10, kNameTop + 28, chooser.Request().filterName, kShadow, kChooserWidth - 20);
     canvas.Text(font, 10, kButtonTop + 4, NoticeText(chooser.Notice()), 0xC00000, kOkBox.x - 20);
-    Button(canvas, font, kOkBox, chooser.Request().bSave ? "Save" : "Open", true);
-    Button(canvas, font, kCancelBox, "Cancel", false);
+    // As in the dialogs, the default border marks what Enter presses: Cancel once it has the focus.
+    const bool bCancelFocused = cursor.focus == ChooserFocus::Cancel;
+    Button(canvas, font, kOkBox, chooser.Request().bSave ? "Save" : "Open", !bCancelFocused,
+           cursor.focus == ChooserFocus::Ok);
+    Button(canvas, font, kCancelBox, "Cancel", bCancelFocused, bCancelFocused);
 
     if (chooser.AskingOverwrite()) {
         canvas.Fill(kQuestionBox.x, kQuestionBox.y, kQuestionBox.w, kQuestionBox.h, kFace);

@@ -27,13 +27,16 @@ HostFrame PaintDialog(const DialogRun& dialog);
 // The item under (x, y) of PaintDialog's picture, 0 for none.
 int DialogItemAt(const DialogRun& dialog, int x, int y);
 
+// Where the chooser's keyboard goes, in the order Tab moves through them.
+enum class ChooserFocus { Name, List, Ok, Cancel };
+
 // What a chooser driver adds to the chooser's own state: the highlighted entry, the first entry
 // shown, where the keyboard goes, and whether the name field's text is selected (typed text then
 // replaces it).
 struct ChooserCursor {
     int selected = -1;  // index into the entries, -1 for none
     int top = 0;
-    bool bNameFocused = true;
+    ChooserFocus focus = ChooserFocus::Name;
     bool bNameSelected = false;
 };
 HostFrame PaintFileChooser(const FileChooser& chooser, const ChooserCursor& cursor);

@@ -39,9 +39,9 @@ std::string WithoutLastChar(const std::string& name)
 
 void Backspace(FileChooser& chooser, ChooserCursor& cursor)
 {
-    if (!cursor.bNameFocused || chooser.Name().empty()) {
+    if (cursor.focus != ChooserFocus::Name || chooser.Name().empty()) {
         chooser.Up();
-        cursor = ChooserCursor{-1, 0, cursor.bNameFocused};
+        cursor = ChooserCursor{-1, 0, cursor.focus};
     } else {
         chooser.TypeName(cursor.bNameSelected ? std::string() : WithoutLastChar(chooser.Name()));
     }
@@ -49,43 +49,96 @@ void Backspace(FileChooser& chooser, ChooserCursor& cursor)
 
 void Enter(FileChooser& chooser, ChooserCursor& cursor)
 {
-    const int count = static_cast<int>(chooser.Entries().size());
-    if (!cursor.bNameFocused && cursor.selected >= 0 && cursor.selected < count) {
-        const std::string name = chooser.Entries()[static_cast<std::size_t>(cursor.selected)].name;
-        chooser.Activate(name);
-        cursor = ChooserCursor{-1, 0, false};
-    } else {
+    switch (cursor.focus) {
+    case ChooserFocus::Cancel: chooser.Cancel(); break;
+    case ChooserFocus::List:
+        if (cursor.selected >= 0 && cursor.selected < static_cast<int>(chooser.Entries().size())) {
+            const std::string name = chooser.Entries()[static_cast<std::size_t>(cursor.selected)].name;
+            chooser.Activate(name);
+            cursor = ChooserCursor{-1, 0, ChooserFocus::List};
+            break;
+        }
+        [[fallthrough]];
+    case ChooserFocus::Name:
+    case ChooserFocus::Ok:
         chooser.Accept();
-        cursor = ChooserCursor{-1, 0, true};
+        cursor = ChooserCursor{-1, 0, ChooserFocus::Name};
+        break;
     }
+}
+
+ChooserFocus NextFocus(ChooserFocus focus, bool bBack)
+{
+    constexpr int kCount = 4;
+    const int step = bBack ? kCount - 1 : 1;
+    return static_cast<ChooserFocus>((static_cast<int>(focus) + step) % kCount);
 }
 
 }  // namespace
 
-void FileChooserKey(FileChooser& chooser, ChooserCursor& cursor, int vk, bool bCtrl)
+ChooserCursor OpeningChooserCursor(const FileChooser& chooser)
+{
+    ChooserCursor cursor;
+    cursor.bNameSelected = !chooser.Name().empty();
+    return cursor;
+}
+
+void HighlightChooserEntry(FileChooser& chooser, ChooserCursor& cursor, int entry)
+{
+    const int count = static_cast<int>(chooser.Entries().size());
+    cursor.focus = ChooserFocus::List;
+    cursor.selected = entry;
+    KeepSelectionShown(cursor, count);
+    if (cursor.selected >= 0) {
+        const FindEntry& chosen = chooser.Entries()[static_cast<std::size_t>(cursor.selected)];
+        if (!chosen.bDirectory) {
+            chooser.TypeName(chosen.name);
+        }
+    }
+}
+
+void PressChooserOk(FileChooser& chooser, ChooserCursor& cursor)
+{
+    const int count = static_cast<int>(chooser.Entries().size());
+    if (cursor.focus == ChooserFocus::List && cursor.selected >= 0 && cursor.selected < count &&
+        chooser.Entries()[static_cast<std::size_t>(cursor.selected)].bDirectory) {
+        chooser.Activate(std::string(chooser.Entries()[static_cast<std::size_t>(cursor.selected)].name));
+        cursor = ChooserCursor{-1, 0, ChooserFocus::List};
+    } else {
+        chooser.Accept();
+    }
+}
+
+void FileChooserKey(FileChooser& chooser, ChooserCursor& cursor, int vk, bool bCtrl, bool bShift)
 {
     if (chooser.AskingOverwrite()) {
         AnswerOverwrite(chooser, vk);
         return;
     }
     if (bCtrl && vk == 'A') {
-        cursor.bNameFocused = true;
+        cursor.focus = ChooserFocus::Name;
         cursor.bNameSelected = !chooser.Name().empty();
         return;
     }
     switch (vk) {
     case VK_ESCAPE: chooser.Cancel(); return;
-    case VK_TAB: cursor.bNameFocused = !cursor.bNameFocused; break;
+    case VK_TAB: cursor.focus = NextFocus(cursor.focus, bShift); break;
     case VK_UP:
     case VK_DOWN:
     case VK_PRIOR:
     case VK_NEXT: {
         const int step = vk == VK_UP ? -1 : vk == VK_DOWN ? 1 : vk == VK_PRIOR ? -kChooserRows : kChooserRows;
-        cursor.bNameFocused = false;
-        cursor.selected = cursor.selected < 0 ? 0 : cursor.selected + step;
-        KeepSelectionShown(cursor, static_cast<int>(chooser.Entries().size()));
+        HighlightChooserEntry(chooser, cursor, cursor.selected < 0 ? 0 : cursor.selected + step);
         break;
     }
+    case VK_SPACE:
+        // A button with the keyboard is pressed; elsewhere the space is text, which follows.
+        if (cursor.focus == ChooserFocus::Ok) {
+            PressChooserOk(chooser, cursor);
+        } else if (cursor.focus == ChooserFocus::Cancel) {
+            chooser.Cancel();
+        }
+        return;
     case VK_BACK: Backspace(chooser, cursor); break;
     case VK_RETURN: Enter(chooser, cursor); break;
     case VK_LEFT:
@@ -100,10 +153,11 @@ void FileChooserKey(FileChooser& chooser, ChooserCursor& cursor, int vk, bool bC
 void FileChooserText(FileChooser& chooser, ChooserCursor& cursor, std::string_view utf8)
 {
     std::string sjis;
-    if (chooser.AskingOverwrite() || !TypedLineText(utf8, sjis)) {
+    const bool bOnButton = cursor.focus == ChooserFocus::Ok || cursor.focus == ChooserFocus::Cancel;
+    if (chooser.AskingOverwrite() || bOnButton || !TypedLineText(utf8, sjis)) {
         return;
     }
     chooser.TypeName(cursor.bNameSelected ? sjis : chooser.Name() + sjis);
-    cursor.bNameFocused = true;
+    cursor.focus = ChooserFocus::Name;
     cursor.bNameSelected = false;
 }

@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "platform/host/DialogPainter.h"
+#include "platform/host/DialogWindowHints.h"
 #include "platform/host/FileChooserKeys.h"
+#include "platform/host/SdlHost.h"
 #include "platform/host/SdlKeyMap.h"
 #include "platform/host/X11ErrorGuard.h"
 #include "platform/hostapi/Host.h"
@@ -27,8 +29,15 @@ struct TextureDeleter {
     void operator()(SDL_Texture* p) const { SDL_DestroyTexture(p); }
 };
 
+// The game window the dialogs belong to; nullptr without one.
+SDL_Window* GameWindow()
+{
+    auto* host = dynamic_cast<SdlHost*>(&GetHost());
+    return host != nullptr ? host->Window() : nullptr;
+}
+
 // A window showing pictures of one size; picture rows above skipRows are left out (a caption the
-// window's own frame already shows).
+// window's own frame already shows). A modal dialog of the game window.
 class PictureWindow {
 public:
     bool Open(const std::string& titleSjis, int x, int y, int width, int height)
@@ -39,7 +48,7 @@ public:
         }
         GuardX11Errors();
         m_window.reset(SDL_CreateWindow(Cp932ToUtf8(titleSjis).c_str(), x, y, width, height,
-                                        SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP));
+                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP));
         if (!m_window) {
             std::fprintf(stderr, "SDL: the dialog window could not be opened: %s\n", SDL_GetError());
             return false;
@@ -57,15 +66,61 @@ public:
         }
         m_width = width;
         m_height = height;
+        SDL_Window* const owner = GameWindow();
+        MakeDialogOf(m_window.get(), owner, false);
+        SDL_ShowWindow(m_window.get());
+        MakeDialogOf(m_window.get(), owner, true);
+        m_openedAt = SDL_GetTicks();
         TakeKeyboard();
         SDL_StartTextInput();
         return true;
     }
+    // Shows the dialog again (restored where it was minimised, raised) and gives it the keyboard
+    // as soon as the display lets it.
     void TakeKeyboard()
     {
-        SDL_RaiseWindow(m_window.get());
-        if (SDL_SetWindowInputFocus(m_window.get()) != 0) {
-            std::fprintf(stderr, "SDL: the keyboard focus could not be set on a dialog: %s\n", SDL_GetError());
+        BringBackDialog(m_window.get());
+        m_bFocusPending = true;
+        TryFocus();
+    }
+    // Sets the keyboard focus when it is still owed and can be set now. An X window that is
+    // mapped but not yet shown (its frame not yet mapped) refuses the focus with an error.
+    void TryFocus()
+    {
+        if (!m_bFocusPending) {
+            return;
+        }
+        switch (DialogFocusChance(m_window.get())) {
+        case FocusChance::Later: return;
+        case FocusChance::Never: break;  // keys that reach the game window are routed here instead
+        case FocusChance::Now:
+            if (SDL_SetWindowInputFocus(m_window.get()) != 0) {
+                std::fprintf(stderr, "SDL: the keyboard focus could not be set on a dialog: %s\n", SDL_GetError());
+            }
+            break;
+        }
+        m_bFocusPending = false;
+    }
+    // The dialog window's own show, expose and focus events.
+    void OwnWindowEvent(const SDL_WindowEvent& ev)
+    {
+        if (ev.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            m_bFocusPending = false;
+        } else if (ev.event == SDL_WINDOWEVENT_SHOWN || ev.event == SDL_WINDOWEVENT_EXPOSED ||
+                   ev.event == SDL_WINDOWEVENT_RESTORED) {
+            TryFocus();
+        }
+    }
+    // Whether an event of another window of the program is the user's typing meant for the dialog:
+    // a key pressed (not its repeat) or text typed after the dialog opened. The dialog is modal,
+    // also where the display does not let it take the keyboard.
+    bool TakesTypingOf(const SDL_Event& ev) const
+    {
+        switch (ev.type) {
+        case SDL_KEYDOWN: return ev.key.repeat == 0 && SDL_TICKS_PASSED(ev.key.timestamp, m_openedAt);
+        case SDL_TEXTINPUT: return SDL_TICKS_PASSED(ev.text.timestamp, m_openedAt);
+        case SDL_TEXTEDITING: return SDL_TICKS_PASSED(ev.edit.timestamp, m_openedAt);
+        default: return false;
         }
     }
     ~PictureWindow()
@@ -94,6 +149,8 @@ private:
     std::unique_ptr<SDL_Texture, TextureDeleter> m_texture;
     int m_width = 0;
     int m_height = 0;
+    Uint32 m_openedAt = 0;
+    bool m_bFocusPending = false;
 };
 
 // The window an event belongs to, 0 for events of no window.
@@ -113,18 +170,40 @@ Uint32 EventWindow(const SDL_Event& ev)
 
 // An event of another window of the program (the game window) while a dialog runs. The dialogs
 // are modal: a click on the window below, or the keyboard given to it (as a window manager does
-// on that click), hands the keyboard back to the dialog. A window uncovered, by a chooser that
-// has just closed say, shows its picture again: the game waits for the dialog and draws nothing
-// new meanwhile.
+// on that click), shows the dialog again (a window manager may have let the user minimise it)
+// and hands the keyboard back to it. A window uncovered, by a chooser that has just closed say,
+// shows its picture again: the game waits for the dialog and draws nothing new meanwhile.
 void OtherWindowEvent(const SDL_Event& ev, PictureWindow& dialog)
 {
     const bool bWindowEvent = ev.type == SDL_WINDOWEVENT;
-    if (ev.type == SDL_MOUSEBUTTONDOWN || (bWindowEvent && ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+    // The game window's close box is such a click too: the dialog has to be answered first.
+    const bool bChosen =
+        bWindowEvent && (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_CLOSE);
+    if (ev.type == SDL_MOUSEBUTTONDOWN || bChosen) {
         dialog.TakeKeyboard();
     } else if (bWindowEvent &&
                (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
         GetHost().Repaint();
     }
+}
+
+// Whether the dialog's run takes the event as its own: its window's events, and the typing that
+// reached another window of the program while the dialog is open (the dialog is shown and
+// raised again then). Other windows' events go to OtherWindowEvent.
+bool ForTheDialog(const SDL_Event& ev, PictureWindow& dialog)
+{
+    if (EventWindow(ev) == dialog.Id()) {
+        if (ev.type == SDL_WINDOWEVENT) {
+            dialog.OwnWindowEvent(ev.window);
+        }
+        return true;
+    }
+    if (dialog.TakesTypingOf(ev)) {
+        dialog.TakeKeyboard();
+        return true;
+    }
+    OtherWindowEvent(ev, dialog);
+    return false;
 }
 
 // A quit request that ended a run is the program's too: put it back for the host to see.
@@ -159,6 +238,7 @@ void SdlDialogDriver::Run(DialogRun& dialog)
     while (!dialog.Ended()) {
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, 100) == 0) {
+            window.TryFocus();
             window.Show(PaintDialog(dialog), skip);
             continue;
         }
@@ -167,8 +247,7 @@ void SdlDialogDriver::Run(DialogRun& dialog)
             dialog.CloseRequest();
             continue;
         }
-        if (EventWindow(ev) != window.Id()) {
-            OtherWindowEvent(ev, window);
+        if (!ForTheDialog(ev, window)) {
             continue;
         }
         switch (ev.type) {
@@ -204,12 +283,12 @@ void SdlDialogDriver::Run(DialogRun& dialog)
 
 void SdlFileChooserDriver::Run(FileChooser& chooser)
 {
-    ChooserCursor cursor;
     PictureWindow window;
     if (!window.Open(chooser.Request().title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kChooserWidth,
                      kChooserHeight - kCaptionHeight)) {
         return;
     }
+    ChooserCursor cursor = OpeningChooserCursor(chooser);
     Uint32 lastClick = 0;
     int lastEntry = -1;
     bool bQuit = false;
@@ -217,6 +296,7 @@ void SdlFileChooserDriver::Run(FileChooser& chooser)
         window.Show(PaintFileChooser(chooser, cursor), kCaptionHeight);
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, 100) == 0) {
+            window.TryFocus();
             continue;
         }
         if (ev.type == SDL_QUIT) {
@@ -224,8 +304,7 @@ void SdlFileChooserDriver::Run(FileChooser& chooser)
             chooser.Cancel();
             continue;
         }
-        if (EventWindow(ev) != window.Id()) {
-            OtherWindowEvent(ev, window);
+        if (!ForTheDialog(ev, window)) {
             continue;
         }
         switch (ev.type) {
@@ -236,7 +315,7 @@ void SdlFileChooserDriver::Run(FileChooser& chooser)
             break;
         case SDL_KEYDOWN:
             FileChooserKey(chooser, cursor, GenericVk(SdlScancodeToVk(ev.key.keysym.scancode)),
-                           (ev.key.keysym.mod & KMOD_CTRL) != 0);
+                           (ev.key.keysym.mod & KMOD_CTRL) != 0, (ev.key.keysym.mod & KMOD_SHIFT) != 0);
             break;
         case SDL_TEXTINPUT: FileChooserText(chooser, cursor, ev.text.text); break;
         case SDL_MOUSEBUTTONDOWN: {
@@ -250,29 +329,16 @@ void SdlFileChooserDriver::Run(FileChooser& chooser)
                 const bool bDouble = entry == lastEntry && ev.button.timestamp - lastClick < 500;
                 lastClick = ev.button.timestamp;
                 lastEntry = entry;
-                cursor.selected = entry;
-                cursor.bNameFocused = false;
-                const FindEntry& chosen = chooser.Entries()[static_cast<std::size_t>(entry)];
-                if (!chosen.bDirectory) {
-                    chooser.TypeName(chosen.name);
-                }
+                HighlightChooserEntry(chooser, cursor, entry);
                 if (bDouble) {
-                    chooser.Activate(std::string(chosen.name));
-                    cursor = ChooserCursor{-1, 0, false};
+                    chooser.Activate(std::string(chooser.Entries()[static_cast<std::size_t>(entry)].name));
+                    cursor = ChooserCursor{-1, 0, ChooserFocus::List};
                     lastEntry = -1;
                 }
                 break;
             }
-            case ChooserArea::Name: cursor.bNameFocused = true; break;
-            case ChooserArea::Ok:
-                if (!cursor.bNameFocused && cursor.selected >= 0 &&
-                    chooser.Entries()[static_cast<std::size_t>(cursor.selected)].bDirectory) {
-                    chooser.Activate(std::string(chooser.Entries()[static_cast<std::size_t>(cursor.selected)].name));
-                    cursor = ChooserCursor{-1, 0, false};
-                } else {
-                    chooser.Accept();
-                }
-                break;
+            case ChooserArea::Name: cursor.focus = ChooserFocus::Name; break;
+            case ChooserArea::Ok: PressChooserOk(chooser, cursor); break;
             case ChooserArea::Cancel: chooser.Cancel(); break;
             case ChooserArea::Yes: chooser.AnswerOverwrite(true); break;
             case ChooserArea::No: chooser.AnswerOverwrite(false); break;

@@ -46,6 +46,9 @@ public:
     std::vector<int> TakeBackKeyboard() override;
     void RaiseWindow() override;
 
+    // Main thread: the game window, nullptr while none is open (the dialogs belong to it).
+    SDL_Window* Window() const { return m_window.get(); }
+
     // Main thread, for tests: what the renderer last drew into the window (0x00RRGGBB at the
     // renderer's output size); empty without a window or when the renderer cannot read it back.
     HostFrame ShownPicture() const;

@@ -195,6 +195,19 @@ int DialogRun::Focus() const
     return m_focus < m_items.size() ? m_items[m_focus].tpl.id : 0;
 }
 
+int DialogRun::DefaultButton() const
+{
+    if (m_focus < m_items.size() && IsButton(m_items[m_focus].tpl.kind)) {
+        return m_items[m_focus].tpl.id;
+    }
+    for (const Item& item : m_items) {
+        if (item.tpl.kind == DlgItemKind::DefPushButton) {
+            return item.tpl.id;
+        }
+    }
+    return 0;
+}
+
 DialogRun::Item* DialogRun::Focused()
 {
     return m_focus < m_items.size() ? &m_items[m_focus] : nullptr;
@@ -298,15 +311,8 @@ void DialogRun::KeyDown(int vk, unsigned mods, DWORD timeMs)
     switch (vk) {
     case VK_TAB: MoveFocus((mods & kKeyShift) != 0); return;
     case VK_RETURN:
-        if (focused != nullptr && IsButton(focused->tpl.kind)) {
-            Press(*focused);
-            return;
-        }
-        for (Item& item : m_items) {
-            if (item.tpl.kind == DlgItemKind::DefPushButton) {
-                Press(item);
-                return;
-            }
+        if (Item* button = DefaultButton() != 0 ? Find(DefaultButton()) : nullptr; button != nullptr) {
+            Press(*button);
         }
         return;
     case VK_ESCAPE: return;

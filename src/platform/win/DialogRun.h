@@ -68,6 +68,9 @@ public:
     // Focus on an item that takes it; FALSE otherwise.
     BOOL SetFocus(int id);
     int Focus() const;  // id of the focused item, 0 for none
+    // The push button Enter presses now, drawn with the default border: the focused push button,
+    // else the template's default one; 0 for none.
+    int DefaultButton() const;
     // Selection of an edit in bytes, start <= end; clamped to the text and to character starts.
     void SetEditSel(int id, int nStart, int nEnd);
     void GetEditSel(int id, int& nStart, int& nEnd) const;

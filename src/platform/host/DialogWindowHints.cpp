@@ -1,0 +1,162 @@
+#include "platform/host/DialogWindowHints.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Xlib is there as SDL's own library; the program does not link it itself, so its calls are
+// looked up once, by name. Any of them missing: the dialogs go without the X hints.
+struct Xlib {
+    Atom (*InternAtom)(Display*, const char*, Bool) = nullptr;
+    int (*ChangeProperty)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int) = nullptr;
+    Status (*GetWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
+    Status (*SendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
+    int (*MapRaised)(Display*, Window) = nullptr;
+    int (*Flush)(Display*) = nullptr;
+
+    bool Complete() const
+    {
+        return InternAtom != nullptr && ChangeProperty != nullptr && GetWindowAttributes != nullptr &&
+               SendEvent != nullptr && MapRaised != nullptr && Flush != nullptr;
+    }
+};
+
+template <typename F>
+void Look(F& call, const char* name)
+{
+    call = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+const Xlib* GetXlib()
+{
+    static const Xlib s_xlib = [] {
+        Xlib x;
+        Look(x.InternAtom, "XInternAtom");
+        Look(x.ChangeProperty, "XChangeProperty");
+        Look(x.GetWindowAttributes, "XGetWindowAttributes");
+        Look(x.SendEvent, "XSendEvent");
+        Look(x.MapRaised, "XMapRaised");
+        Look(x.Flush, "XFlush");
+        return x;
+    }();
+    return s_xlib.Complete() ? &s_xlib : nullptr;
+}
+
+// The X connection and window of an SDL window; false where it is not on X (or Xlib's calls
+// cannot be found).
+bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || GetXlib() == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
+}
+
+// The window manager's own hints (the Motif ones, which most window managers read): which
+// functions it offers and which parts of the frame it draws.
+constexpr long kMwmHintsFunctions = 1;
+constexpr long kMwmHintsDecorations = 2;
+constexpr long kMwmFuncMove = 4;
+constexpr long kMwmFuncClose = 32;
+constexpr long kMwmDecorBorder = 2;
+constexpr long kMwmDecorTitle = 8;
+constexpr long kMwmDecorMenu = 16;
+
+void SetAtoms(const Xlib& x, Display* display, Window xwindow, const char* property, const char* value, int mode)
+{
+    const long atom = static_cast<long>(x.InternAtom(display, value, False));
+    x.ChangeProperty(display, xwindow, x.InternAtom(display, property, False), XA_ATOM, 32, mode,
+                     reinterpret_cast<const unsigned char*>(&atom), 1);
+}
+
+}  // namespace
+
+void MakeDialogOf(SDL_Window* dialog, SDL_Window* owner, bool bShown)
+{
+    Display* display = nullptr;
+    Window xwindow = 0;
+    const bool bX = XWindowOf(dialog, display, xwindow);
+    if (dialog == nullptr || owner == nullptr || bX == bShown) {
+        return;
+    }
+    if (SDL_SetWindowModalFor(dialog, owner) != 0) {
+        std::fprintf(stderr, "SDL: a dialog could not be tied to the game window: %s\n", SDL_GetError());
+    }
+    if (!bX) {
+        return;
+    }
+    const Xlib& x = *GetXlib();
+    SetAtoms(x, display, xwindow, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG", PropModeReplace);
+    // Added to the states SDL gave the window when it made it (above the others).
+    SetAtoms(x, display, xwindow, "_NET_WM_STATE", "_NET_WM_STATE_MODAL", PropModeAppend);
+    const long motif[5] = {kMwmHintsFunctions | kMwmHintsDecorations, kMwmFuncMove | kMwmFuncClose,
+                           kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu, 0, 0};
+    const Atom motifAtom = x.InternAtom(display, "_MOTIF_WM_HINTS", False);
+    x.ChangeProperty(display, xwindow, motifAtom, motifAtom, 32, PropModeReplace,
+                     reinterpret_cast<const unsigned char*>(motif), 5);
+    x.Flush(display);
+}
+
+FocusChance DialogFocusChance(SDL_Window* window)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "wayland") == 0) {
+        return FocusChance::Never;
+    }
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!XWindowOf(window, display, xwindow)) {
+        return FocusChance::Now;  // SDL answers for the display itself
+    }
+    XWindowAttributes attributes{};
+    // Viewable: the window and every window around it (a window manager's frame) are mapped.
+    const bool bViewable =
+        GetXlib()->GetWindowAttributes(display, xwindow, &attributes) != 0 && attributes.map_state == IsViewable;
+    return bViewable ? FocusChance::Now : FocusChance::Later;
+}
+
+void BringBackDialog(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!XWindowOf(window, display, xwindow)) {
+        if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0) {
+            SDL_RestoreWindow(window);
+        }
+        SDL_RaiseWindow(window);
+        return;
+    }
+    const Xlib& x = *GetXlib();
+    XWindowAttributes attributes{};
+    if (x.GetWindowAttributes(display, xwindow, &attributes) == 0) {
+        return;
+    }
+    if (attributes.map_state == IsViewable) {
+        SDL_RaiseWindow(window);
+        return;
+    }
+    // Minimised or hidden: a window manager shows a window again when it is mapped (it asks the
+    // window manager), or when it is asked to make it the active one. Neither call waits for it.
+    x.MapRaised(display, xwindow);
+    XEvent activate{};
+    activate.xclient.type = ClientMessage;
+    activate.xclient.window = xwindow;
+    activate.xclient.message_type = x.InternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    activate.xclient.format = 32;
+    activate.xclient.data.l[0] = 1;  // from an application
+    activate.xclient.data.l[1] = CurrentTime;
+    x.SendEvent(display, attributes.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
+    x.Flush(display);
+}

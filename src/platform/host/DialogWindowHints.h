@@ -1,0 +1,28 @@
+// What the program's dialog windows tell the display about themselves, and how one that was
+// hidden is shown again. A dialog belongs to the game window while it is open: window managers
+// keep it above that window, give it the keyboard when the game window is chosen, and offer no
+// button that would minimise or maximise it on its own.
+//
+// Main thread only (the dialog drivers').
+#pragma once
+
+struct SDL_Window;
+
+// Makes dialog a modal dialog of owner (nullptr: of no window; the dialog stays a plain window).
+// X reads a window's hints when it is shown, other displays take the owner only for a shown
+// window: call with bShown false while dialog is still hidden, and with bShown true once it is
+// shown; each call does its display's part. On X: transient for the owner,
+// _NET_WM_WINDOW_TYPE_DIALOG, _NET_WM_STATE_MODAL and Motif hints without minimise and maximise;
+// elsewhere what SDL can say (the owner as parent).
+void MakeDialogOf(SDL_Window* dialog, SDL_Window* owner, bool bShown);
+
+// Whether the keyboard focus can be set on the window now.
+enum class FocusChance {
+    Now,    // it is shown on the screen
+    Later,  // X: hidden, minimised, or mapped but its frame not yet shown (a focus call fails)
+    Never   // the display does not let a program set the focus (Wayland)
+};
+FocusChance DialogFocusChance(SDL_Window* window);
+
+// Shows the window again where it was hidden or minimised, and raises it; sets no focus.
+void BringBackDialog(SDL_Window* window);
