@@ -172,6 +172,8 @@ void CloseSequence(HWND hWnd)
     ECLog("thPause.Exit()");
     StopWorker(thGame);
     ECLog("thGame.Exit()");
+    // The sounds the game thread asked for before it ended still start, in their order.
+    PlayQueuedSE();
     // The game thread has ended: the play state is read while nothing changes it.
     WritePlayStateFile();
     DestroyWindow(hWnd);
@@ -377,6 +379,7 @@ LRESULT MainWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_LOADREPLAYFILE: return LoadReplayRequest(hWnd);
     case WM_SAVEREPLAYFILE: return SaveReplayRequest(hWnd, wParam);
     case WM_PLAYSE: return PlaySoundRequest(wParam);
+    case WM_PLAYQUEUEDSE: PlayQueuedSE(); return 0;
     case WM_PLAYBGM: return MusicRequest(wParam, lParam);
     case WM_RESTOREDEVICE: DDRestoreSurface(); return 0;
     default: return DefWindowProcA(hWnd, uMsg, wParam, lParam);

@@ -11,6 +11,7 @@ constexpr UINT WM_LOADREPLAYFILE = WM_USER + 3;   // "Load replay file", then th
 constexpr UINT WM_SAVEREPLAYFILE = WM_USER + 4;   // save-replay dialog; wParam 0 this play, 1 the previous
 constexpr UINT WM_PLAYSE = WM_USER + 5;           // sound-table slot wParam
 constexpr UINT WM_PLAYBGM = WM_USER + 6;          // wParam a music slot (below), lParam the Bgm entry
+constexpr UINT WM_PLAYQUEUEDSE = WM_USER + 7;     // posted: play the queued sound requests (PlaySE)
 constexpr UINT WM_RESTOREDEVICE = WM_USER + 100;  // Direct3D device restore
 
 // Music slots of WM_PLAYBGM: 0..3 play a front-end screen's music from the project's music table,

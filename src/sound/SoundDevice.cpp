@@ -2,6 +2,7 @@
 #include "core/ReportLog.h"
 #include "platform/host/AudioOutput.h"
 #include "sound/SoundEffects.h"
+#include "sound/SoundRequests.h"
 
 LPDIRECTSOUND lpDS = nullptr;
 LPDIRECTSOUNDBUFFER lpDSBPrimary = nullptr;
@@ -65,6 +66,8 @@ bool DS_Init(HWND hWnd, int nSamplesPerSec, int nBitsPerSample, int nChannels)
 
 void DS_UnInit()
 {
+    // Requests the main thread has not reached by now would find their buffers gone.
+    DropQueuedRequests();
     if (lpDS == nullptr) {
         return;
     }

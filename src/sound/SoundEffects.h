@@ -4,7 +4,7 @@
 //
 // Threads: the main thread plays sounds on WM_PLAYSE (PlaySE, PlayDatabaseSE); the game thread
 // plays the menu-cursor sound and changes volumes directly. The functions take no locks; the
-// sound buffers lock inside.
+// queue of the game thread's requests is lock-free and the sound buffers lock inside.
 #pragma once
 
 #include <string>
@@ -64,8 +64,8 @@ void BuildSoundList(const std::vector<std::string>& systemSoundNames, const std:
 // any remembered table. The device never fails for want of hardware: without one it is silent
 // and the report log says so once. False (trace log line) when a call fails.
 bool DS_Init(HWND hWnd, int nSamplesPerSec, int nBitsPerSample, int nChannels);
-// Releases every buffer of every slot of the remembered table, the primary buffer and the
-// device. Nothing without DirectSound.
+// Forgets the sound requests not played yet (PlaySE), then releases every buffer of every slot
+// of the remembered table, the primary buffer and the device (nothing more without DirectSound).
 void DS_UnInit();
 
 // Remembers table and list (same size) and builds every slot not built yet from its list entry,
@@ -102,7 +102,8 @@ int DS_GetVolume(DSSOUNDDATA* pSound, int nIndex);
 
 // The menu-cursor sound, on the game thread: plays SoundTable[nSound] once when axes bit 0 is
 // set and the direction word has left or right (bits 0, 1), and once more when axes bit 1 is set
-// and it has up or down (bits 2, 3).
+// and it has up or down (bits 2, 3). While requests of PlaySE wait in the queue, the plays join
+// it behind them, so that sounds start in the order they were asked.
 void DS_PlayCursorSE(const short* pDirection, BYTE axes, int nSound);
 
 // The system sounds: sound numbers 0..16 of the table, the same in every game (the project names
@@ -131,9 +132,19 @@ constexpr BYTE CURSOR_AXIS_HORIZONTAL = 1;
 constexpr BYTE CURSOR_AXIS_VERTICAL = 2;
 constexpr BYTE CURSOR_AXES_BOTH = 3;
 
-// Asks the main window to play sound number n (WM_PLAYSE, wParam n) and waits until it has;
-// returns the window procedure's result.
+// Asks the main window to play sound number n (WM_PLAYSE, wParam n). From the game thread
+// (thGame) the request joins the queue of requests not yet played and the thread goes on at once
+// with 0, what the procedure answers to every play; the first request of an empty queue posts
+// WM_PLAYQUEUEDSE to wake the main thread, which plays the queue in the order it was asked
+// (PlayQueuedSE), and a queue of kMaxQueuedSE requests makes the game thread wait until it is
+// played. Any other thread has the queue played first, then sends the request and returns the
+// window procedure's result. Without a main window nothing is played (0).
 LRESULT PlaySE(int n);
+// Main thread, on WM_PLAYQUEUEDSE: sends each queued request to the main window as WM_PLAYSE
+// (oldest first) and plays the queued cursor sounds, until the queue is empty.
+void PlayQueuedSE();
+// Requests not yet played, at most (a main thread that stalls holds the asking thread back).
+constexpr int kMaxQueuedSE = 4096;
 // Plays Sound database entry id (sound number id + 16) as PlaySE does; id is signed, so -1..-16
 // play the system sounds 15..0. 0 plays nothing and sends nothing.
 void PlayDatabaseSE(short id);

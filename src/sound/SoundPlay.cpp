@@ -5,6 +5,7 @@
 #include "core/MainWindowRequests.h"
 #include "platform/win/Messages.h"
 #include "sound/SoundEffects.h"
+#include "sound/SoundRequests.h"
 
 namespace {
 
@@ -68,16 +69,30 @@ void DS_PlayCursorSE(const short* pDirection, BYTE axes, int nSound)
         return;
     }
     if ((axes & 1) != 0 && (*pDirection & 0x3) != 0) {
-        DS_Play(&SoundTable[nSound], 0);
+        PlayCursorSlot(nSound);
     }
     if ((axes & 2) != 0 && (*pDirection & 0xC) != 0) {
-        DS_Play(&SoundTable[nSound], 0);
+        PlayCursorSlot(nSound);
     }
 }
 
 LRESULT PlaySE(int n)
 {
-    return SendMessage(hWndMain.load(), WM_PLAYSE, static_cast<WPARAM>(n), 0);
+    const HWND hWnd = hWndMain.load();
+    if (hWnd == nullptr) {
+        return 0;  // as a send to no window
+    }
+    if (GetCurrentThreadId() != thGame.m_dwThreadID.load()) {
+        // The other threads ask seldom and wait, as a send does; what the game thread queued
+        // is played first.
+        PlayWaitingRequests();
+        return SendMessage(hWnd, WM_PLAYSE, static_cast<WPARAM>(n), 0);
+    }
+    if (QueueRequest(SoundRequest{n, false})) {
+        // A window that is gone plays nothing, as a send to it; what waits goes at shutdown.
+        PostMessage(hWnd, WM_PLAYQUEUEDSE, 0, 0);
+    }
+    return 0;
 }
 
 void PlayDatabaseSE(short id)

@@ -448,6 +448,118 @@ TEST_F(SoundEffectsTest, RequestsGoToTheMainWindow)
     EXPECT_EQ(g_requests, (std::vector<WPARAM>{17}));
 }
 
+namespace {
+
+// Sound numbers the window played, each with the cursor slot's turn at that moment.
+std::vector<std::pair<WPARAM, int>> g_played;
+
+LRESULT QueueWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_PLAYSE) {
+        g_played.emplace_back(wParam, SoundTable[17].nNext);
+        DS_Play(&SoundTable[static_cast<int>(wParam)], 0);
+        return 0;
+    }
+    if (uMsg == WM_PLAYQUEUEDSE) {
+        PlayQueuedSE();
+        return 0;
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+struct GameThreadSounds {
+    std::vector<int> numbers;  // asked with PlaySE, in this order
+    bool bCursor = false;      // then the cursor sound on slot 17
+    std::atomic<bool> go{false};
+    std::atomic<bool> done{false};
+};
+
+unsigned AskSounds(void* lpParam)
+{
+    auto& job = *static_cast<GameThreadSounds*>(lpParam);
+    while (!job.go) {
+        std::this_thread::yield();
+    }
+    for (int n : job.numbers) {
+        EXPECT_EQ(PlaySE(n), 0);
+    }
+    if (job.bCursor) {
+        const short kLeft = 1;
+        DS_PlayCursorSE(&kLeft, CURSOR_AXIS_HORIZONTAL, 17);
+    }
+    job.done = true;
+    return 0;
+}
+
+// Runs the job on the game thread and waits for it without serving the window; true when the
+// job ended meanwhile. The window is served afterwards until the thread has ended.
+bool AskFromGameThread(GameThreadSounds& job)
+{
+    if (!thGame.Start(AskSounds, &job)) {
+        return false;
+    }
+    job.go = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!job.done && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const bool bEndedAlone = job.done;
+    MSG msg;
+    while (!job.done) {
+        if (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessage(&msg);
+        }
+    }
+    thGame.Wait();
+    return bEndedAlone;
+}
+
+}  // namespace
+
+TEST_F(SoundEffectsTest, GameThreadQueuesSoundsThatThenPlayInOrder)
+{
+    StartUp();
+    ASSERT_TRUE(DS_CreateSound(&SoundTable[17], "wave\\dc.wav", 3, 0));
+    testsupport::TestMainWindow window(QueueWindowProc);
+    g_played.clear();
+
+    // A hundred requests and a cursor sound: the game thread does not wait for the main thread.
+    GameThreadSounds burst;
+    std::vector<std::pair<WPARAM, int>> expected;
+    for (int i = 0; i < 100; ++i) {
+        burst.numbers.push_back(18 + i % 4);
+        expected.emplace_back(18 + i % 4, 0);  // the cursor sound, asked last, has not sounded
+    }
+    burst.bCursor = true;
+    EXPECT_TRUE(AskFromGameThread(burst));
+    EXPECT_TRUE(g_played.empty());
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(g_played, expected);
+    EXPECT_EQ(SoundTable[17].nNext, 1);  // the cursor sound came last
+
+    // What the game thread queued plays before a request of the main thread itself.
+    g_played.clear();
+    GameThreadSounds two;
+    two.numbers = {19, 20};
+    EXPECT_TRUE(AskFromGameThread(two));
+    PlaySE(21);
+    EXPECT_EQ(g_played, (std::vector<std::pair<WPARAM, int>>{{19, 1}, {20, 1}, {21, 1}}));
+
+    // Requests left when the sound device goes are forgotten, not played into a later start.
+    g_played.clear();
+    GameThreadSounds late;
+    late.numbers = {18};
+    EXPECT_TRUE(AskFromGameThread(late));
+    DS_UnInit();
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        DispatchMessage(&msg);
+    }
+    EXPECT_TRUE(g_played.empty());
+}
+
 TEST_F(SoundEffectsTest, WithoutDirectSoundEverythingIsQuiet)
 {
     ASSERT_EQ(lpDS, nullptr);

@@ -1,0 +1,201 @@
+// Cost of the stage's pictures on Direct3D and DirectDraw at 16 and 32 bits, each back-end opened
+// headless in a 640 x 480 window in turn: 300 pictures of 64 x 48 pixels, loaded as the picture command loads
+// them (one surface each) and spread over the screen, drawn as the stage draws its picture layers
+// (the composed frame under them is not counted). A picture command with a duration adds one
+// picture every sub-step, so a few hundred on the screen at once is what one character can bring.
+// BM_StagePictures/percent:100 draws them at their own size, /percent:150 stretched to 150 %, at
+// the depth that bpp names; each reports the
+// time of one frame's pictures as a share of the 16.7 ms of a frame at 60 frames a second
+// ("frame_d3d_share", "frame_ddraw_share"; goal: each under 0.25).
+// Figures come from the shipped build (bash scripts/build.sh release bench_stage_pictures).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <string>
+
+#include "graphics/BackEnd.h"
+#include "graphics/Blit.h"
+#include "graphics/LockSD.h"
+#include "graphics/Palette.h"
+#include "graphics/SurfaceCatalogue.h"
+#include "graphics/Surfaces.h"
+#include "objects/effect/EffectObjectsDraw.h"
+#include "objects/effect/PictureSurface.h"
+#include "objects/effect/cPictureObj.h"
+#include "platform/hostapi/Host.h"
+#include "platform/win/Messages.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr double kFrameMs = 1000.0 / 60;
+constexpr int kPictures = 300;
+constexpr int kPictureWidth = 64;
+constexpr int kPictureHeight = 48;
+constexpr int kFramesPerRun = 20;
+
+HWND BenchWindow()
+{
+    static const HWND hWnd = [] {
+        setenv("QB_HEADLESS", "1", 1);
+        SetHost(CreateHeadlessHost());
+        RegisterClassA("QbStagePicturesBench", DefWindowProcA);
+        return CreateWindowExA(0, "QbStagePicturesBench", "bench", WS_OVERLAPPEDWINDOW, 0, 0, kWidth, kHeight, nullptr);
+    }();
+    return hWnd;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void Put(std::string& s, std::uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// A 24-bit bitmap with a magenta (transparent) frame around a pattern, so that the keyed pixels
+// count too.
+std::string PictureFile()
+{
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("qb_bench_picture_" + std::to_string(static_cast<long>(getpid())) + ".bmp"))
+                                 .string();
+    const int rowBytes = (kPictureWidth * 3 + 3) & ~3;
+    std::string bytes = "BM";
+    Put(bytes, static_cast<std::uint32_t>(54 + rowBytes * kPictureHeight), 4);
+    Put(bytes, 0, 4);
+    Put(bytes, 54, 4);
+    Put(bytes, 40, 4);
+    Put(bytes, kPictureWidth, 4);
+    Put(bytes, kPictureHeight, 4);
+    Put(bytes, 1, 2);
+    Put(bytes, 24, 2);
+    for (int i = 0; i < 6; ++i) Put(bytes, 0, 4);
+    for (int y = 0; y < kPictureHeight; ++y) {
+        std::string row;
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const bool bEdge = x < 4 || y < 4 || x >= kPictureWidth - 4 || y >= kPictureHeight - 4;
+            Put(row, bEdge ? 0xFF00FFu : static_cast<std::uint32_t>((x * 4) << 16 | (y * 5) << 8 | ((x ^ y) & 0xFF)),
+                3);
+        }
+        row.resize(static_cast<std::size_t>(rowBytes), '\0');
+        bytes += row;
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+class PictureStage {
+public:
+    PictureStage(bool bDirect3D, int nBpp, int nPercent, const std::string& strFile)
+    {
+        m_bOpen = DDInit(bDirect3D ? 1 : 0, BenchWindow(), kWidth, kHeight, nBpp, 0, 1, 1, 60, 0, SDTable, SDInfoTable,
+                         kBuiltInSurfaceCount) != FALSE;
+        if (!m_bOpen) return;
+        DDSetTransmit(0xFF, 0x00, 0xFF);
+        m_bOpen = Fill(&m_frame);
+        const int w = kPictureWidth * nPercent / 100;
+        const int h = kPictureHeight * nPercent / 100;
+        for (int i = 0; i < kPictures && m_bOpen; ++i) {
+            // Spread over the screen, some reaching out of it on each side.
+            const double x = (i * 37) % (kWidth + w) - w / 2;
+            const double y = (i * 53) % (kHeight + h) - h / 2;
+            m_pictures.emplace_back(1, x, y, w, h, 0, i % 2, nPercent, 1, 0, 0, 0, 0);
+            m_pictures.back().surface = LoadPictureSurface(strFile, nPercent);
+            m_bOpen = m_pictures.back().surface != nullptr;
+        }
+    }
+    ~PictureStage()
+    {
+        m_pictures.clear();
+        DDReleaseSurface(&m_frame);
+        DDRelease();
+    }
+    PictureStage(const PictureStage&) = delete;
+    PictureStage& operator=(const PictureStage&) = delete;
+
+    bool Ready() const { return m_bOpen; }
+
+    // Milliseconds of one frame's pictures.
+    double Time()
+    {
+        double ms = 0;
+        Frame(nullptr);  // first touch of the surfaces
+        for (int k = 0; k < kFramesPerRun; ++k) Frame(&ms);
+        return ms / kFramesPerRun;
+    }
+
+private:
+    void Frame(double* pMs)
+    {
+        DDBlt(&BackBuffer, 0, 0, kWidth, kHeight, &m_frame, 0, 0, 0);
+        const auto start = Clock::now();
+        for (cPictureObj& picture : m_pictures) DrawPictureObj(picture, &BackBuffer, 0, 0, 0);
+        if (pMs != nullptr) *pMs += MsSince(start);
+    }
+
+    static bool Fill(DDSURFACEDATA* sd)
+    {
+        if (!DDCreateSurface(sd, kWidth, kHeight, 0, 0, DTMEMORYTYPE_VIDEO_RT, 0, 0)) return false;
+        cLockSD lock(sd, nScreenBpp);
+        if (!lock.IsLocked()) return false;
+        // Opaque under Direct3D (the alpha bit or byte), a pattern in the low 15 bits at any depth.
+        const DWORD opaque = lpDTCon == nullptr ? 0u : nScreenBpp == 16 ? 0x8000u : 0xFF000000u;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                lock.Write(x, y, opaque | static_cast<DWORD>((x * 31 / kWidth) << 10 | (y * 31 / kHeight)));
+        return true;
+    }
+
+    bool m_bOpen = false;
+    DDSURFACEDATA m_frame;
+    std::list<cPictureObj> m_pictures;
+};
+
+double TimeBackEnd(bool bDirect3D, int nBpp, int nPercent, const std::string& strFile)
+{
+    PictureStage stage(bDirect3D, nBpp, nPercent, strFile);
+    return stage.Ready() ? stage.Time() : -1;
+}
+
+void BM_StagePictures(benchmark::State& state)
+{
+    const int percent = static_cast<int>(state.range(0));
+    const int bpp = static_cast<int>(state.range(1));
+    const std::string file = PictureFile();
+    double d3d = 0;
+    double ddraw = 0;
+    for (auto _ : state) {
+        const double a = TimeBackEnd(true, bpp, percent, file);
+        const double b = TimeBackEnd(false, bpp, percent, file);
+        if (a < 0 || b < 0) {
+            state.SkipWithError("a back-end could not be opened or a picture loaded");
+            break;
+        }
+        d3d += a;
+        ddraw += b;
+    }
+    std::filesystem::remove(file);
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["frame_d3d_share"] = d3d / runs / kFrameMs;
+    state.counters["frame_ddraw_share"] = ddraw / runs / kFrameMs;
+}
+BENCHMARK(BM_StagePictures)
+    ->ArgsProduct({{100, 150}, {16, 32}})
+    ->ArgNames({"percent", "bpp"})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
