@@ -8,7 +8,7 @@
 //
 // The bytes are read from the front, one choice after another; once they run out every choice is
 // 0. The first byte is the kind of the hero's first command (in a flow that starts at once), the
-// second the kind of the first command of an item in the hero's way, so a seed of two bytes
+// second the kind of the first command of an item where the hero stands, so a seed of two bytes
 // reaches any command kind and any item command kind.
 #include <array>
 #include <cstddef>
@@ -84,6 +84,7 @@ public:
     Choices(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
 
     std::uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+    bool Exhausted() const { return m_pos >= m_size; }
     // 0..n-1.
     int Below(int n) { return Byte() % n; }
     // 0..nMax, the count of a list.
@@ -108,7 +109,8 @@ public:
         }
     }
     double Double() { return kExtremeDoubles[Below(std::size(kExtremeDoubles))]; }
-    // Sets every field to a Value of its type.
+    // Sets every field to a Value of its type; once the bytes have run out the fields keep their
+    // defaults.
     template <class... T>
     void Fill(T&... fields)
     {
@@ -135,6 +137,9 @@ private:
     template <class T>
     void Set(T& field)
     {
+        if (Exhausted()) {
+            return;
+        }
         if constexpr (std::is_same_v<T, double>) {
             field = Double();
         } else if constexpr (std::is_integral_v<T>) {
@@ -376,13 +381,21 @@ StageSpec StageBuilder::Build()
     hero.flows.push_back(Flow(0));
     ItemDefSpec taken = Item();
     taken.commands.insert(taken.commands.begin(), Command(true, 0, itemKind));
-    taken.x = 3;
+    // Where the hero stands, and takeable: its commands run on the first frames.
+    taken.x = 2;
     taken.y = 13;
+    taken.paletteKind = 0;
+    taken.hidden = 0;
+    taken.pickup = static_cast<std::int8_t>(taken.pickup & 1);
+    taken.conditions.clear();
     stage.placedItems.push_back(taken);
     m_in.Fill(hero.maxHp, hero.maxSp, hero.faction, hero.scale, hero.graphic, hero.animeSet, hero.flying,
               hero.invincible, hero.ramPower, hero.defence, hero.effect);
     if (hero.graphic == 0) {
         hero.graphic = 1;  // a hero without a graphic is no hero
+    }
+    if (hero.maxHp <= 0) {
+        hero.maxHp = 1;  // a hero without HP dies before anything runs
     }
     Header(stage);
     for (int n = m_in.Count(kMaxCharas); n > 0; --n) {
