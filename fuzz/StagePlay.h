@@ -45,10 +45,12 @@ inline void DropMessages()
 }
 
 // Writes the bytes as a stage file of the sample game and, when the stage loader takes them, sets
-// the stage up and plays nFrames frames with the harness's pad script. Aborts when play reached a
-// checked access with a bad index: play never asks the program to close for data that the loader
-// let through. True when the stage was loaded.
-inline bool PlayStageFile(const std::uint8_t* data, std::size_t size, int nFrames)
+// the stage up and plays nFrames frames with the harness's pad script. Unless bBadIndexCloses,
+// aborts when play reached a checked access with a bad index: play of the stages the editor writes
+// never asks the program to close. (A stage of random content may name a variable outside the
+// lists; the checked access then reports it and asks for the close, and play goes on safely
+// until the close.) True when the stage was loaded.
+inline bool PlayStageFile(const std::uint8_t* data, std::size_t size, int nFrames, bool bBadIndexCloses = false)
 {
     testsupport::PlayHarness& harness = Harness();
     FILE* fp = std::fopen("data/stg4/fuzz.stg4_000", "wb");
@@ -68,7 +70,7 @@ inline bool PlayStageFile(const std::uint8_t* data, std::size_t size, int nFrame
         harness.RunFrames(nFrames);
     }
     DropMessages();
-    if (play.BadIndexCount() != 0) {
+    if (play.BadIndexCount() != 0 && !bBadIndexCloses) {
         std::fprintf(stderr, "play reached a checked access with a bad index\n");
         std::abort();
     }

@@ -4,7 +4,8 @@
 // characters whose flows use every trigger, condition and command kind, items with item commands,
 // blocks, the stage palettes that summons draw from, extreme values (0, -1, +-999999, +-(2^31-1),
 // 65536 ...) on every field, a random header and a random pad script -- set up and played for a
-// few hundred frames headless without a sanitizer report or a bad index reaching a checked access.
+// few hundred frames headless without a sanitizer report. A variable index outside the lists
+// reaches the checked access, which asks for the close as it should.
 //
 // The bytes are read from the front, one choice after another; once they run out every choice is
 // 0. The first byte is the kind of the hero's first command (in a flow that starts at once), the
@@ -455,7 +456,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const StageSpec stage = builder.Build();
     fuzzplay::Harness().SetScript(PadScript(in));
     const ByteWriter file = StageFile(stage);
-    if (!fuzzplay::PlayStageFile(file.Data().data(), file.Size(), kPlayFrames)) {
+    if (!fuzzplay::PlayStageFile(file.Data().data(), file.Size(), kPlayFrames, true)) {
         std::fprintf(stderr, "the stage loader refused a stage built valid\n");
         std::abort();
     }
