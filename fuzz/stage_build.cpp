@@ -21,6 +21,7 @@
 
 #include "StagePlay.h"
 #include "definitions/CommandInfo.h"
+#include "input/cInput.h"
 
 namespace {
 
@@ -35,8 +36,11 @@ constexpr int kMaxCommands = 6;        // per flow or item
 constexpr int kMaxConditions = 3;      // per flow or object
 constexpr int kMaxBlocks = 24;         // placed blocks besides the floor
 constexpr int kMaxItems = 8;
-constexpr int kMaxDepth = 2;          // flows inside commands inside flows
-constexpr int kMaxScriptFrames = 32;  // the pad script repeats a pattern this long at most
+constexpr int kMaxDepth = 2;                     // flows inside commands inside flows
+constexpr int kMaxScriptFrames = 32;             // the pad script repeats a pattern this long at most
+constexpr int kDecideEvery = 32;                 // frames between two forced presses of the decide button
+constexpr int kScriptFrames = 40 * kPlayFrames;  // the waits inside a frame poll the script too
+constexpr int kGameWait = 18;                    // the action kind "ゲームウエイト"
 
 constexpr std::int64_t kExtremes[] = {
     0,
@@ -253,6 +257,11 @@ CommandSpec StageBuilder::Command(bool bItem, int nDepth, int nKind)
     for (std::int32_t& p : c.params) {
         p = m_in.Value<std::int32_t>();
     }
+    if (c.kind == (bItem ? kGameWait - kItemKindOffset : kGameWait)) {
+        // The game stands still for that many tenths of a second, as asked: a short time, so
+        // that one input plays in a fraction of a second.
+        c.params[0] = m_in.Below(40) - 2;
+    }
     // The records and lists every kind may carry; the load keeps and repairs what the kind uses.
     const int carried = m_in.Byte();
     if (carried & 1) {
@@ -432,7 +441,8 @@ StageSpec StageBuilder::Build()
     return stage;
 }
 
-// A pattern of pad frames, repeated for the whole play (nested waits poll it too).
+// A pattern of pad frames, repeated for the whole play, with a fresh press of the decide button
+// every kDecideEvery frames so that every message and key wait ends.
 std::vector<PadFrame> PadScript(Choices& in)
 {
     std::vector<PadFrame> pattern(1 + in.Below(kMaxScriptFrames));
@@ -441,8 +451,13 @@ std::vector<PadFrame> PadScript(Choices& in)
         frame.buttons = static_cast<SHORT>(in.Byte());
     }
     std::vector<PadFrame> script;
-    for (int i = 0; i < 4 * kPlayFrames; ++i) {
-        script.push_back(pattern[i % pattern.size()]);
+    for (int i = 0; i < kScriptFrames; ++i) {
+        PadFrame frame = pattern[i % pattern.size()];
+        if (i % kDecideEvery >= kDecideEvery - 2) {
+            frame.buttons = static_cast<SHORT>((frame.buttons & ~BUTTON_DECIDE) |
+                                               (i % kDecideEvery == kDecideEvery - 1 ? BUTTON_DECIDE : 0));
+        }
+        script.push_back(frame);
     }
     return script;
 }
