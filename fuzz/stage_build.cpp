@@ -36,6 +36,8 @@ constexpr int kMaxCommands = 6;        // per flow or item
 constexpr int kMaxConditions = 3;      // per flow or object
 constexpr int kMaxBlocks = 24;         // placed blocks besides the floor
 constexpr int kMaxItems = 8;
+constexpr int kMaxVolley = 256;                  // shots or summons of one command
+constexpr int kMaxGroup = 8;                     // members of a character group besides the first
 constexpr int kMaxDepth = 2;                     // flows inside commands inside flows
 constexpr int kMaxScriptFrames = 32;             // the pad script repeats a pattern this long at most
 constexpr int kDecideEvery = 32;                 // frames between two forced presses of the decide button
@@ -243,6 +245,12 @@ ShotSpec StageBuilder::Shot()
               s.limitRange, s.rangeStep, s.stopAtRange, s.limitTime, s.lifeTime, s.lifeTimeStep, s.blockMode, s.pierce,
               s.pierce2, s.clash, s.clashPower, s.power, s.optE, s.impact, s.hitEffect, s.itemKind, s.itemIndex,
               s.blockSummon, s.optF, s.optG, s.summonPalette, s.summonIndex, s.summonFaction, s.optH, s.summonReverse);
+    // A volley of count x repeat shots or summons, each built in full: a few hundred at most, so
+    // that one input plays in a fraction of a second (the stored bytes count up to 255 each).
+    if ((s.count & 0xff) * (s.repeat & 0xff) > kMaxVolley) {
+        s.repeat = static_cast<std::int8_t>(m_in.Below(4));
+        s.count = static_cast<std::int8_t>(s.count & 0x3f);
+    }
     return s;
 }
 
@@ -331,6 +339,7 @@ void StageBuilder::Chara(CharaDefSpec& c)
               c.maxSp, c.brake, c.rangeKind, c.ramPower, c.ramImpact, c.effect, c.defence, c.impactResist, c.score,
               c.opt48, c.switchAppear, c.switchNo, c.activeRange, c.presenceMode, c.placeValue, c.inherit);
     c.conditions = Conditions();
+    c.groupCount = static_cast<std::int8_t>(c.groupCount % (kMaxGroup + 1));  // members of a group
 }
 
 BlockDefSpec StageBuilder::Block()
