@@ -1,5 +1,6 @@
 #include "objects/chara/PlayerDraw.h"
 
+#include "core/Int32Math.h"
 #include "graphics/BackEnd.h"
 #include "graphics/Blit.h"
 #include "graphics/DrawHelpers.h"
@@ -40,7 +41,7 @@ void BoxDisplayRect(const cPlayer& hero, const BOXDISPLAY& entry, int& x, int& y
 
 int BoxDisplayColour(const BOXDISPLAY& entry, bool bFixed)
 {
-    return bFixed ? entry.colour : entry.colour + entry.phase / 8;
+    return bFixed ? entry.colour : WrapAdd(entry.colour, entry.phase / 8);
 }
 
 void DrawBoxDisplay(cPlayer& hero, DDSURFACEDATA* target)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Int32Math.h"
 #include "definitions/cEdStage.h"
 #include "objects/StageObjects.h"
 #include "objects/StageSpeed.h"
@@ -39,7 +40,8 @@ BOXDISPLAY DisplayEntry(int kind, int mode, int colourIndex, int width, int heig
     BOXDISPLAY entry;
     entry.kind = kind;
     entry.mode = mode;
-    entry.colour = 208 + 4 * colourIndex;
+    // Any index from the stage picks a colour as 32-bit arithmetic gives it.
+    entry.colour = WrapAdd(208, WrapMul(4, colourIndex));
     entry.width = width;
     entry.height = height;
     entry.phase = 0;
