@@ -49,8 +49,10 @@ inline void DropMessages()
 // aborts when play reached a checked access with a bad index: play of the stages the editor writes
 // never asks the program to close. (A stage of random content may name a variable outside the
 // lists; the checked access then reports it and asks for the close, and play goes on safely
-// until the close.) True when the stage was loaded.
-inline bool PlayStageFile(const std::uint8_t* data, std::size_t size, int nFrames, bool bBadIndexCloses = false)
+// until the close.) Play stops early once the frames and the waits inside them have polled the
+// controller nMaxPolls times. True when the stage was loaded.
+inline bool PlayStageFile(const std::uint8_t* data, std::size_t size, int nFrames, bool bBadIndexCloses = false,
+                          int nMaxPolls = 1 << 30)
 {
     testsupport::PlayHarness& harness = Harness();
     FILE* fp = std::fopen("data/stg4/fuzz.stg4_000", "wb");
@@ -67,7 +69,10 @@ inline bool PlayStageFile(const std::uint8_t* data, std::size_t size, int nFrame
     }
     FileReadScope play;  // counts every bad index that play reaches
     if (harness.Enter()) {
-        harness.RunFrames(nFrames);
+        const int polls = harness.Flow().Polls();
+        for (int i = 0; i < nFrames && harness.Flow().Polls() - polls < nMaxPolls; ++i) {
+            harness.RunFrames(1);
+        }
     }
     DropMessages();
     if (play.BadIndexCount() != 0 && !bBadIndexCloses) {

@@ -40,8 +40,9 @@ constexpr int kMaxVolley = 256;                  // shots or summons of one comm
 constexpr int kMaxGroup = 8;                     // members of a character group besides the first
 constexpr int kMaxDepth = 2;                     // flows inside commands inside flows
 constexpr int kMaxScriptFrames = 32;             // the pad script repeats a pattern this long at most
-constexpr int kDecideEvery = 32;                 // frames between two forced presses of the decide button
+constexpr int kDecideEvery = 8;                  // frames between two forced presses of the decide button
 constexpr int kScriptFrames = 40 * kPlayFrames;  // the waits inside a frame poll the script too
+constexpr int kMaxPolls = 4 * kPlayFrames;       // frames and waits inside them, at most
 constexpr int kGameWait = 18;                    // the action kind "ゲームウエイト"
 
 constexpr std::int64_t kExtremes[] = {
@@ -268,7 +269,7 @@ CommandSpec StageBuilder::Command(bool bItem, int nDepth, int nKind)
     if (c.kind == (bItem ? kGameWait - kItemKindOffset : kGameWait)) {
         // The game stands still for that many tenths of a second, as asked: a short time, so
         // that one input plays in a fraction of a second.
-        c.params[0] = m_in.Below(40) - 2;
+        c.params[0] = m_in.Below(4) - 1;
     }
     // The records and lists every kind may carry; the load keeps and repairs what the kind uses.
     const int carried = m_in.Byte();
@@ -480,7 +481,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const StageSpec stage = builder.Build();
     fuzzplay::Harness().SetScript(PadScript(in));
     const ByteWriter file = StageFile(stage);
-    if (!fuzzplay::PlayStageFile(file.Data().data(), file.Size(), kPlayFrames, true)) {
+    if (!fuzzplay::PlayStageFile(file.Data().data(), file.Size(), kPlayFrames, true, kMaxPolls)) {
         std::fprintf(stderr, "the stage loader refused a stage built valid\n");
         std::abort();
     }
