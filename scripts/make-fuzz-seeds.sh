@@ -38,6 +38,15 @@ for stage in stage1 stage4 c02-1; do
 done
 seed stage_reader common_palette 01 <"$game/data/CommonPalette.cplt4"
 seed stage_play empty </dev/null
+# Built stages: the first byte is the kind of the hero's first command, the second that of the
+# first item command (37 and 22 kinds); then 1024 bytes of a fixed pseudo-random sequence for the
+# rest of the stage, a different one per seed.
+for kind in $(seq 0 36); do
+    { printf "$(printf '\\x%02x\\x%02x' "$kind" $((kind % 22)))"
+      LC_ALL=C awk -v s="$kind" 'BEGIN { for (i = 0; i < 1024; i++) { s = (s * 75 + 74) % 65537; printf "%c", s % 256 } }'
+    } | seed stage_build "kind$(printf %02d "$kind")"
+done
+seed stage_build empty </dev/null
 
 # Databases: the first byte chooses the table, in the order of the target.
 n=0

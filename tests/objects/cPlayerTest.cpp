@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "ObjectsTestSupport.h"
 #include "objects/StageSpeed.h"
+#include "objects/chara/PlayerDraw.h"
 
 namespace {
 
@@ -134,6 +139,26 @@ TEST_F(PlayerTest, BoxDisplayLargestFirstWithTheStageColours)
         EXPECT_EQ(player.boxDisplay[i].colour, colours[i]) << i;
         EXPECT_EQ(player.boxDisplay[i].phase, 0);
     }
+}
+
+// Colour indices at the ends of the int range give the colour of 32-bit arithmetic.
+TEST_F(PlayerTest, BoxDisplayColourOfExtremeIndicesWraps)
+{
+    Stage.m_nHeroColor0 = -2147483647;  // 208 + 4 * index wraps to 212
+    Stage.m_nHeroColor1 = 2147483647;   // to 204
+    Stage.m_nHeroColor2 = INT32_MIN;    // to 208
+    Stage.m_nHeroColor3 = 1073741824;   // 4 * 2^30 wraps to 0: 208
+    const cPlayer& player = Make();
+    std::vector<int> colours;
+    for (const BOXDISPLAY& entry : player.boxDisplay) {
+        colours.push_back(entry.colour);
+    }
+    std::sort(colours.begin(), colours.end());
+    EXPECT_EQ(colours, (std::vector<int>{204, 208, 208, 212}));
+    BOXDISPLAY top;
+    top.colour = INT32_MAX;
+    top.phase = 31;
+    EXPECT_EQ(BoxDisplayColour(top, false), INT32_MIN + 2);
 }
 
 struct FollowCase {

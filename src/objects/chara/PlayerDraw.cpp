@@ -41,7 +41,7 @@ void BoxDisplayRect(const cPlayer& hero, const BOXDISPLAY& entry, int& x, int& y
 
 int BoxDisplayColour(const BOXDISPLAY& entry, bool bFixed)
 {
-    return bFixed ? entry.colour : entry.colour + entry.phase / 8;
+    return bFixed ? entry.colour : WrapAdd(entry.colour, entry.phase / 8);
 }
 
 void DrawBoxDisplay(cPlayer& hero, DDSURFACEDATA* target)

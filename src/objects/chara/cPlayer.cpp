@@ -34,7 +34,8 @@ BOXDISPLAY DisplayEntry(int kind, int mode, int colourIndex, int width, int heig
     BOXDISPLAY entry;
     entry.kind = kind;
     entry.mode = mode;
-    entry.colour = 208 + 4 * colourIndex;
+    // Any index from the stage picks a colour as 32-bit arithmetic gives it.
+    entry.colour = WrapAdd(208, WrapMul(4, colourIndex));
     entry.width = width;
     entry.height = height;
     entry.phase = 0;
