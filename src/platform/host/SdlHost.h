@@ -41,6 +41,7 @@ public:
 
     bool IsHeadless() const override { return false; }
     void Repaint() override { Present(true); }
+    bool KnowsWindowPlace() const override;
     // Raises the main window and gives it the input focus (GiveKeyboard); the keys SDL sees held
     // now.
     std::vector<int> TakeBackKeyboard() override;
