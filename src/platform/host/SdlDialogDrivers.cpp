@@ -9,6 +9,7 @@
 
 #include "platform/host/DialogPainter.h"
 #include "platform/host/FileChooserKeys.h"
+#include "platform/host/SdlHost.h"
 #include "platform/host/SdlKeyMap.h"
 #include "platform/host/X11ErrorGuard.h"
 #include "platform/hostapi/Host.h"
@@ -18,13 +19,13 @@
 
 namespace {
 
-// A dialog's window is hidden when the dialog ends and shown again for the next dialog; it is
-// never destroyed while the program runs. SDL's Wayland back-end leaves a destroyed window's
-// decoration frame, and the compositor's toplevel behind it, alive with a pointer to the freed
-// window: the compositor's next word to that toplevel (the focus taken off it when another window
-// gets it, say) then crashes the program on its next event pump. The hidden windows are kept by
-// their SDL ids, so that one SDL destroyed when its video stopped is simply not found again.
-// Main thread.
+// Under Wayland a dialog's window is hidden when the dialog ends and shown again for the next
+// dialog; it is never destroyed while the program runs. SDL's Wayland back-end leaves a destroyed
+// window's decoration frame, and the compositor's toplevel behind it, alive with a pointer to the
+// freed window: the compositor's next word to that toplevel (the focus taken off it when another
+// window gets it, say) then crashes the program on its next event pump. Other displays destroy
+// the window as usual. The hidden windows are kept by their SDL ids, so that one SDL destroyed
+// when its video stopped is simply not found again. Main thread.
 std::vector<Uint32>& SpareWindowIds()
 {
     static std::vector<Uint32> s_ids;
@@ -59,9 +60,13 @@ SDL_Window* TakeDialogWindow(const char* titleUtf8, int x, int y, int width, int
     return SDL_CreateWindow(titleUtf8, x, y, width, height, SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP);
 }
 
-// Hides the window of a dialog that ended and keeps it for the next.
+// Hides the window of a dialog that ended and keeps it for the next, or destroys it.
 void PutDialogWindowAside(SDL_Window* window)
 {
+    if (!OnWaylandDisplay()) {
+        SDL_DestroyWindow(window);
+        return;
+    }
     SDL_HideWindow(window);
     Uint32 id = SDL_GetWindowID(window);
     SDL_PumpEvents();

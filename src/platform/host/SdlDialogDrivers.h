@@ -1,11 +1,11 @@
 // The screen drivers of the program's dialogs and file chooser: each run shows a window of its
-// own at the dialog's place (hidden when the run ends and kept for the next run), draws it with
-// DialogPainter and passes the user's keys, clicks, typed text and the input method's composition
-// (SDL's text-editing events) to it until it ends. The window's close box is a close request; a
-// request to quit the program also closes the run and is then passed on. The dialogs are modal,
-// and the game's threads wait meanwhile: the other windows' input is dropped, a click on one of
-// them (or the keyboard given to it) hands the keyboard back to the dialog, and a window uncovered
-// is drawn again.
+// own at the dialog's place (under Wayland hidden when the run ends and kept for the next run),
+// draws it with DialogPainter and passes the user's keys, clicks, typed text and the input
+// method's composition (SDL's text-editing events) to it until it ends. The window's close box
+// is a close request; a request to quit the program also closes the run and is then passed on.
+// The dialogs are modal, and the game's threads wait meanwhile: the other windows' input is
+// dropped, a click on one of them (or the keyboard given to it) hands the keyboard back to the
+// dialog, and a window uncovered is drawn again.
 //
 // Main thread only.
 #pragma once

@@ -555,10 +555,15 @@ void SdlHost::ApplyPlace(const SDL_Rect& place)
     NotePlace();
 }
 
-bool SdlHost::KnowsWindowPlace() const
+bool OnWaylandDisplay()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
-    return driver == nullptr || std::strcmp(driver, "wayland") != 0;
+    return driver != nullptr && std::strcmp(driver, "wayland") == 0;
+}
+
+bool SdlHost::KnowsWindowPlace() const
+{
+    return !OnWaylandDisplay();
 }
 
 void SdlHost::NotePlace()

@@ -119,3 +119,7 @@ private:
     std::optional<SDL_Rect> m_pendingPlace;  // client area on the screen
     bool m_pendingKeyboard = false;          // GiveKeyboard after a box shown by another thread
 };
+
+// Whether SDL shows the program's windows through a Wayland compositor (its "wayland" video
+// driver). Main thread, once SDL's video has started.
+bool OnWaylandDisplay();
