@@ -35,6 +35,11 @@ public:
 
     // Presses the keys (xdotool's names) where weston's keyboard focus is.
     void Key(const std::string& keys) const { m_x.Key(keys); }
+    // Holds the key down for a few of the game's frames (which read the keys' state once a
+    // frame), then lets it go.
+    void Hold(const std::string& key) const { m_x.Tool("keydown " + key + " sleep 0.15 keyup " + key + " sleep 0.3"); }
+    // Types the text where weston's keyboard focus is.
+    void Type(const std::string& text) const { m_x.Tool("type --delay 40 '" + text + "'"); }
     // Presses the key, and again after a while, until done() holds or the bound passes; whether
     // it held.
     bool PressUntil(const std::string& key, const std::function<bool()>& done) const
