@@ -89,7 +89,9 @@ LRESULT FinishFileRequest(int nResult)
 
 void SaveWindowPlacement(HWND hWnd)
 {
-    if (SystemIni.WindowMode == 0 || bGameStarted.load() == 0 || IsIconic(hWnd)) {
+    // Where the desktop does not tell the window's place, the stored one stays as it was: the
+    // window's rectangle holds only the place it was asked to take.
+    if (SystemIni.WindowMode == 0 || bGameStarted.load() == 0 || IsIconic(hWnd) || !GetHost().KnowsWindowPlace()) {
         return;
     }
     RECT rc{};

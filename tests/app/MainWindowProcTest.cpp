@@ -27,6 +27,8 @@
 #include "graphics/BackEnd.h"
 #include "input/cInput.h"
 #include "input/cReplay.h"
+#include "platform/host/HeadlessHost.h"
+#include "platform/hostapi/Host.h"
 #include "platform/win/Files.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/MessageBox.h"
@@ -344,6 +346,12 @@ TEST_F(MainWindowProcTest, ACloseDuringARequestWaitsForItsEnd)
     EXPECT_EQ(hWndMain.load(), nullptr);
 }
 
+// A headless host on a desktop that, like a Wayland compositor, does not tell where a window is.
+class PlaceHidingHost : public HeadlessHost {
+public:
+    bool KnowsWindowPlace() const override { return false; }
+};
+
 TEST_F(MainWindowProcTest, TheWindowsPlaceIsKeptOnCloseOnlyForAWindowThatIsNotMinimised)
 {
     struct Case {
@@ -351,14 +359,18 @@ TEST_F(MainWindowProcTest, TheWindowsPlaceIsKeptOnCloseOnlyForAWindowThatIsNotMi
         int windowMode;
         int showCommand;
         bool saved;
+        bool placeKnown;
     };
     const Case cases[] = {
-        {"window", 1, SW_SHOWNORMAL, true},
-        {"minimised window", 1, SW_MINIMIZE, false},
-        {"full screen", 0, SW_SHOWNORMAL, false},
+        {"window", 1, SW_SHOWNORMAL, true, true},
+        {"minimised window", 1, SW_MINIMIZE, false, true},
+        {"full screen", 0, SW_SHOWNORMAL, false, true},
+        // The window's rectangle holds only the place it was asked to take.
+        {"window on a desktop that does not tell its place", 1, SW_SHOWNORMAL, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SetHost(c.placeKnown ? CreateHeadlessHost() : std::make_unique<PlaceHidingHost>());
         harness->Folder().Remove("user_data\\Window.dat");
         if (!IsWindow(hWnd)) {
             ResetMessagesForTest();
@@ -384,6 +396,7 @@ TEST_F(MainWindowProcTest, TheWindowsPlaceIsKeptOnCloseOnlyForAWindowThatIsNotMi
             EXPECT_EQ(placement.bMaximized, 0);
         }
     }
+    SetHost(CreateHeadlessHost());
 }
 
 // A nested wait loop as the stage runs it on thPause: frames until WM_QUIT.

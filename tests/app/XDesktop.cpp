@@ -41,8 +41,8 @@ std::string Output(const std::string& command)
     return out;
 }
 
-// Starts a program with its output thrown away, with the environment entries ("NAME=value") in
-// place of the inherited ones of those names; its process id, or -1.
+}  // namespace
+
 pid_t Spawn(std::vector<std::string> command, std::vector<std::string> env)
 {
     // Everything the child needs is made before the fork: it only opens, duplicates and executes.
@@ -84,7 +84,6 @@ void Stop(pid_t pid)
     }
 }
 
-// Whether the child has ended; does not wait. One that has is reaped, and pid becomes -1.
 bool Ended(pid_t& pid)
 {
     if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == pid) {
@@ -92,6 +91,8 @@ bool Ended(pid_t& pid)
     }
     return pid <= 0;
 }
+
+namespace {
 
 // Starts Xvfb; its display (":N"), or "" when it did not start.
 std::string StartServer(pid_t& pid)

@@ -15,6 +15,14 @@
 
 namespace apptest {
 
+// Starts a program with its output thrown away, with the environment entries ("NAME=value") in
+// place of the inherited ones of those names; its process id, or -1.
+pid_t Spawn(std::vector<std::string> command, std::vector<std::string> env);
+// Stops the child (SIGTERM) and reaps it; nothing for a pid of 0 or less.
+void Stop(pid_t pid);
+// Whether the child has ended; does not wait. One that has is reaped, and pid becomes -1.
+bool Ended(pid_t& pid);
+
 // Polls until done() holds or the bound passes (far above what a working run needs under the
 // sanitizers); whether it held.
 bool WaitFor(const std::function<bool()>& done);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "platform/host/DialogPainter.h"
 #include "platform/host/DialogWindowHints.h"
@@ -19,8 +20,63 @@
 
 namespace {
 
+// Under Wayland a dialog's window is hidden when the dialog ends and shown again for the next
+// dialog; it is never destroyed while the program runs. SDL's Wayland back-end leaves a destroyed
+// window's decoration frame, and the compositor's toplevel behind it, alive with a pointer to the
+// freed window: the compositor's next word to that toplevel (the focus taken off it when another
+// window gets it, say) then crashes the program on its next event pump. Other displays destroy
+// the window as usual. The hidden windows are kept by their SDL ids, so that one SDL destroyed
+// when its video stopped is simply not found again. Main thread.
+std::vector<Uint32>& SpareWindowIds()
+{
+    static std::vector<Uint32> s_ids;
+    return s_ids;
+}
+
+// The window an event belongs to (defined below).
+Uint32 EventWindow(const SDL_Event& ev);
+
+// Drops the queued events of a window put aside, so that no key or close request of the dialog
+// that ended reaches the next dialog shown in the same window.
+int NotOfWindow(void* windowId, SDL_Event* ev)
+{
+    return EventWindow(*ev) != *static_cast<const Uint32*>(windowId) ? 1 : 0;
+}
+
+// A hidden dialog window made ready for a new dialog, or a new hidden one; nullptr when none can be
+// made. The caller shows it once it is made a dialog of the game window.
+SDL_Window* TakeDialogWindow(const char* titleUtf8, int x, int y, int width, int height)
+{
+    std::vector<Uint32>& ids = SpareWindowIds();
+    while (!ids.empty()) {
+        SDL_Window* window = SDL_GetWindowFromID(ids.back());
+        ids.pop_back();
+        if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) != 0) {
+            SDL_SetWindowTitle(window, titleUtf8);
+            SDL_SetWindowSize(window, width, height);
+            SDL_SetWindowPosition(window, x, y);
+            return window;
+        }
+    }
+    return SDL_CreateWindow(titleUtf8, x, y, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP);
+}
+
+// Hides the window of a dialog that ended and keeps it for the next, or destroys it.
+void PutDialogWindowAside(SDL_Window* window)
+{
+    if (!OnWaylandDisplay()) {
+        SDL_DestroyWindow(window);
+        return;
+    }
+    SDL_HideWindow(window);
+    Uint32 id = SDL_GetWindowID(window);
+    SDL_PumpEvents();
+    SDL_FilterEvents(NotOfWindow, &id);
+    SpareWindowIds().push_back(id);
+}
+
 struct WindowDeleter {
-    void operator()(SDL_Window* p) const { SDL_DestroyWindow(p); }
+    void operator()(SDL_Window* p) const { PutDialogWindowAside(p); }
 };
 struct RendererDeleter {
     void operator()(SDL_Renderer* p) const { SDL_DestroyRenderer(p); }
@@ -47,8 +103,7 @@ public:
             return false;
         }
         GuardX11Errors();
-        m_window.reset(SDL_CreateWindow(Cp932ToUtf8(titleSjis).c_str(), x, y, width, height,
-                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP));
+        m_window.reset(TakeDialogWindow(Cp932ToUtf8(titleSjis).c_str(), x, y, width, height));
         if (!m_window) {
             std::fprintf(stderr, "SDL: the dialog window could not be opened: %s\n", SDL_GetError());
             return false;

@@ -1,13 +1,14 @@
-// The screen drivers of the program's dialogs and file chooser: each run opens a window of its
-// own at the dialog's place, draws it with DialogPainter and passes the user's keys, clicks, typed
-// text and the input method's composition (SDL's text-editing events) to it until it ends. The
-// window's close box is a close request; a request to quit the program also closes the run and
-// is then passed on. The dialogs are modal dialogs of the game window (DialogWindowHints.h), and
-// the game's threads wait meanwhile: keys and text typed into another window of the program go to
-// the dialog (where the display lets no program set the focus, that is how the dialog gets them),
-// the other windows' clicks are dropped, a click on one of them (or the keyboard given to it)
-// shows the dialog again, restored where it was minimised, with the keyboard, and a window
-// uncovered is drawn again. The focus is set only on a dialog window the display shows.
+// The screen drivers of the program's dialogs and file chooser: each run opens a window of its own
+// at the dialog's place (under Wayland hidden when the run ends and kept for the next run), draws
+// it with DialogPainter and passes the user's keys, clicks, typed text and the input method's
+// composition (SDL's text-editing events) to it until it ends. The window's close box is a close
+// request; a request to quit the program also closes the run and is then passed on. The dialogs are
+// modal dialogs of the game window (DialogWindowHints.h), and the game's threads wait meanwhile:
+// keys and text typed into another window of the program go to the dialog (where the display lets
+// no program set the focus, that is how the dialog gets them), the other windows' clicks are
+// dropped, a click on one of them (or the keyboard given to it) shows the dialog again, restored
+// where it was minimised, with the keyboard, and a window uncovered is drawn again. The focus is
+// set only on a dialog window the display shows.
 //
 // Main thread only.
 #pragma once

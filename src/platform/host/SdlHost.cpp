@@ -555,10 +555,22 @@ void SdlHost::ApplyPlace(const SDL_Rect& place)
     NotePlace();
 }
 
+bool OnWaylandDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "wayland") == 0;
+}
+
+bool SdlHost::KnowsWindowPlace() const
+{
+    return !OnWaylandDisplay();
+}
+
 void SdlHost::NotePlace()
 {
     // A full screen sits at the screen's corner: the window's own place is where it goes back to.
-    if (m_hWnd == nullptr || (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN) != 0) {
+    // Where the place cannot be read, the window keeps the one the program gave it.
+    if (m_hWnd == nullptr || (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN) != 0 || !KnowsWindowPlace()) {
         return;
     }
     int x = 0;

@@ -41,6 +41,7 @@ public:
 
     bool IsHeadless() const override { return false; }
     void Repaint() override { Present(true); }
+    bool KnowsWindowPlace() const override;
     // Raises the main window and gives it the input focus (GiveKeyboard); the keys SDL sees held
     // now.
     std::vector<int> TakeBackKeyboard() override;
@@ -121,3 +122,7 @@ private:
     std::optional<SDL_Rect> m_pendingPlace;  // client area on the screen
     bool m_pendingKeyboard = false;          // GiveKeyboard after a box shown by another thread
 };
+
+// Whether SDL shows the program's windows through a Wayland compositor (its "wayland" video
+// driver). Main thread, once SDL's video has started.
+bool OnWaylandDisplay();

@@ -102,6 +102,11 @@ public:
     // (SetForegroundWindow). Nothing without a window or a keyboard.
     virtual void RaiseWindow() = 0;
 
+    // Main thread: whether the main window's place on the screen can be read. A Wayland
+    // compositor places windows itself and tells no program where: the place the window reports
+    // there is only the one it was asked to take.
+    virtual bool KnowsWindowPlace() const { return true; }
+
     // Main thread: draws the main window's picture again, as it was last shown (another window
     // of the program lay over it, and the game, waiting for that window, draws nothing new).
     virtual void Repaint() {}

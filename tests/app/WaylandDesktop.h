@@ -1,0 +1,60 @@
+// A private Wayland display for the tests that run the program under a Wayland compositor: weston
+// with its X11 back-end on a private Xvfb server, for the life of the object. weston's headless
+// back-end has no seat, so no keys could reach a window there; on X, weston's own window takes
+// xdotool's keys and clicks and hands them to the window that has weston's focus. No program can
+// ask a Wayland compositor where it put a window: the output is small enough that the game's
+// window covers its middle wherever weston puts it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "XDesktop.h"
+
+namespace apptest {
+
+class WaylandDesktop {
+public:
+    // weston's output (its window on the X display, at the X screen's corner).
+    static constexpr int kWidth = 700;
+    static constexpr int kHeight = 600;
+
+    WaylandDesktop();
+    ~WaylandDesktop();
+    WaylandDesktop(const WaylandDesktop&) = delete;
+    WaylandDesktop& operator=(const WaylandDesktop&) = delete;
+
+    // Whether weston runs; else why not.
+    bool Ready(std::string& why) const;
+    // The environment entries (as PlayerProcess takes them) that show the program on this display
+    // through SDL's Wayland driver, with no X display to fall back on.
+    std::vector<std::string> PlayerEnvironment() const;
+
+    // Presses the keys (xdotool's names) where weston's keyboard focus is.
+    void Key(const std::string& keys) const { m_x.Key(keys); }
+    // Holds the key down for a few of the game's frames (which read the keys' state once a
+    // frame), then lets it go.
+    void Hold(const std::string& key) const { m_x.Tool("keydown " + key + " sleep 0.15 keyup " + key + " sleep 0.3"); }
+    // Types the text where weston's keyboard focus is.
+    void Type(const std::string& text) const { m_x.Tool("type --delay 40 '" + text + "'"); }
+    // Presses the key, and again after a while, until done() holds or the bound passes; whether
+    // it held.
+    bool PressUntil(const std::string& key, const std::function<bool()>& done) const
+    {
+        return m_x.PressUntil(key, done);
+    }
+    // Clicks the left button in the middle of the output, on the game's window.
+    void ClickMiddle() const;
+
+private:
+    XDesktop m_x{false};
+    pid_t m_weston = -1;
+    std::string m_folder;
+    std::string m_socket;
+    std::string m_why;
+};
+
+}  // namespace apptest

@@ -1,0 +1,103 @@
+// The program under a Wayland compositor (weston), driven with real key presses and clicks: a
+// dialog that has closed never brings the program down when the compositor hands its focus on,
+// and the window's stored place, which the compositor does not tell, is kept as it was.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PlayerProcess.h"
+#include "SampleGame.h"
+#include "WaylandDesktop.h"
+#include "app/cWindowData.h"
+#include "support/GameFolder.h"
+#include "support/GameFolderWriter.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Time for weston and the program to act on a key before the test goes on.
+constexpr auto kSettle = std::chrono::milliseconds(700);
+
+class WaylandDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (PlayerPath().empty() || !fs::exists(PlayerPath())) {
+            GTEST_SKIP() << "the program was not built with the tests";
+        }
+        std::string why;
+        ASSERT_TRUE(m_desktop.Ready(why)) << why;
+    }
+
+    // Whether the report log holds the text (ASCII, which the log's Shift-JIS keeps as it is).
+    bool Logged(const std::string& text) const
+    {
+        return m_folder.Read("Report_Game.txt").find(text) != std::string::npos;
+    }
+
+    const WaylandDesktop m_desktop;
+    testsupport::GameFolder m_folder;
+};
+
+// The drawing-mode dialog is answered with Enter and closes; the click that then gives the game's
+// window weston's focus takes it off the dialog's window, and the game goes on to its orderly
+// close. The window was asked to open at its stored place, which it cannot read back there:
+// Window.dat stays as it was.
+TEST_F(WaylandDisplayTest, TheGameGoesOnAfterTheDrawingModeDialogAndKeepsItsStoredPlace)
+{
+    testsupport::GameSpec spec = testsupport::MinimalGame();
+    spec.systemIni.entries = {{"Direct3D", "2"}, {"WindowMode", "1"}, {"English", "1"}};
+    ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), spec));
+    cWindowData stored;
+    stored.x = 200;
+    stored.y = 150;
+    stored.nWidth = 640;
+    stored.nHeight = 480;
+    fs::create_directories(m_folder.Root() / "user_data");
+    ASSERT_TRUE(stored.SaveFile("user_data\\Window.dat"));
+    const std::string before = m_folder.Read("user_data\\Window.dat");
+
+    PlayerProcess player(m_folder.Root(), {}, m_desktop.PlayerEnvironment());
+    // Enter reaches the dialog once weston shows it; the dialog keeps its answer in Boot.dat.
+    ASSERT_TRUE(
+        m_desktop.PressUntil("Return", [&] { return m_folder.Exists("user_data\\Boot.dat") || player.Ended(); }));
+    ASSERT_FALSE(player.Ended()) << player.Output();
+    std::this_thread::sleep_for(kSettle);
+    m_desktop.ClickMiddle();
+    m_desktop.PressUntil("Escape", [&] { return player.Ended(); });
+    EXPECT_EQ(player.Wait(0), 0) << player.Output();
+    EXPECT_EQ(m_folder.Read("user_data\\Window.dat"), before);
+}
+
+// Free play from the title: the chooser takes a damaged stage file and closes, and the stage's box
+// follows it at once, taking weston's focus off the chooser's window. Answered, the player closes
+// as failed.
+TEST_F(WaylandDisplayTest, ADamagedStageChosenForFreePlayEndsWithItsBoxAndExitCodeOne)
+{
+    ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), testsupport::SampleGame()));
+    std::ofstream(m_folder.Host("data\\stg4\\broken.stg4_000"), std::ios::binary) << "not a stage";
+    PlayerProcess player(m_folder.Root(), {}, m_desktop.PlayerEnvironment());
+    // The display report comes just before the title; the title then fades in.
+    ASSERT_TRUE(WaitFor([&] { return Logged("RR : ") || player.Ended(); }));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    for (int entry = 0; entry < 3; ++entry) {
+        m_desktop.Hold("Down");  // to "FREE PLAY", the fourth entry
+    }
+    m_desktop.Hold("z");
+    std::this_thread::sleep_for(kSettle);
+    m_desktop.Type("broken.stg4_000");
+    m_desktop.Key("Return");
+    ASSERT_TRUE(WaitFor([&] { return Logged("broken.stg4_000") || player.Ended(); }));
+    m_desktop.PressUntil("Return", [&] { return player.Ended(); });
+    EXPECT_EQ(player.Wait(0), 1) << player.Output();
+}
+
+}  // namespace
+}  // namespace apptest
