@@ -92,11 +92,16 @@ TEST_F(DisplayWindowTest, KeysReachTheGameAfterTheDrawingModeDialog)
 {
     WriteGame("2");
     std::unique_ptr<PlayerProcess> player = Start();
-    // The dialog comes first, captioned with the game's title, and has the keyboard.
+    // The dialog comes first, captioned with the game's title (as the game window under it is),
+    // and has the keyboard.
     std::string dialog;
     ASSERT_TRUE(WaitFor([&] {
-        dialog = m_desktop.OnlyShown(kTitleName);
-        return (!dialog.empty() && m_desktop.Focus() == dialog) || player->Ended();
+        const std::string focus = m_desktop.Focus();
+        const std::vector<std::string> titled = m_desktop.Shown(kTitleName);
+        const bool isDialog =
+            std::find(titled.begin(), titled.end(), focus) != titled.end() && m_desktop.Geometry(focus).w != 640;
+        dialog = isDialog ? focus : "";
+        return !dialog.empty() || player->Ended();
     }));
     ASSERT_FALSE(player->Ended()) << player->Output();
     m_desktop.Key("Return");

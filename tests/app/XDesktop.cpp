@@ -141,8 +141,15 @@ bool StartWindowManager(XDesktop::Manager manager, const std::string& display, p
             std::fputs("NoGrabServer\nDecorateTransients\n", f);
             std::fclose(f);
         }
-        pid = Spawn({"twm", "-f", rc}, env);
-        return pid > 0 && WaitFor([&] { return TwmReady(display) || Ended(pid); }) && !Ended(pid);
+        // A twm started while the new server still settles may leave at once: tried again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            pid = Spawn({"twm", "-f", rc}, env);
+            if (pid > 0 && WaitFor([&] { return TwmReady(display) || Ended(pid); }) && !Ended(pid)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        return false;
     }
     // openbox runs its start-up command once it has taken the display.
     pid = Spawn({"openbox", "--sm-disable", "--startup", "touch " + ready}, env);
