@@ -27,6 +27,7 @@
 #include "input/KeyConfig.h"
 #include "input/cInput.h"
 #include "objects/chara/CharaGraphic.h"
+#include "platform/hostapi/Host.h"
 #include "platform/win/Files.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Random.h"
@@ -161,6 +162,9 @@ bool DataAndDatabases()
         return false;
     }
     FillDefinitionContext(TestPlayMode);
+    // The window shows the game's title from here on, also under the start-up dialog and any
+    // start-up error box, not only once the screen mode is settled.
+    SetWindowTextA(wndMain.Handle(), SystemData.strTitle.c_str());
     return true;
 }
 
@@ -203,6 +207,8 @@ bool ScreenMode()
     }
     if (SystemIni.Direct3D && SystemIni.WindowMode == 2) {
         wndMain.AddStyle(WS_THICKFRAME);
+        // The wider frame grows the window outwards: the client area stays 640 x 480.
+        wndMain.SetClientSize(cMainWindow::kClientWidth, cMainWindow::kClientHeight);
     }
     wndMain.Bind();
     hWndMain = wndMain.Handle();
@@ -261,6 +267,9 @@ bool Graphics(int nCmdShow)
         SystemIni.Direct3D = options.bDirect3D;
         PlaceAndShowWindow(nCmdShow);
         WriteDisplayReport(1);
+        if (const std::string note = GetHost().StartNote(); !note.empty()) {
+            ReportLog("%s", note.c_str());
+        }
     };
     options.createFonts = [&options] { return CreateFonts(options.bDirect3D); };
     const BOOL bOk = StartGraphics(options);

@@ -30,6 +30,10 @@ int cWindowData::Load(FILE* fp)
 
 void cWindowData::KeepCornerOnScreen()
 {
-    x = std::clamp<std::int32_t>(x, 0, GetSystemMetrics(SM_CXFULLSCREEN));
-    y = std::clamp<std::int32_t>(y, 0, GetSystemMetrics(SM_CYFULLSCREEN));
+    // The title bar is what the user moves the window by: enough of it stays on the screen to be
+    // taken hold of, its whole height and kTitleGrip pixels of its width.
+    const int right = std::max(GetSystemMetrics(SM_CXFULLSCREEN) - kTitleGrip, 0);
+    const int bottom = std::max(GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYDLGFRAME), 0);
+    x = std::clamp<std::int32_t>(x, 0, right);
+    y = std::clamp<std::int32_t>(y, 0, bottom);
 }

@@ -4,8 +4,8 @@
 // Stored form (every version): raw x, y, nWidth, nHeight, bMaximized; no strings.
 //
 // The file is the user's and the desktop may have changed since it was written (a smaller screen,
-// a monitor gone): reading brings the window's top-left corner back within the screen. The size
-// and the maximised flag are taken as stored.
+// a monitor gone): reading brings the window's top-left corner back so far that its title bar is
+// on the screen. The size and the maximised flag are taken as stored.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +31,12 @@ public:
     // The base Load, then KeepCornerOnScreen.
     int Load(FILE* fp) override;
 
-    // Clamps the corner to the screen: x to 0..SM_CXFULLSCREEN (the work area's width), y to
-    // 0..SM_CYFULLSCREEN (the work area's height less a caption). Main thread.
+    // Pixels of the title bar's width that stay on the screen.
+    static constexpr int kTitleGrip = 100;
+
+    // Clamps the corner so that the title bar stays on the screen: x to 0..SM_CXFULLSCREEN (the
+    // work area's width) less kTitleGrip, y to 0..SM_CYFULLSCREEN (the work area's height less a
+    // caption) less the frame above the caption. Main thread.
     void KeepCornerOnScreen();
 };
 

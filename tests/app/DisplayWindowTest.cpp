@@ -4,10 +4,14 @@
 // into it and after a second copy's box, and it opens where the player left it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,7 +33,7 @@ constexpr const char* kTitleName = "^Window Test$";
 
 class DisplayWindowTest : public ::testing::Test {
 protected:
-    explicit DisplayWindowTest(bool bWindowManager = false) : m_desktop(bWindowManager) {}
+    explicit DisplayWindowTest(XDesktop::Manager manager = XDesktop::Manager::None) : m_desktop(manager) {}
 
     void SetUp() override
     {
@@ -40,10 +44,10 @@ protected:
         ASSERT_TRUE(m_desktop.Ready(why)) << why;
     }
 
-    void WriteGame(const std::string& direct3D)
+    void WriteGame(const std::string& direct3D, const std::string& windowMode = "1")
     {
         testsupport::GameSpec spec = testsupport::MinimalGame();
-        spec.systemIni.entries = {{"Direct3D", direct3D}, {"WindowMode", "1"}};
+        spec.systemIni.entries = {{"Direct3D", direct3D}, {"WindowMode", windowMode}};
         spec.systemData.title = kTitle;
         ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), spec));
     }
@@ -88,11 +92,16 @@ TEST_F(DisplayWindowTest, KeysReachTheGameAfterTheDrawingModeDialog)
 {
     WriteGame("2");
     std::unique_ptr<PlayerProcess> player = Start();
-    // The dialog comes first, captioned with the game's title, and has the keyboard.
+    // The dialog comes first, captioned with the game's title (as the game window under it is),
+    // and has the keyboard.
     std::string dialog;
     ASSERT_TRUE(WaitFor([&] {
-        dialog = m_desktop.OnlyShown(kTitleName);
-        return (!dialog.empty() && m_desktop.Focus() == dialog) || player->Ended();
+        const std::string focus = m_desktop.Focus();
+        const std::vector<std::string> titled = m_desktop.Shown(kTitleName);
+        const bool isDialog =
+            std::find(titled.begin(), titled.end(), focus) != titled.end() && m_desktop.Geometry(focus).w != 640;
+        dialog = isDialog ? focus : "";
+        return !dialog.empty() || player->Ended();
     }));
     ASSERT_FALSE(player->Ended()) << player->Output();
     m_desktop.Key("Return");
@@ -183,7 +192,7 @@ TEST_F(DisplayWindowTest, ASecondCopysBoxAnsweredNoLeavesTheKeyboardWithTheRunni
 // starts.
 class DisplayWindowManagedTest : public DisplayWindowTest {
 protected:
-    DisplayWindowManagedTest() : DisplayWindowTest(true) {}
+    DisplayWindowManagedTest() : DisplayWindowTest(XDesktop::Manager::Openbox) {}
 
     // Starts the program, waits until the frame's corner is at corner, and closes it with Esc.
     void OpenAndClose(const std::pair<int, int>& corner, const std::function<void(const std::string&)>& meanwhile)
@@ -224,6 +233,195 @@ TEST_F(DisplayWindowManagedTest, TheWindowOpensCentredAndReopensWhereItWasClosed
     const cWindowData saved = SavedPlace();
     EXPECT_EQ(saved.x, moved.first);
     EXPECT_EQ(saved.y, moved.second);
+}
+
+// The part of area that lies on the screen.
+XDesktop::Rect OnScreen(const HostFrame& screen, const XDesktop::Rect& area)
+{
+    const int left = std::max(area.x, 0);
+    const int top = std::max(area.y, 0);
+    const int right = std::min(area.x + area.w, screen.width);
+    const int bottom = std::min(area.y + area.h, screen.height);
+    return right > left && bottom > top ? XDesktop::Rect{left, top, right - left, bottom - top}
+                                        : XDesktop::Rect{0, 0, 0, 0};
+}
+
+// Where the picture shows inside area of the screen: the smallest rectangle around its pixels that
+// are not black; empty when all are.
+XDesktop::Rect Drawn(const HostFrame& screen, const XDesktop::Rect& wanted)
+{
+    const XDesktop::Rect area = OnScreen(screen, wanted);
+    int left = area.x + area.w;
+    int top = area.y + area.h;
+    int right = area.x;
+    int bottom = area.y;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            if (screen.At(x, y) != 0) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+    }
+    return right > left ? XDesktop::Rect{left, top, right - left, bottom - top} : XDesktop::Rect{};
+}
+
+// The 2 x 2 blocks of area that are not of one colour, counted from whichever of the four pixels
+// at its corner makes the fewest (the window's corner as reported may be a row or a column off):
+// none where every pixel of the game's picture became four.
+int MixedBlocks(const HostFrame& screen, const XDesktop::Rect& wanted)
+{
+    const XDesktop::Rect area = OnScreen(screen, wanted);
+    int fewest = area.w * area.h;
+    for (int dy = 0; dy < 2; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) {
+            int mixed = 0;
+            for (int y = area.y + dy; y + 1 < area.y + area.h; y += 2) {
+                for (int x = area.x + dx; x + 1 < area.x + area.w; x += 2) {
+                    const std::uint32_t c = screen.At(x, y);
+                    mixed += screen.At(x + 1, y) != c || screen.At(x, y + 1) != c || screen.At(x + 1, y + 1) != c;
+                }
+            }
+            fewest = std::min(fewest, mixed);
+        }
+    }
+    return fewest;
+}
+
+// Full screen covers the screen, whichever drawing back-end runs and whether a window manager
+// runs or not: the 640 x 480 picture doubled to 1280 x 960, with bars of 32 rows above and below.
+struct FullScreenCase {
+    const char* name;
+    const char* direct3D;
+    XDesktop::Manager manager;
+};
+
+class DisplayFullScreenTest : public DisplayWindowTest, public ::testing::WithParamInterface<FullScreenCase> {
+protected:
+    DisplayFullScreenTest() : DisplayWindowTest(GetParam().manager) {}
+};
+
+TEST_P(DisplayFullScreenTest, ThePictureCoversTheScreenScaledWithBars)
+{
+    WriteGame(GetParam().direct3D, "0");
+    std::unique_ptr<PlayerProcess> player = Start();
+    const std::string game = GameWindow(*player);
+    ASSERT_FALSE(game.empty()) << player->Output();
+    const XDesktop::Rect screen{0, 0, XDesktop::kWidth, XDesktop::kHeight};
+    EXPECT_TRUE(WaitFor([&] { return m_desktop.Geometry(game) == screen || player->Ended(); }))
+        << m_desktop.Geometry(game).w << " x " << m_desktop.Geometry(game).h << " at " << m_desktop.Geometry(game).x
+        << ", " << m_desktop.Geometry(game).y;
+    const XDesktop::Rect picture{0, 32, 1280, 960};
+    const XDesktop::Rect barAbove{0, 0, 1280, 32};
+    const XDesktop::Rect barBelow{0, 992, 1280, 32};
+    HostFrame shown;
+    EXPECT_TRUE(WaitFor([&] {
+        shown = m_desktop.Grab();
+        return (Drawn(shown, picture).w > 0 && Drawn(shown, barAbove).w == 0 && Drawn(shown, barBelow).w == 0 &&
+                MixedBlocks(shown, picture) == 0) ||
+               player->Ended();
+    })) << "pictured in "
+        << Drawn(shown, picture).w << " x " << Drawn(shown, picture).h << " at " << Drawn(shown, picture).x << ", "
+        << Drawn(shown, picture).y << "; 2 x 2 blocks mixed " << MixedBlocks(shown, picture);
+    EXPECT_EQ(CloseWithEsc(*player), 0) << "Esc never reached the game\n" << player->Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DisplayFullScreenTest,
+                         ::testing::Values(FullScreenCase{"Direct3DAlone", "1", XDesktop::Manager::None},
+                                           FullScreenCase{"Direct3DUnderOpenbox", "1", XDesktop::Manager::Openbox}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A Direct3D window with a thick frame ("WindowMode" 2): the user can resize it, the picture is
+// scaled to the new size as in full screen, and Window.dat keeps the client size for the next
+// start.
+TEST_F(DisplayWindowManagedTest, AResizableWindowScalesItsPictureAndKeepsItsSize)
+{
+    WriteGame("1", "2");
+    {
+        std::unique_ptr<PlayerProcess> player = Start();
+        const std::string game = GameWindow(*player);
+        ASSERT_FALSE(game.empty()) << player->Output();
+        m_desktop.Tool("windowsize --sync " + game + " 1280 960");
+        XDesktop::Rect client;
+        EXPECT_TRUE(WaitFor([&] {
+            client = m_desktop.Geometry(game);
+            return (client.w == 1280 && client.h == 960) || player->Ended();
+        })) << "the window stays "
+            << client.w << " x " << client.h;
+        // Inside the window, away from its edges (their place as reported may be a frame's side
+        // off): every pixel of the picture became four.
+        const XDesktop::Rect inside{client.x + 32, client.y + 32, client.w - 64, client.h - 64};
+        HostFrame shown;
+        EXPECT_TRUE(WaitFor([&] {
+            shown = m_desktop.Grab();
+            return (Drawn(shown, inside).w > 0 && MixedBlocks(shown, inside) == 0) || player->Ended();
+        })) << "2 x 2 blocks mixed "
+            << MixedBlocks(shown, inside);
+        EXPECT_EQ(CloseWithEsc(*player), 0) << "Esc never reached the game\n" << player->Output();
+    }
+    const cWindowData saved = SavedPlace();
+    EXPECT_EQ(saved.nWidth, 1280);
+    EXPECT_EQ(saved.nHeight, 960);
+
+    std::unique_ptr<PlayerProcess> player = Start();
+    const std::string game = GameWindow(*player);
+    ASSERT_FALSE(game.empty()) << player->Output();
+    EXPECT_TRUE(WaitFor([&] {
+        const XDesktop::Rect client = m_desktop.Geometry(game);
+        return (client.w == 1280 && client.h == 960) || player->Ended();
+    }));
+    EXPECT_EQ(CloseWithEsc(*player), 0) << player->Output();
+}
+
+// The game window has the game's title while the start-up dialog asks for the drawing mode, also
+// in the form that window managers reading only WM_NAME understand.
+TEST_F(DisplayWindowTest, TheWindowsHaveTheirTitlesInEveryFormFromTheStart)
+{
+    WriteGame("2");
+    std::unique_ptr<PlayerProcess> player = Start();
+    std::vector<std::string> titled;
+    EXPECT_TRUE(WaitFor([&] {
+        titled = m_desktop.Shown(kTitleName);
+        return titled.size() == 2 || player->Ended();
+    })) << "the game window is untitled under the dialog\n"
+        << player->Output();
+    const auto game = std::find_if(titled.begin(), titled.end(),
+                                   [&](const std::string& id) { return m_desktop.Geometry(id).w == 640; });
+    ASSERT_NE(game, titled.end());
+    EXPECT_EQ(m_desktop.Property(*game, "WM_NAME"), "WM_NAME(COMPOUND_TEXT) = \"Window Test\"");
+    player->Wait(0);  // the dialog leaves by its buttons only
+}
+
+// Under a window manager that frames the window without publishing its frame (twm), the window
+// opens where it was closed, start after start, instead of one frame lower each time.
+class DisplayWindowTwmTest : public DisplayWindowTest {
+protected:
+    DisplayWindowTwmTest() : DisplayWindowTest(XDesktop::Manager::Twm) {}
+};
+
+TEST_F(DisplayWindowTwmTest, TheWindowDoesNotCreepFromStartToStart)
+{
+    WriteGame("0");
+    std::pair<int, int> first{-1, -1};
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        std::unique_ptr<PlayerProcess> player = Start();
+        const std::string game = GameWindow(*player);
+        ASSERT_FALSE(game.empty()) << player->Output();
+        // Settled: framed and placed again with the frame found.
+        std::pair<int, int> corner{-2, -2};
+        EXPECT_TRUE(WaitFor([&] {
+            const std::pair<int, int> before = corner;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            corner = m_desktop.Corner(game);
+            return (corner == before && (start == 1 || corner == first)) || player->Ended();
+        })) << corner.first
+            << ", " << corner.second << " after " << first.first << ", " << first.second;
+        first = start == 1 ? corner : first;
+        EXPECT_EQ(CloseWithEsc(*player), 0) << "Esc never reached the game\n" << player->Output();
+    }
 }
 
 }  // namespace

@@ -134,8 +134,10 @@ TEST_F(UserSettingsTest, AShortFileKeepsTheDefaultsOfTheRest)
 TEST_F(UserSettingsTest, TheWindowsCornerIsKeptOnTheScreenAndItsSizeAsStored)
 {
     // The corner goes back within 0..the work area's width and 0..its height less a caption, the
-    // client area of a full-screen window; nothing else of the record is changed.
+    // client area of a full-screen window, so far that the title bar is on the screen; nothing
+    // else of the record is changed.
     const int caption = GetSystemMetrics(SM_CYCAPTION);
+    const int frame = GetSystemMetrics(SM_CYDLGFRAME);
     struct Case {
         const char* name;
         int screenWidth, screenHeight;
@@ -145,8 +147,10 @@ TEST_F(UserSettingsTest, TheWindowsCornerIsKeptOnTheScreenAndItsSizeAsStored)
     };
     const Case cases[] = {
         {"inside stays", 1920, 1080, {}, 100, 200, 640, 480, 0, 100, 200, 640, 480, 0},
-        {"left and below", 1920, 1080, {}, -50, 100000, 640, 480, 1, 0, 1080 - caption, 640, 480, 1},
-        {"right of the screen", 1920, 1080, {}, 5000, 0, 640, 480, 0, 1920, 0, 640, 480, 0},
+        // Beyond the right or bottom edge, the title bar comes back onto the screen, its whole
+        // height and 100 pixels of its width.
+        {"left and below", 1920, 1080, {}, -50, 100000, 640, 480, 1, 0, 1080 - caption - frame, 640, 480, 1},
+        {"right of the screen", 1920, 1080, {}, 5000, 0, 640, 480, 0, 1920 - 100, 0, 640, 480, 0},
         {"a window passing the edges stays where it is",
          1920,
          1080,
@@ -175,8 +179,8 @@ TEST_F(UserSettingsTest, TheWindowsCornerIsKeptOnTheScreenAndItsSizeAsStored)
          640,
          480,
          0,
-         1920,
-         1040 - caption,
+         1920 - 100,
+         1040 - caption - frame,
          640,
          480,
          0},

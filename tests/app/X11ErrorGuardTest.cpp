@@ -1,6 +1,7 @@
 // The guard before Xlib's error handler: a wake-up sent to a window that was just closed (SDL's
-// wake-up of a waiting thread, racing a dialog's close) must not end the program, and every other
-// X error still reaches the handler that was there before.
+// wake-up of a waiting thread, racing a dialog's close) and the focus asked for a window not yet
+// viewable must not end the program, and every other X error still reaches the handler that was
+// there before.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -50,12 +51,17 @@ constexpr Window kNoWindow = 0x1F;
     XSendEvent(connection, kNoWindow, False, NoEventMask, &wake);
     XSync(connection, False);
     if (seenRequest != -1) std::_Exit(5);  // the send's error went on
+    // The focus asked for a window that is not viewable yet (its frame not mapped): BadMatch.
+    const Window unmapped = XCreateSimpleWindow(connection, DefaultRootWindow(connection), 0, 0, 10, 10, 0, 0, 0);
+    XSetInputFocus(connection, unmapped, RevertToParent, CurrentTime);
+    XSync(connection, False);
+    if (seenRequest != -1) std::_Exit(7);  // the focus's error went on
     XMapWindow(connection, kNoWindow);
     XSync(connection, False);
     std::_Exit(seenRequest == X_MapWindow ? 0 : 6);
 }
 
-TEST(X11ErrorGuardTest, AWakeUpForAClosedWindowIsDroppedAndOtherErrorsGoOn)
+TEST(X11ErrorGuardTest, AWakeUpForAClosedWindowAndAFocusTooEarlyAreDroppedAndOtherErrorsGoOn)
 {
     XDesktop desktop(false);
     std::string why;
@@ -69,8 +75,8 @@ TEST(X11ErrorGuardTest, AWakeUpForAClosedWindowIsDroppedAndOtherErrorsGoOn)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: Xlib ended the program; 5: the wake-up's error went on; 6: the map's "
-                                         "error did not";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: Xlib ended the program; 5: the wake-up's error went on; 7: the "
+                                         "focus's error went on; 6: the map's error did not";
 }
 
 }  // namespace

@@ -116,19 +116,44 @@ std::string StartServer(pid_t& pid)
     return display;
 }
 
-// Starts openbox on the display, with a folder of its own for its settings and what it keeps
-// (the user's play no part), and waits until it manages the display; false when it did not.
-bool StartWindowManager(const std::string& display, pid_t& pid, std::string& folder)
+// Whether twm has taken the display: it marks the root window once it has.
+bool TwmReady(const std::string& display)
 {
-    char name[] = "/tmp/qb-openbox-XXXXXX";
+    return Output("DISPLAY=" + display + " xprop -root _MIT_PRIORITY_COLORS 2>/dev/null").find("CARDINAL") !=
+           std::string::npos;
+}
+
+// Starts the window manager on the display, with a folder of its own for its settings and what it
+// keeps (the user's play no part), and waits until it manages the display; false when it did not.
+bool StartWindowManager(XDesktop::Manager manager, const std::string& display, pid_t& pid, std::string& folder)
+{
+    char name[] = "/tmp/qb-wm-XXXXXX";
     if (mkdtemp(name) == nullptr) {
         return false;
     }
     folder = name;
-    // openbox runs its start-up command once it has taken the display.
     const std::string ready = folder + "/ready";
-    pid = Spawn({"openbox", "--sm-disable", "--startup", "touch " + ready},
-                {"DISPLAY=" + display, "XDG_CACHE_HOME=" + folder + "/cache", "XDG_CONFIG_HOME=" + folder + "/config"});
+    const std::vector<std::string> env = {"DISPLAY=" + display, "HOME=" + folder, "XDG_CACHE_HOME=" + folder + "/cache",
+                                          "XDG_CONFIG_HOME=" + folder + "/config"};
+    if (manager == XDesktop::Manager::Twm) {
+        // No fonts beyond the server's own, and no waiting for a click to place a window.
+        const std::string rc = folder + "/twmrc";
+        if (FILE* f = std::fopen(rc.c_str(), "w")) {
+            std::fputs("NoGrabServer\nDecorateTransients\n", f);
+            std::fclose(f);
+        }
+        // A twm started while the new server still settles may leave at once: tried again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            pid = Spawn({"twm", "-f", rc}, env);
+            if (pid > 0 && WaitFor([&] { return TwmReady(display) || Ended(pid); }) && !Ended(pid)) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        return false;
+    }
+    // openbox runs its start-up command once it has taken the display.
+    pid = Spawn({"openbox", "--sm-disable", "--startup", "touch " + ready}, env);
     return pid > 0 && WaitFor([&] { return std::filesystem::exists(ready) || Ended(pid); }) &&
            std::filesystem::exists(ready);
 }
@@ -147,23 +172,25 @@ bool WaitFor(const std::function<bool()>& done)
     return true;
 }
 
-XDesktop::XDesktop(bool bWindowManager)
+XDesktop::XDesktop(Manager manager)
 {
+    const char* managerProgram = manager == Manager::Twm ? "twm" : "openbox";
     for (const char* program : {"Xvfb", "xdotool", "xwininfo", "xprop", "import"}) {
         if (!ProgramFound(program)) {
             m_why = std::string(program) + " is not installed (scripts/deps.sh installs it)";
             return;
         }
     }
-    if (bWindowManager && !ProgramFound("openbox")) {
-        m_why = "openbox is not installed (scripts/deps.sh installs it)";
+    if (manager != Manager::None && !ProgramFound(managerProgram)) {
+        m_why = std::string(managerProgram) + " is not installed (scripts/deps.sh installs it)";
         return;
     }
     m_display = StartServer(m_server);
     if (m_display.empty()) {
         m_why = "Xvfb did not start";
-    } else if (bWindowManager && !StartWindowManager(m_display, m_windowManager, m_windowManagerFolder)) {
-        m_why = "openbox did not take the display";
+    } else if (manager != Manager::None &&
+               !StartWindowManager(manager, m_display, m_windowManager, m_windowManagerFolder)) {
+        m_why = std::string(managerProgram) + " did not take the display";
     }
 }
 
@@ -262,6 +289,15 @@ std::pair<int, int> XDesktop::FrameCorner(const std::string& id) const
     }
     const std::string info = Run("xwininfo -id " + id);
     return {field(info, "Absolute upper-left X:") - left, field(info, "Absolute upper-left Y:") - top};
+}
+
+std::string XDesktop::Property(const std::string& id, const std::string& name) const
+{
+    std::string out = Run("xprop -id " + id + " " + name);
+    while (!out.empty() && out.back() == '\n') {
+        out.pop_back();
+    }
+    return out;
 }
 
 std::string XDesktop::Focus() const

@@ -1,7 +1,8 @@
 // A private X display for the tests that run the program on a screen: an Xvfb server, with a
-// window manager (openbox) on it when asked, for the life of the object; xdotool acts on it as
-// a user would, xwininfo and xprop tell where the window manager put a window, and ImageMagick's
-// import reads what it shows.
+// window manager on it when asked (openbox, which publishes its frames as the newer desktops do,
+// or twm, which frames windows without saying so and reads only the old title property), for the
+// life of the object; xdotool acts on it as a user would, xwininfo and xprop tell where the window
+// manager put a window, and ImageMagick's import reads what it shows.
 #pragma once
 
 #include <sys/types.h>
@@ -32,7 +33,11 @@ public:
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 1024;
 
-    explicit XDesktop(bool bWindowManager);
+    enum class Manager { None, Openbox, Twm };
+
+    explicit XDesktop(Manager manager);
+    // Openbox when bWindowManager, else none.
+    explicit XDesktop(bool bWindowManager) : XDesktop(bWindowManager ? Manager::Openbox : Manager::None) {}
     ~XDesktop();
     XDesktop(const XDesktop&) = delete;
     XDesktop& operator=(const XDesktop&) = delete;
@@ -67,6 +72,7 @@ public:
         int w = 0;
         int h = 0;
         bool Contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+        bool operator==(const Rect&) const = default;
     };
     Rect Geometry(const std::string& id) const;
     // The top-left corner of the window's client area on the screen.
@@ -75,6 +81,8 @@ public:
     // area's corner less the frame's left and top sides, as the window manager reports them;
     // (-1, -1) while it has no frame.
     std::pair<int, int> FrameCorner(const std::string& id) const;
+    // The window's property as xprop prints it ("NAME(TYPE) = value"), "" when it cannot be read.
+    std::string Property(const std::string& id, const std::string& name) const;
     // The window that has the keyboard ("" for none).
     std::string Focus() const;
     // The whole screen as it shows now (empty when it cannot be read).

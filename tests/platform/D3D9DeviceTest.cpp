@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "D3D9TestDevice.h"
+#include "platform/host/HeadlessHost.h"
 #include "platform/win/Messages.h"
 
 namespace {
@@ -123,6 +124,37 @@ TEST_F(D3D9DeviceTest, CreateDeviceChecksItsParametersAndInjectedFailures)
               d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &wrongRate, &dev));
     ASSERT_EQ(D3D_OK, d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &dev));
     EXPECT_EQ(D3DFMT_R5G6B5, dev->BackBufferSurface()->Format());
+    dev->Release();
+    d3d->Release();
+}
+
+// A full-screen device takes the screen with its window whatever the window's frame: the host
+// shows the window full screen while the device is full screen, and as a window again after.
+TEST_F(D3D9DeviceTest, AFullScreenDeviceShowsItsWindowFullScreenForItsLife)
+{
+    HeadlessHost& host = static_cast<HeadlessHost&>(GetHost());
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    D3DPRESENT_PARAMETERS full{};
+    full.Windowed = FALSE;
+    full.BackBufferWidth = 640;
+    full.BackBufferHeight = 480;
+    full.BackBufferFormat = D3DFMT_X8R8G8B8;
+    full.FullScreen_RefreshRateInHz = 60;
+    D3DPRESENT_PARAMETERS windowed = full;
+    windowed.Windowed = TRUE;
+    windowed.FullScreen_RefreshRateInHz = 0;
+    IDirect3DDevice9* dev = nullptr;
+    ASSERT_EQ(D3D_OK, d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &full, &dev));
+    EXPECT_TRUE(host.WindowSpec().fullScreen);
+    ASSERT_EQ(D3D_OK, dev->Reset(&windowed));
+    EXPECT_FALSE(host.WindowSpec().fullScreen);
+    ASSERT_EQ(D3D_OK, dev->Reset(&full));
+    EXPECT_TRUE(host.WindowSpec().fullScreen);
+    dev->Release();
+    EXPECT_FALSE(host.WindowSpec().fullScreen);
+    ASSERT_EQ(D3D_OK,
+              d3d->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &windowed, &dev));
+    EXPECT_FALSE(host.WindowSpec().fullScreen);
     dev->Release();
     d3d->Release();
 }

@@ -291,6 +291,38 @@ TEST_F(MessagesTest, TheMainThreadWaitsInTheHostAndPostsWakeIt)
     EXPECT_EQ(host.waits.load(), waits);
 }
 
+// The main window's thick frame lets the user resize it on the screen; a size the user gives keeps
+// the window's corner and reaches the window as WM_SIZE, once.
+TEST_F(MessagesTest, TheThickFrameMakesTheMainWindowResizableAndAUsersSizeReachesIt)
+{
+    std::vector<LPARAM> sizes;
+    Handler<0>() = [&](HWND, UINT m, WPARAM, LPARAM l) -> LRESULT {
+        if (m == WM_SIZE) {
+            sizes.push_back(l);
+        }
+        return 0;
+    };
+    RegisterClassA("Sized", WindowProc<0>);
+    const DWORD style = WS_POPUP | WS_CAPTION;
+    HWND w = CreateWindowExA(0, "Sized", "", style, 100, 100, 640, 480, nullptr);
+    ASSERT_NE(w, nullptr);
+    SetWindowStyle(w, style | WS_THICKFRAME, 0);
+    EXPECT_TRUE(host.resizable.load());
+    RECT before{};
+    ASSERT_TRUE(GetWindowRect(w, &before));
+    sizes.clear();
+    NoteWindowSized(w, 1280, 960);
+    NoteWindowSized(w, 1280, 960);
+    RECT r{};
+    ASSERT_TRUE(GetClientRect(w, &r));
+    EXPECT_EQ((std::vector<LONG>{r.right - r.left, r.bottom - r.top}), (std::vector<LONG>{1280, 960}));
+    ASSERT_TRUE(GetWindowRect(w, &r));
+    EXPECT_EQ((std::vector<LONG>{r.left, r.top}), (std::vector<LONG>{before.left, before.top}));
+    EXPECT_EQ(sizes, (std::vector<LPARAM>{static_cast<LPARAM>(1280 | (960 << 16))}));
+    SetWindowStyle(w, style, 0);
+    EXPECT_FALSE(host.resizable.load());
+}
+
 TEST_F(MessagesTest, WindowsAreCreatedWithTheFrameOfTheirStyle)
 {
     bool createdBeforeReturn = false;

@@ -38,6 +38,7 @@ public:
         title = titleSjis;
     }
     void SetFullScreen(bool bFullScreen) override { fullScreen = bFullScreen; }
+    void SetResizable(bool bResizable) override { resizable = bResizable; }
     void PlaceWindow(int clientX, int clientY, int clientWidth, int clientHeight) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -126,6 +127,7 @@ public:
     std::atomic<int> opens{0};
     std::atomic<int> closes{0};
     std::atomic<bool> fullScreen{false};
+    std::atomic<bool> resizable{false};
     std::atomic<int> pumps{0};
     std::atomic<int> waits{0};
     std::atomic<int> wakes{0};

@@ -121,10 +121,14 @@ IDirect3DDevice9::IDirect3DDevice9(const D3DPRESENT_PARAMETERS& resolved, HWND h
 {
     callLog_.Enable(D3D9Config().callLog);
     if (FAILED(MakeBackBuffer())) throw std::bad_alloc();
+    // A full-screen device takes the whole screen with its focus window, whatever the window's
+    // frame: the host shows that window full screen for as long as the device is.
+    if (!pp_.Windowed) GetHost().SetFullScreen(true);
 }
 
 IDirect3DDevice9::~IDirect3DDevice9()
 {
+    if (!pp_.Windowed) GetHost().SetFullScreen(false);
     state_ = D3D9DeviceState{};
     renderTarget_.Reset();
     backBuffer_.Reset();
@@ -203,6 +207,7 @@ HRESULT IDirect3DDevice9::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
     inScene_ = false;
     dialogBoxMode_ = false;
     loss_ = LossState::Operational;
+    if (previous.Windowed != pp_.Windowed) GetHost().SetFullScreen(!pp_.Windowed);
     *pPresentationParameters = pp;
     return D3D_OK;
 }

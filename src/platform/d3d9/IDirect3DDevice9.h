@@ -9,6 +9,8 @@
 // D3DERR_INVALIDCALL while any DEFAULT-pool object is still referenced by the game (textures,
 // buffers, a back-buffer surface from GetBackBuffer, D3DX objects not put through OnLostDevice),
 // and otherwise gives a fresh black back buffer and the initial pipeline state.
+// A full-screen device (Windowed FALSE) has the host show its window full screen, scaled with
+// bars as the host scales every picture, until it is released or reset to a window.
 #pragma once
 
 #include <memory>

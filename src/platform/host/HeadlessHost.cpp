@@ -33,6 +33,12 @@ void HeadlessHost::SetFullScreen(bool bFullScreen)
     m_spec.fullScreen = bFullScreen;
 }
 
+void HeadlessHost::SetResizable(bool bResizable)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_spec.resizable = bResizable;
+}
+
 void HeadlessHost::PlaceWindow(int clientX, int clientY, int clientWidth, int clientHeight)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -17,6 +17,7 @@ public:
     void CloseWindow() override;
     void SetTitle(const std::string& titleSjis) override;
     void SetFullScreen(bool bFullScreen) override;
+    void SetResizable(bool bResizable) override;
     // Records the place in the window's spec.
     void PlaceWindow(int clientX, int clientY, int clientWidth, int clientHeight) override;
 

@@ -9,8 +9,10 @@
 #include <thread>
 
 #include "platform/host/FrameScaling.h"
+#include "platform/host/HostWindowTitle.h"
 #include "platform/host/SdlKeyMap.h"
 #include "platform/host/X11ErrorGuard.h"
+#include "platform/host/X11FullScreen.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/MessageBox.h"
@@ -84,9 +86,11 @@ void ReportDesktopMode()
     SetDisplayFacts(mode.w, mode.h, bits, mode.refresh_rate);
 }
 
-// Starts SDL's video on a display that can be seen; false with the reason in error otherwise.
+// Starts SDL's video on a display that can be seen; false with the reason in error otherwise. On
+// success, error says what of the display the program cannot use ("" for nothing).
 bool StartVisibleVideo(std::string& error)
 {
+    error.clear();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
@@ -96,7 +100,9 @@ bool StartVisibleVideo(std::string& error)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
-    GuardX11Errors();
+    if (!GuardX11Errors()) {
+        error = "Xlib is not in the program's global symbol scope: X errors are not guarded";
+    }
     return true;
 }
 
@@ -126,6 +132,16 @@ SDL_Point ManagerFrame(SDL_Window* window)
 bool HasFrame(const SDL_Point& frame)
 {
     return frame.x != 0 || frame.y != 0;
+}
+
+// Whether a client that landed `offset` away from where it was asked to go was pushed there by a
+// frame put around it (a title bar and borders: right and down, by no more than a frame could
+// be) rather than put elsewhere by the window manager's own placement or by the user.
+bool LooksLikeFrame(const SDL_Point& offset)
+{
+    constexpr int kMaxSide = 32;
+    constexpr int kMaxTop = 96;
+    return HasFrame(offset) && offset.x >= 0 && offset.x <= kMaxSide && offset.y >= 0 && offset.y <= kMaxTop;
 }
 
 }  // namespace
@@ -170,7 +186,9 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error)
         return nullptr;
     }
     ReportDesktopMode();
-    return std::unique_ptr<SdlHost>(new SdlHost(wakeType));
+    std::unique_ptr<SdlHost> host(new SdlHost(wakeType));
+    host->m_startNote = error;  // what the start could not do, the run going on all the same
+    return host;
 }
 
 SdlHost::SdlHost(Uint32 wakeEventType) : m_wakeEventType(wakeEventType), m_mainThread(std::this_thread::get_id())
@@ -194,6 +212,7 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
         std::lock_guard<std::mutex> lock(m_pendingMutex);
         m_pendingTitle.reset();
         m_pendingFullScreen.reset();
+        m_pendingResizable.reset();
         m_pendingPlace.reset();
         m_pendingKeyboard = false;
     }
@@ -206,12 +225,13 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
     }
     const int x = spec.x == -1 ? SDL_WINDOWPOS_CENTERED : spec.x;
     const int y = spec.y == -1 ? SDL_WINDOWPOS_CENTERED : spec.y;
-    m_window.reset(
-        SDL_CreateWindow(ToHostText(spec.titleSjis).c_str(), x, y, spec.clientWidth, spec.clientHeight, flags));
+    const std::string title = ToHostText(spec.titleSjis);
+    m_window.reset(SDL_CreateWindow(title.c_str(), x, y, spec.clientWidth, spec.clientHeight, flags));
     if (!m_window) {
         std::fprintf(stderr, "SDL: the window could not be opened: %s\n", SDL_GetError());
         return false;
     }
+    SetHostWindowTitle(m_window.get(), title);
     m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
     if (!m_renderer) {
         m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -220,6 +240,9 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
         std::fprintf(stderr, "SDL: no renderer for the window: %s\n", SDL_GetError());
         m_window.reset();
         return false;
+    }
+    if (spec.fullScreen) {
+        CoverScreenWhereUnmanaged(m_window.get());
     }
     // The game reads keys, not text: keep an input method from taking key presses.
     SDL_StopTextInput();
@@ -231,6 +254,11 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
         m_lastPlace = SDL_Rect{spec.x, spec.y, spec.clientWidth, spec.clientHeight};
     }
     m_bPlacedWithFrame = false;
+    m_askedAt.reset();
+    if (m_lastPlace) {
+        m_askedAt = SDL_Point{spec.x, spec.y};
+    }
+    m_unseenFrame = SDL_Point{0, 0};
     // Windows activates a window when it is shown; announce it at the first Pump, when the
     // window's message queue surely exists. Focus events correct it from then on.
     m_active = true;
@@ -276,6 +304,19 @@ void SdlHost::SetFullScreen(bool bFullScreen)
     }
 }
 
+void SdlHost::SetResizable(bool bResizable)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        m_pendingResizable = bResizable;
+    }
+    if (IsMainThread()) {
+        ApplyPendingWindowState();
+    } else {
+        Wake();
+    }
+}
+
 void SdlHost::PlaceWindow(int clientX, int clientY, int clientWidth, int clientHeight)
 {
     {
@@ -300,9 +341,9 @@ void SdlHost::Pump()
     while (SDL_PollEvent(&ev)) {
         HandleEvent(ev);
     }
-    // The window was placed before its window manager told the size of its frame: placed again,
-    // now with it, so that the frame's corner is the window's corner.
-    if (m_window && m_lastPlace && !m_bPlacedWithFrame && HasFrame(ManagerFrame(m_window.get()))) {
+    // The window was placed before its window manager told the size of its frame, or framed it
+    // without telling: placed again, now with the frame, so that its corner is the window's.
+    if (m_window && m_lastPlace && !m_bPlacedWithFrame && (HasFrame(ManagerFrame(m_window.get())) || LearnFrame())) {
         ApplyPlace(*m_lastPlace);
     }
     Present(false);
@@ -441,8 +482,11 @@ void SdlHost::HandleWindowEvent(const SDL_WindowEvent& ev)
         // manager's first move waits in the queue while the program places the window).
         NotePlace();
         break;
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED: Present(true); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        NoteSize(ev.data1, ev.data2);
+        Present(true);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED: Present(true); break;
     default: break;
     }
 }
@@ -515,10 +559,12 @@ void SdlHost::ApplyPendingWindowState()
     std::optional<std::string> title;
     std::optional<bool> fullScreen;
     std::optional<SDL_Rect> place;
+    std::optional<bool> resizable;
     bool bKeyboard = false;
     {
         std::lock_guard<std::mutex> lock(m_pendingMutex);
         title.swap(m_pendingTitle);
+        resizable.swap(m_pendingResizable);
         fullScreen.swap(m_pendingFullScreen);
         place.swap(m_pendingPlace);
         std::swap(bKeyboard, m_pendingKeyboard);
@@ -530,10 +576,27 @@ void SdlHost::ApplyPendingWindowState()
         GiveKeyboard();
     }
     if (title) {
-        SDL_SetWindowTitle(m_window.get(), ToHostText(*title).c_str());
+        SetHostWindowTitle(m_window.get(), ToHostText(*title));
     }
-    if (fullScreen && SDL_SetWindowFullscreen(m_window.get(), *fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (resizable) {
+        SDL_SetWindowResizable(m_window.get(), *resizable ? SDL_TRUE : SDL_FALSE);
+    }
+    if (fullScreen) {
+        SwitchFullScreen(*fullScreen);
+    }
+}
+
+void SdlHost::SwitchFullScreen(bool bFullScreen)
+{
+    if (SDL_SetWindowFullscreen(m_window.get(), bFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         std::fprintf(stderr, "SDL: full screen could not be switched: %s\n", SDL_GetError());
+        return;
+    }
+    if (bFullScreen) {
+        CoverScreenWhereUnmanaged(m_window.get());
+    } else if (m_lastPlace) {
+        // Where no window manager took the window full screen, nobody gives it its place back.
+        ApplyPlace(*m_lastPlace);
     }
 }
 
@@ -544,9 +607,12 @@ void SdlHost::ApplyPlace(const SDL_Rect& place)
     // place it is given.
     SDL_PumpEvents();
     m_lastPlace = place;
-    m_bPlacedWithFrame = HasFrame(ManagerFrame(m_window.get()));
+    m_bPlacedWithFrame = HasFrame(Frame());
     const SDL_Point shift = ClientShift();
-    SDL_SetWindowPosition(m_window.get(), place.x + shift.x, place.y + shift.y);
+    // SDL puts the client where it is asked only when it knows the frame; a frame it does not
+    // know pushes the client that far from there.
+    m_askedAt = SDL_Point{place.x + shift.x - m_unseenFrame.x, place.y + shift.y - m_unseenFrame.y};
+    SDL_SetWindowPosition(m_window.get(), m_askedAt->x, m_askedAt->y);
     // The size is taken as asked (the user's stored size may pass the display's edges; a window
     // manager may still limit it); only a size below one pixel, which SDL refuses, is raised.
     SDL_SetWindowSize(m_window.get(), std::max(place.w, 1), std::max(place.h, 1));
@@ -580,9 +646,41 @@ void SdlHost::NotePlace()
     NoteWindowMoved(m_hWnd, x - shift.x, y - shift.y);
 }
 
+void SdlHost::NoteSize(int width, int height)
+{
+    // Only a size the user can give: a full screen's size is the screen's, and a fixed window's
+    // is the program's.
+    const Uint32 flags = SDL_GetWindowFlags(m_window.get());
+    if (m_hWnd == nullptr || (flags & SDL_WINDOW_FULLSCREEN) != 0 || (flags & SDL_WINDOW_RESIZABLE) == 0) {
+        return;
+    }
+    NoteWindowSized(m_hWnd, width, height);
+}
+
+SDL_Point SdlHost::Frame() const
+{
+    const SDL_Point published = ManagerFrame(m_window.get());
+    return HasFrame(published) ? published : m_unseenFrame;
+}
+
+bool SdlHost::LearnFrame()
+{
+    if (!m_askedAt || HasFrame(m_unseenFrame)) {
+        return false;
+    }
+    SDL_Point landed{};
+    SDL_GetWindowPosition(m_window.get(), &landed.x, &landed.y);
+    const SDL_Point offset{landed.x - m_askedAt->x, landed.y - m_askedAt->y};
+    if (!LooksLikeFrame(offset)) {
+        return false;
+    }
+    m_unseenFrame = offset;
+    return true;
+}
+
 SDL_Point SdlHost::ClientShift() const
 {
-    const SDL_Point manager = ManagerFrame(m_window.get());
+    const SDL_Point manager = Frame();
     if (!HasFrame(manager)) {
         return SDL_Point{0, 0};
     }

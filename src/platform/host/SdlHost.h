@@ -26,6 +26,7 @@ public:
     void CloseWindow() override;
     void SetTitle(const std::string& titleSjis) override;
     void SetFullScreen(bool bFullScreen) override;
+    void SetResizable(bool bResizable) override;
     // The size is kept within the display's usable area.
     void PlaceWindow(int clientX, int clientY, int clientWidth, int clientHeight) override;
 
@@ -40,6 +41,7 @@ public:
     int ShowMessageBox(const std::string& textSjis, const std::string& captionSjis, UINT uType) override;
 
     bool IsHeadless() const override { return false; }
+    std::string StartNote() const override { return m_startNote; }
     void Repaint() override { Present(true); }
     bool KnowsWindowPlace() const override;
     // Raises the main window and gives it the input focus (GiveKeyboard); the keys SDL sees held
@@ -79,6 +81,9 @@ private:
     void PostToWindow(UINT uMsg, WPARAM wParam, LPARAM lParam);
     bool IsMainThread() const;
     void ApplyPendingWindowState();
+    // Main thread: into or out of full screen (the desktop's size), also where no window manager
+    // does it.
+    void SwitchFullScreen(bool bFullScreen);
     // Main thread: moves and sizes the window's client area; place is where the program has it.
     void ApplyPlace(const SDL_Rect& place);
     // Main thread: how far the client area lies from where the program has it. The program counts
@@ -86,8 +91,18 @@ private:
     // a frame of another size, the window's outer corner is that frame's corner, and the client
     // lies the difference of the two frames away. Nothing without a window manager's frame.
     SDL_Point ClientShift() const;
+    // Main thread: the left and top sides of the window manager's frame: as it publishes them,
+    // else as learnt from where the client landed (LearnFrame); (0, 0) for none.
+    SDL_Point Frame() const;
+    // Main thread: where the window manager frames the window without publishing its frame, the
+    // client lands that far right and down from where SDL was asked to put it. True when such a
+    // frame was found now (the window is then to be placed again).
+    bool LearnFrame();
     // Main thread: tells the program where the client area is now (outside full screen).
     void NotePlace();
+    // Main thread: tells the program the client area's new size (pixels) when the user resized
+    // the window.
+    void NoteSize(int width, int height);
     // Uploads the newest submitted frame when there is one; with bAlways, presents even when not.
     void Present(bool bAlways);
     bool UploadFrame();
@@ -95,6 +110,7 @@ private:
     bool Upload(const HostFrame& frame);
 
     const Uint32 m_wakeEventType;
+    std::string m_startNote;  // set once by Create
     std::atomic<bool> m_wakePending{false};
     FrameStore m_frames;
 
@@ -114,11 +130,15 @@ private:
     // known then.
     std::optional<SDL_Rect> m_lastPlace;
     bool m_bPlacedWithFrame = false;
+    // Where SDL was last asked to put the client area, and the frame SDL does not know of.
+    std::optional<SDL_Point> m_askedAt;
+    SDL_Point m_unseenFrame{0, 0};
 
     // Window changes asked for from other threads, applied by the next Pump.
     std::mutex m_pendingMutex;
     std::optional<std::string> m_pendingTitle;
     std::optional<bool> m_pendingFullScreen;
+    std::optional<bool> m_pendingResizable;
     std::optional<SDL_Rect> m_pendingPlace;  // client area on the screen
     bool m_pendingKeyboard = false;          // GiveKeyboard after a box shown by another thread
 };

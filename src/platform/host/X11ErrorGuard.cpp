@@ -3,25 +3,36 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
-#include <dlfcn.h>
 
 #include <atomic>
 #include <cstring>
+#include <thread>
+
+#include "platform/host/XlibSymbols.h"
 
 namespace {
 
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 
-// The handler the guard stands before; written once, before the guard can be called.
+// The handler the guard stands before, and whether it is known yet: Xlib hands it over only in
+// exchange for the guard, so an error that comes in that moment waits for it.
 std::atomic<ErrorHandler> previousHandler{nullptr};
+std::atomic<bool> previousKnown{false};
+
+bool Harmless(const XErrorEvent& error)
+{
+    return (error.error_code == BadWindow && error.request_code == X_SendEvent) ||
+           (error.error_code == BadMatch && error.request_code == X_SetInputFocus);
+}
 
 int Guard(Display* display, XErrorEvent* error)
 {
-    // SDL wakes a waiting thread with an event sent to a window of its own; when that window has
-    // just been closed the event is simply not needed any more.
-    if (error->error_code == BadWindow && error->request_code == X_SendEvent) {
+    if (Harmless(*error)) {
         return 0;
+    }
+    while (!previousKnown.load()) {
+        std::this_thread::yield();
     }
     const ErrorHandler previous = previousHandler.load();
     return previous != nullptr ? previous(display, error) : 0;
@@ -29,18 +40,24 @@ int Guard(Display* display, XErrorEvent* error)
 
 }  // namespace
 
-void GuardX11Errors()
+bool GuardX11Errors()
 {
     static bool bDone = false;
+    static bool bGuarded = false;
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (bDone || driver == nullptr || std::strcmp(driver, "x11") != 0) {
-        return;
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
+        return true;
+    }
+    if (bDone) {
+        return bGuarded;
     }
     bDone = true;
-    // Xlib is there as SDL's own library; the program does not link it itself.
-    auto set = reinterpret_cast<SetErrorHandler>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
+    const auto set = XlibFunction<SetErrorHandler>("XSetErrorHandler");
     if (set == nullptr) {
-        return;
+        return false;
     }
     previousHandler.store(set(&Guard));
+    previousKnown.store(true);
+    bGuarded = true;
+    return true;
 }

@@ -3,8 +3,16 @@
 #pragma once
 
 // Under SDL's x11 video driver, puts a guard before Xlib's error handler (once per process; later
-// calls do nothing): a wake-up that SDL sends from another thread to a window closed a moment
-// before (a dialog's, say) fails with BadWindow on its own connection, which Xlib's default
-// handler answers by ending the process. That one error is dropped; every other error goes on to
-// the handler that was there before. Under any other driver nothing happens.
-void GuardX11Errors();
+// calls do nothing). Two errors are dropped, on every connection of the process, since the program
+// sends no X requests of its own beside SDL's and neither error leaves anything undone that
+// mattered:
+// - BadWindow of a SendEvent: a wake-up that SDL sends from another thread to a window closed a
+//   moment before (a dialog's, say) has nobody left to wake;
+// - BadMatch of a SetInputFocus: the focus asked for a window that is mapped but not yet viewable
+//   (a window manager maps its frame late); the window simply does not get the focus then.
+// Xlib's default handler would answer either by ending the process. Every other error goes on to
+// the handler that was there before, also one raised while the guard is being put in place.
+// Returns false when the guard could not be put in place because Xlib is not in the process's
+// global symbol scope (an SDL that loads it privately at run time); true otherwise, also under any
+// other driver, where there is nothing to guard.
+bool GuardX11Errors();

@@ -65,6 +65,9 @@ public:
     virtual void CloseWindow() = 0;
     virtual void SetTitle(const std::string& titleSjis) = 0;
     virtual void SetFullScreen(bool bFullScreen) = 0;
+    // Any thread: whether the user may resize the main window (a thick frame); its picture is
+    // scaled to the size given, as in full screen.
+    virtual void SetResizable(bool bResizable) = 0;
     // Any thread: moves the main window's client area to (clientX, clientY) on the screen and
     // gives it clientWidth x clientHeight pixels, as the program placed its window. A window shown
     // full screen keeps filling the screen and takes the place when it leaves full screen.
@@ -92,6 +95,9 @@ public:
     virtual int ShowMessageBox(const std::string& textSjis, const std::string& captionSjis, unsigned int uType) = 0;
 
     virtual bool IsHeadless() const = 0;
+    // Any thread: what of the display the host found it cannot use, for the report log (one line;
+    // "" for nothing).
+    virtual std::string StartNote() const { return {}; }
 
     // Main thread, after a dialog or file chooser of the program had the keyboard: the main
     // window takes the keyboard focus again. Returns the Windows virtual-key codes of the keys

@@ -176,8 +176,14 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint)
 // is now at (clientX, clientY) on the screen. Records the new place, keeping the size, and posts
 // WM_MOVE when it changed, as the system does for a window dragged by the user. Main thread.
 void NoteWindowMoved(HWND hWnd, int clientX, int clientY);
+// Host side: the user resized the window's client area to clientWidth x clientHeight pixels
+// (clamped to 0..32767). Records the new size, keeping the outer top-left corner, and sends
+// WM_SIZE when it changed, as the system does for a window sized by the user. Main thread.
+void NoteWindowSized(HWND hWnd, int clientWidth, int clientHeight);
 DWORD GetWindowStyle(HWND hWnd);
-// Keeps the outer rectangle; the client area follows the new frame.
+// Keeps the outer rectangle; the client area follows the new frame. For the main window, a change
+// between full screen (a pop-up without a caption) and a framed window, and a change of the thick
+// frame, are handed to the host.
 void SetWindowStyle(HWND hWnd, DWORD dwStyle, DWORD dwExStyle);
 BOOL IsIconic(HWND hWnd);
 BOOL IsZoomed(HWND hWnd);

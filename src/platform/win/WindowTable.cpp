@@ -435,6 +435,22 @@ void NoteWindowMoved(HWND hWnd, int clientX, int clientY)
     }
 }
 
+void NoteWindowSized(HWND hWnd, int clientWidth, int clientHeight)
+{
+    RECT client{};
+    bool sized = false;
+    WithWindow(hWnd, [&](Window& w) {
+        const RECT frame = FrameForStyle(w.style);
+        const RECT outer = OuterRect(w.outer.left, w.outer.top, frame.left + ClampSize(clientWidth) + frame.right,
+                                     frame.top + ClampSize(clientHeight) + frame.bottom);
+        sized = outer.right != w.outer.right || outer.bottom != w.outer.bottom;
+        w.outer = outer;
+        w.client = ClientInside(w.outer, w.style);
+        client = w.client;
+    });
+    SendIfChanged(hWnd, false, client, sized);
+}
+
 DWORD GetWindowStyle(HWND hWnd)
 {
     DWORD style = 0;
@@ -445,14 +461,20 @@ DWORD GetWindowStyle(HWND hWnd)
 void SetWindowStyle(HWND hWnd, DWORD dwStyle, DWORD dwExStyle)
 {
     bool fullScreenChanged = false;
+    bool thickFrameChanged = false;
     WithWindow(hWnd, [&](Window& w) {
-        fullScreenChanged = Windows().mainWindow == hWnd && IsFullScreenStyle(w.style) != IsFullScreenStyle(dwStyle);
+        const bool isMain = Windows().mainWindow == hWnd;
+        fullScreenChanged = isMain && IsFullScreenStyle(w.style) != IsFullScreenStyle(dwStyle);
+        thickFrameChanged = isMain && ((w.style ^ dwStyle) & WS_THICKFRAME) != 0;
         w.style = dwStyle;
         w.exStyle = dwExStyle;
         w.client = ClientInside(w.outer, dwStyle);
     });
     if (fullScreenChanged) {
         LinkedHost().SetFullScreen(IsFullScreenStyle(dwStyle));
+    }
+    if (thickFrameChanged) {
+        LinkedHost().SetResizable((dwStyle & WS_THICKFRAME) != 0);
     }
 }
 
