@@ -390,7 +390,10 @@ TEST_F(DisplayWindowTest, TheWindowsHaveTheirTitlesInEveryFormFromTheStart)
     const auto game = std::find_if(titled.begin(), titled.end(),
                                    [&](const std::string& id) { return m_desktop.Geometry(id).w == 640; });
     ASSERT_NE(game, titled.end());
-    EXPECT_EQ(m_desktop.Property(*game, "WM_NAME"), "WM_NAME(COMPOUND_TEXT) = \"Window Test\"");
+    for (const std::string& id : titled) {  // the game window and the dialog
+        EXPECT_EQ(m_desktop.Property(id, "WM_NAME"), "WM_NAME(COMPOUND_TEXT) = \"Window Test\"")
+            << (id == *game ? "the game window" : "the dialog");
+    }
     player->Wait(0);  // the dialog leaves by its buttons only
 }
 

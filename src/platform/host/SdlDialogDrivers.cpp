@@ -10,6 +10,7 @@
 #include "platform/host/DialogPainter.h"
 #include "platform/host/DialogWindowHints.h"
 #include "platform/host/FileChooserKeys.h"
+#include "platform/host/HostWindowTitle.h"
 #include "platform/host/SdlHost.h"
 #include "platform/host/SdlKeyMap.h"
 #include "platform/host/X11ErrorGuard.h"
@@ -103,7 +104,8 @@ public:
             return false;
         }
         GuardX11Errors();
-        m_window.reset(TakeDialogWindow(Cp932ToUtf8(titleSjis).c_str(), x, y, width, height));
+        const std::string title = Cp932ToUtf8(titleSjis);
+        m_window.reset(TakeDialogWindow(title.c_str(), x, y, width, height));
         if (!m_window) {
             std::fprintf(stderr, "SDL: the dialog window could not be opened: %s\n", SDL_GetError());
             return false;
@@ -121,6 +123,8 @@ public:
         }
         m_width = width;
         m_height = height;
+        // After the renderer: making one may give the window a new X window with SDL's own title.
+        SetHostWindowTitle(m_window.get(), title);
         SDL_Window* const owner = GameWindow();
         MakeDialogOf(m_window.get(), owner, false);
         SDL_ShowWindow(m_window.get());

@@ -231,7 +231,6 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
         std::fprintf(stderr, "SDL: the window could not be opened: %s\n", SDL_GetError());
         return false;
     }
-    SetHostWindowTitle(m_window.get(), title);
     m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
     if (!m_renderer) {
         m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -241,6 +240,8 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
         m_window.reset();
         return false;
     }
+    // After the renderer: making one may give the window a new X window with SDL's own title.
+    SetHostWindowTitle(m_window.get(), title);
     if (spec.fullScreen) {
         CoverScreenWhereUnmanaged(m_window.get());
     }
