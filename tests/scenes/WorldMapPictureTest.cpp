@@ -3,6 +3,7 @@
 // map (the hero near the top-left corner scrolls the view to negative cells), the chips by their
 // picture numbers, the stage icons (cleared ones from the second column, none for a node without
 // active stage) and the hero facing up at the screen centre.
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -129,7 +130,7 @@ protected:
 // The picture of one frame: the background letter where no picture is, the chips, the icons of the
 // active stages and the hero at the screen centre, with the hero at (heroCol, kHeroRow) showing the
 // 32 x 32 cell (heroX, heroY) of the accessory sheet.
-std::vector<std::string> WantedFrame(int heroCol, char background, int heroX, int heroY)
+std::vector<std::string> WantedFrame(int heroCol, char background, int heroX, int heroY, bool bFirstIcon = true)
 {
     std::vector<std::string> want(480, std::string(640, background));
     const auto put = [&](int x, int y, std::uint32_t index) {
@@ -150,6 +151,7 @@ std::vector<std::string> WantedFrame(int heroCol, char background, int heroX, in
     }
     for (const Node& node : kNodes) {
         if (node.needStage != 0) continue;  // no active stage, no icon
+        if (&node == &kNodes[0] && !bFirstIcon) continue;
         const int sx = node.stageNo == kClearedStage ? 32 : 0;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
@@ -198,6 +200,24 @@ TEST_P(WorldMapPictureTest, AFrameShowsTheViewAroundTheHero)
             0);
         m_scene.reset();
     }
+}
+
+// An icon row at the top of the int range takes its source row in 32 bits (32 dots above the sheet),
+// so the node shows no icon and the rest of the frame is as ever.
+TEST_P(WorldMapPictureTest, AnIconRowAtTheIntLimitShowsNoIcon)
+{
+    OpenWithPalette();
+    WritePictures();
+    BuildMap(6);
+    WorldMap.Node[0].Entry[0].nIcon = INT_MAX;
+    PlaceHero();
+    ResetInput();
+    m_scene = std::make_unique<cSceneWorldMap>();
+    m_scene->Main();
+    m_scene->m_nState = cSceneWorldMap::kStateMap;
+    m_scene->Main();
+    EXPECT_EQ(CountBackBufferMismatches(WantedFrame(kHeroCol, 'C', 64, 64, false), kLetters), 0);
+    m_scene.reset();
 }
 
 // The hero's two walking pictures take 40 drawn frames each, counted over every visit of the world
