@@ -120,7 +120,7 @@ void cSceneWorldMap::DrawMap()
             }
             const int c = chip->nImage;
             DDBlt(map, j * kCell, i * kCell, kCell, kCell, &SDTable[kSlotWorldMapChip], (c % kChipsPerRow) * kCell,
-                  (c / kChipsPerRow) * kCell, 1);
+                  WrapMul(c / kChipsPerRow, kCell), 1);
         }
     }
     DDEndBatch();

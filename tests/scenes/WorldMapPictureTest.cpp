@@ -202,22 +202,36 @@ TEST_P(WorldMapPictureTest, AFrameShowsTheViewAroundTheHero)
     }
 }
 
-// An icon row at the top of the int range takes its source row in 32 bits (32 dots above the sheet),
-// so the node shows no icon and the rest of the frame is as ever.
-TEST_P(WorldMapPictureTest, AnIconRowAtTheIntLimitShowsNoIcon)
+// Picture rows at the top of the int range take their source rows in 32 bits: an icon row of
+// INT_MAX is 32 dots above the sheet and shows no icon, a chip picture of 5 x (1 + 3 x 2^27) + 2
+// shows picture 7; the rest of the frame is as ever.
+TEST_P(WorldMapPictureTest, PictureRowsAtTheIntLimitWrapInThirtyTwoBits)
 {
+    const struct {
+        const char* what;
+        int icon;
+        int chipPicture;
+        bool bFirstIcon;
+    } cases[] = {
+        {"icon row INT_MAX", INT_MAX, kPicture[1], false},
+        {"chip picture wrapping to 7", kNodes[0].icon, 5 * (1 + 3 * (1 << 27)) + 2, true},
+    };
     OpenWithPalette();
     WritePictures();
-    BuildMap(6);
-    WorldMap.Node[0].Entry[0].nIcon = INT_MAX;
-    PlaceHero();
-    ResetInput();
-    m_scene = std::make_unique<cSceneWorldMap>();
-    m_scene->Main();
-    m_scene->m_nState = cSceneWorldMap::kStateMap;
-    m_scene->Main();
-    EXPECT_EQ(CountBackBufferMismatches(WantedFrame(kHeroCol, 'C', 64, 64, false), kLetters), 0);
-    m_scene.reset();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        BuildMap(6);
+        WorldMap.Node[0].Entry[0].nIcon = k.icon;
+        WorldMap.Chip[1].nImage = k.chipPicture;
+        PlaceHero();
+        ResetInput();
+        m_scene = std::make_unique<cSceneWorldMap>();
+        m_scene->Main();
+        m_scene->m_nState = cSceneWorldMap::kStateMap;
+        m_scene->Main();
+        EXPECT_EQ(CountBackBufferMismatches(WantedFrame(kHeroCol, 'C', 64, 64, k.bFirstIcon), kLetters), 0);
+        m_scene.reset();
+    }
 }
 
 // The hero's two walking pictures take 40 drawn frames each, counted over every visit of the world
