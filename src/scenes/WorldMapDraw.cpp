@@ -4,6 +4,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/FailureClose.h"
+#include "core/Int32Math.h"
 #include "core/TextHelpers.h"
 #include "graphics/BackEnd.h"
 #include "graphics/Blit.h"
@@ -119,7 +120,7 @@ void cSceneWorldMap::DrawMap()
             }
             const int c = chip->nImage;
             DDBlt(map, j * kCell, i * kCell, kCell, kCell, &SDTable[kSlotWorldMapChip], (c % kChipsPerRow) * kCell,
-                  (c / kChipsPerRow) * kCell, 1);
+                  WrapMul(c / kChipsPerRow, kCell), 1);
         }
     }
     DDEndBatch();
@@ -131,7 +132,7 @@ void cSceneWorldMap::DrawMap()
             continue;
         }
         DDBlt(map, (node.nX - m_nScrollX) * kCell, (node.nY - m_nScrollY) * kCell, kCell, kCell,
-              &SDTable[kSlotWorldEvent], IsCleared(stage) ? kCell : 0, stage->nIcon * kCell, 1);
+              &SDTable[kSlotWorldEvent], IsCleared(stage) ? kCell : 0, WrapMul(stage->nIcon, kCell), 1);
     }
     DDEndBatch();
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/AppGlobals.h"
+#include "core/Int32Math.h"
 #include "core/MainWindowRequests.h"
 #include "core/Paths.h"
 #include "core/ReportLog.h"
@@ -106,7 +107,8 @@ int cSceneStage::AddStageTotals()
     if (SaveData.nLives == cSaveData::kUnlimitedLives || !SystemData.bExtraLifeByScore || nStep == 0) {
         return 0;
     }
-    const int nLives = SaveData.nRunScore / nStep - nOld / nStep;
+    // Quotients in 64 bits: the lowest score by a step of -1 has no 32-bit quotient.
+    const int nLives = WrapToInt(std::int64_t{SaveData.nRunScore} / nStep - std::int64_t{nOld} / nStep);
     int nAnnounced = 0;
     for (int i = 0; i < nLives; ++i) {
         // Never more than 99 after an extra life, also when the lives were already above it.
@@ -213,7 +215,7 @@ void KeepChallengeClear(cIntPair& record)
 {
     record.first = 1;
     if (SaveData.nRunScore > record.second) {
-        SaveData.nBestTotal += SaveData.nRunScore - record.second;
+        SaveData.nBestTotal = AddHeld(SaveData.nBestTotal, static_cast<long long>(SaveData.nRunScore) - record.second);
         record.second = SaveData.nRunScore;
     }
     // The project's count of challenges bounds the open ones, not the length of a record list

@@ -204,6 +204,29 @@ TEST_P(CharaDrawTest, AColumnPastTheIntRangeWrapsInThirtyTwoBits)
     EXPECT_EQ(Pixels(canvas), Raw(Expected(first)));
 }
 
+// A character fixed on the screen at the int limit: its screen rectangle and gauges wrap in 32
+// bits and nothing is drawn.
+TEST_P(CharaDrawTest, AFixedScreenPositionAtTheIntLimitDrawsNothing)
+{
+    DDSURFACEDATA* canvas = Canvas(kCanvasW, kCanvasH, 'C');
+    const auto blank = Pixels(canvas);
+    cChara chara;
+    chara.def.m_nGraphicSheet = 1;
+    chara.pictureNumber = testsupport::art::kCharaSlime;
+    chara.baseGfxWidth = chara.baseGfxHeight = chara.gfxWidth = chara.gfxHeight = 32;
+    chara.fixedScreenX = chara.fixedScreenY = 1;
+    chara.fixedScreenPosX = chara.fixedScreenPosY = INT_MAX;
+    chara.Draw(canvas, 0);
+    EXPECT_EQ(chara.screenRight, INT_MIN + 30);
+    EXPECT_EQ(chara.screenBottom, INT_MIN + 30);
+    // Gauges above a character at the top of the int range sit at its bottom.
+    chara.screenTop = INT_MIN;
+    chara.hpGauge.framesLeft = chara.spGauge.framesLeft = 1;
+    chara.DrawHpGauge(canvas);
+    chara.DrawSpGauge(canvas);
+    EXPECT_EQ(Pixels(canvas), blank);
+}
+
 TEST_P(CharaDrawTest, HiddenAndTransparentCharactersAreNotDrawn)
 {
     for (int hidden : {0, 1}) {

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "CommandTestSupport.h"
@@ -158,6 +159,21 @@ TEST(CommandSetupTest, CircleAndHomingValues)
     COMMANDINSTANCE trail;
     SetupCommandInstance(trail, homing, chara, 0);
     EXPECT_EQ(trail.trailInterval, (3 + 2) * b);
+}
+
+// A homing trail of the widest interval a member can reach, at 4 sub-steps, wraps in 32 bits:
+// (32767 + 32767 x 32767) x 4 = 2^32 - 131072.
+TEST(CommandSetupTest, WidestHomingTrailWrapsInThirtyTwoBits)
+{
+    cCommandTestStage stage(4, 0.4);
+    cChara& chara = stage.AddChara(400, 400, 1, 0);
+    chara.memberIndex = INT16_MAX;
+    cEdCommand homing = cCommandTestStage::MakeCommand(6, 2, true);
+    homing.m_lpMove->m_nRadius = INT16_MAX;
+    homing.m_lpMove->m_nRadiusStep = INT16_MAX;
+    COMMANDINSTANCE trail;
+    SetupCommandInstance(trail, homing, chara, 0);
+    EXPECT_EQ(trail.trailInterval, -131072);
 }
 
 TEST(CommandSetupTest, TimeFromDistanceWithZeroSpeedEndsAtOnce)

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
 #include "CommandTestSupport.h"
 #include "objects/StageSpeed.h"
 #include "objects/commands/CommandSetup.h"
+#include "objects/commands/MoveVelocity.h"
 
 namespace {
 
@@ -429,6 +431,33 @@ TEST(MoveCommandsTest, ChargeAimsAtTheTargetAndNeedsOne)
     const double a0 = alone.x;
     for (int i = 0; i < 3; ++i) lone.SubStep();
     EXPECT_EQ(alone.x, a0);
+}
+
+// The goal beside a target is its screen centre plus the goal offsets, summed in 32 bits: a target
+// of the widest size far to the right gives a goal that wraps to the left of the int range.
+TEST(MoveCommandsTest, TheGoalBesideATargetSumsInThirtyTwoBits)
+{
+    const struct {
+        const char* name;
+        int left, width, offset;
+        double expected;
+    } cases[] = {
+        {"ordinary", 100, 32, -40, 100 + 16 - 40},
+        {"beyond the int range", 1 << 30, INT_MAX, 32, INT_MIN + 31},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cChara target;
+        target.screenLeft = target.screenTop = c.left;
+        target.gfxWidth = target.gfxHeight = c.width;
+        COMMANDINSTANCE inst;
+        inst.targetX = inst.targetY = c.offset;
+        double x = 0.0;
+        double y = 0.0;
+        GetTargetPoint(target, inst, x, y);
+        EXPECT_EQ(x, c.expected);
+        EXPECT_EQ(y, c.expected);
+    }
 }
 
 TEST(MoveCommandsTest, HomingWithoutIntervalFollowsTheTargetEveryStep)

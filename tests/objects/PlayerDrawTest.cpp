@@ -3,6 +3,8 @@
 // cycling shades.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "objects/chara/PlayerDraw.h"
 
 namespace {
@@ -70,6 +72,11 @@ TEST(PlayerDrawTest, BoxDisplayPlacesEachBoxAndCyclesFourShades)
     BoxDisplayRect(hero, item, x, y);
     EXPECT_EQ(x, 52);
     EXPECT_EQ(y, 65);
+    // A hero drawn at the edge of the int range: the box wraps in 32 bits.
+    hero.screenLeft = hero.screenTop = INT_MAX;
+    BoxDisplayRect(hero, item, x, y);
+    EXPECT_EQ(x, INT_MIN + 1);
+    EXPECT_EQ(y, INT_MIN + 4);
 
     hero.boxDisplay.clear();
     BOXDISPLAY shown;

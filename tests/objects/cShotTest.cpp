@@ -313,6 +313,22 @@ TEST_F(cShotTest, HitsBlockTestsCornersOrAGridOfCells)
     }
 }
 
+// A shot at a position or of a height at the int limits tests its cells with 32-bit offsets.
+TEST_F(cShotTest, HitsBlockWithHeightOrPositionAtTheIntLimits)
+{
+    cChara& owner = AddChara(100, 300, 300, 0, 1);
+    SetStageSize(40, 30);
+    PutSolidBlock(21, 15);
+    cShot& shot = Fire(owner, 633, 480, 0.0, 0.0);
+    shot.hitWidth = 40;
+    shot.ClampToFieldX();
+    shot.hitHeight = INT_MIN;
+    EXPECT_TRUE(shot.HitsBlock());
+    shot.y = 1e12;
+    shot.hitHeight = 8;
+    EXPECT_FALSE(shot.HitsBlock());
+}
+
 TEST_F(cShotTest, BlockForItsOwnPassFactionLetsTheShotThrough)
 {
     cChara& owner = AddChara(100, 300, 300, 0, 1);
@@ -457,6 +473,43 @@ TEST_F(SwordTest, FollowsItsOwnerThroughTheSteps)
         }
         StepAll(1);
         EXPECT_TRUE(field.m_ShotList.empty());
+    }
+}
+
+// Steps of extreme size, offset or time scale and place the sword in 32 bits: a width of 2^30 at
+// size 2 is INT_MIN, an offset of INT_MAX mirrored at size 2 moves it 2 dots, and a time of
+// INT_MAX lasts INT_MAX x 6 x 2 = -12 sub-steps, that is one.
+TEST_F(SwordTest, ExtremeStepsScaleAndPlaceInThirtyTwoBits)
+{
+    const struct {
+        const char* szName;
+        int width;
+        int offsetX;
+        int time;
+        int hitWidth;
+        double x;
+    } cases[] = {
+        {"wide", 1 << 30, 0, 0, INT_MIN, 351 + kSx + 1},
+        {"far", 24, INT_MAX, 0, 48, 351 + kSx + 1 + 2},
+        {"long", 24, 0, INT_MAX, 48, 351 + kSx + 1},
+    };
+    Def().m_nSize = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        ClearShots();
+        CharaList.clear();
+        cDbSwordFrame& step = Database.SwordType[1].FrameList[0];
+        step.nWidth = c.width;
+        step.nOffsetX = c.offsetX;
+        step.nOffsetY = 0;
+        step.nTime = c.time;
+        cChara& owner = AddChara(100, 640, 480, 1, 1);
+        cShot& sword = Fire(owner, 0, 0, 0.0, 0.0, SHOTCMD_SWORD);
+        StepAll(1);
+        ASSERT_EQ(field.m_ShotList.size(), 1u);
+        EXPECT_EQ(sword.hitWidth, c.hitWidth);
+        EXPECT_DOUBLE_EQ(sword.x, c.x);
+        EXPECT_EQ(sword.swordStep, 1);
     }
 }
 

@@ -3,6 +3,7 @@
 // map (the hero near the top-left corner scrolls the view to negative cells), the chips by their
 // picture numbers, the stage icons (cleared ones from the second column, none for a node without
 // active stage) and the hero facing up at the screen centre.
+#include <climits>
 #include <functional>
 #include <memory>
 
@@ -129,7 +130,7 @@ protected:
 // The picture of one frame: the background letter where no picture is, the chips, the icons of the
 // active stages and the hero at the screen centre, with the hero at (heroCol, kHeroRow) showing the
 // 32 x 32 cell (heroX, heroY) of the accessory sheet.
-std::vector<std::string> WantedFrame(int heroCol, char background, int heroX, int heroY)
+std::vector<std::string> WantedFrame(int heroCol, char background, int heroX, int heroY, bool bFirstIcon = true)
 {
     std::vector<std::string> want(480, std::string(640, background));
     const auto put = [&](int x, int y, std::uint32_t index) {
@@ -150,6 +151,7 @@ std::vector<std::string> WantedFrame(int heroCol, char background, int heroX, in
     }
     for (const Node& node : kNodes) {
         if (node.needStage != 0) continue;  // no active stage, no icon
+        if (&node == &kNodes[0] && !bFirstIcon) continue;
         const int sx = node.stageNo == kClearedStage ? 32 : 0;
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
@@ -196,6 +198,38 @@ TEST_P(WorldMapPictureTest, AFrameShowsTheViewAroundTheHero)
         EXPECT_EQ(
             CountBackBufferMismatches(WantedFrame(kHeroCol + k.nStepsRight, k.background, k.heroX, k.heroY), kLetters),
             0);
+        m_scene.reset();
+    }
+}
+
+// Picture rows at the top of the int range take their source rows in 32 bits: an icon row of
+// INT_MAX is 32 dots above the sheet and shows no icon, a chip picture of 5 x (1 + 3 x 2^27) + 2
+// shows picture 7; the rest of the frame is as ever.
+TEST_P(WorldMapPictureTest, PictureRowsAtTheIntLimitWrapInThirtyTwoBits)
+{
+    const struct {
+        const char* what;
+        int icon;
+        int chipPicture;
+        bool bFirstIcon;
+    } cases[] = {
+        {"icon row INT_MAX", INT_MAX, kPicture[1], false},
+        {"chip picture wrapping to 7", kNodes[0].icon, 5 * (1 + 3 * (1 << 27)) + 2, true},
+    };
+    OpenWithPalette();
+    WritePictures();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        BuildMap(6);
+        WorldMap.Node[0].Entry[0].nIcon = k.icon;
+        WorldMap.Chip[1].nImage = k.chipPicture;
+        PlaceHero();
+        ResetInput();
+        m_scene = std::make_unique<cSceneWorldMap>();
+        m_scene->Main();
+        m_scene->m_nState = cSceneWorldMap::kStateMap;
+        m_scene->Main();
+        EXPECT_EQ(CountBackBufferMismatches(WantedFrame(kHeroCol, 'C', 64, 64, k.bFirstIcon), kLetters), 0);
         m_scene.reset();
     }
 }

@@ -362,6 +362,29 @@ TEST_F(MapCollisionTest, ScreenClampsOnlyWhileAutoScrollingOrFlying)
     camX.bAuto = camY.bAuto = 0;
 }
 
+// A hero whose picture sits INT_MIN dots from its box: the screen edges measured from its picture
+// wrap back in 32 bits to the box's own, so the clamps leave it where it is.
+TEST_F(MapCollisionTest, ScreenClampsMeasureExtremePictureOffsetsInThirtyTwoBits)
+{
+    cPlayer& p = Hero();
+    cScroll& camX = Scene().m_ScrollX;
+    cScroll& camY = Scene().m_ScrollY;
+    Fresh();
+    camX.bAuto = camY.bAuto = 1;
+    camX.dSpeed = camY.dSpeed = 0.0;
+    p.gfxOffsetX = p.gfxOffsetY = INT_MIN;
+    p.gfxWidth = p.gfxHeight = 32;
+    const double x = camX.dPos + 200;
+    const double y = camY.dPos + 200;
+    Place(p, x, y);
+    Scene().ClampPlayerToScreenX(p);
+    EXPECT_EQ(Scene().ClampPlayerToScreenY(p), 0);
+    EXPECT_DOUBLE_EQ(p.x, x);
+    EXPECT_DOUBLE_EQ(p.y, y);
+    for (int side = 0; side < 4; ++side) EXPECT_EQ(p.LRUD[side], 0) << side;
+    camX.bAuto = camY.bAuto = 0;
+}
+
 }  // namespace
 }  // namespace stagetest
 

@@ -4,6 +4,7 @@
 #include "StageFixture.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <functional>
 
@@ -178,6 +179,7 @@ TEST_F(StageEnd, TotalsGrowAndEachPassedScoreStepGivesALife)
         {"unlimited lives", 0, 5000, 0, 1, 1000, kUnlimited, kUnlimited},
         {"step 0", 0, 5000, 0, 1, 0, 5, 5},
         {"a run score at the top of the range stays there", 2147483000, 5000, 0, 0, 1000, 5, 5},
+        {"the lowest run score by a step of -1", INT_MIN, 0, 0, 1, -1, 5, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,7 +211,10 @@ TEST_F(StageEnd, TotalsGrowAndEachPassedScoreStepGivesALife)
         EXPECT_EQ(SaveData.nRunValue4, 40 + 3);
         EXPECT_EQ(SaveData.nLives, c.expectLives);
         const bool bLives = c.extraOn && c.step != 0 && c.lives != kUnlimited;
-        const int expectAnnounced = bLives ? run / c.step - c.runScore / c.step : 0;
+        const int expectAnnounced =
+            bLives
+                ? static_cast<int>(static_cast<long long>(run) / c.step - static_cast<long long>(c.runScore) / c.step)
+                : 0;
         EXPECT_EQ(announced, expectAnnounced);
         EXPECT_EQ(Count(RecordedSounds(), 15), expectAnnounced);
         // Each notice holds the frozen stage for a 30-frame wait (31 polls).
@@ -352,6 +357,8 @@ TEST_F(FinishStageTest, AClearedChallengeKeepsItsBestOpensTheNextAndIsSaved)
         // count bounds the open ones.
         {3, 0, 10, 3, 10, 4, 5, 3},
         {3, 0, 10, 3, 10, 3, 3, 5},
+        // A best of INT_MIN from the user's file: the sum stops at the top of the range.
+        {1, INT_MIN, 250, 1, 250, 2},
     };
     const int savedCount = SystemData.nWorldCount;
     for (const Case& c : cases) {
@@ -369,12 +376,13 @@ TEST_F(FinishStageTest, AClearedChallengeKeepsItsBestOpensTheNextAndIsSaved)
         EXPECT_EQ(Scene().FinishStage(), SCENE_WORLDSELECT);
         EXPECT_EQ(SaveData.WorldRecord[c.entry - 1].first, 1);
         EXPECT_EQ(SaveData.WorldRecord[c.entry - 1].second, c.expectBest);
-        EXPECT_EQ(SaveData.nBestTotal, 1000 + c.expectBest - c.best);
+        const long long total = std::min(1000LL + c.expectBest - c.best, static_cast<long long>(INT_MAX));
+        EXPECT_EQ(SaveData.nBestTotal, total);
         EXPECT_EQ(SaveData.nWorldOpen, c.expectOpen);
         cSaveData saved;
         ASSERT_EQ(saved.LoadFile("user_data\\challenge\\Challenge.dat"), 1);
         EXPECT_EQ(saved.nWorldOpen, c.expectOpen);
-        EXPECT_EQ(saved.nBestTotal, 1000 + c.expectBest - c.best);
+        EXPECT_EQ(saved.nBestTotal, total);
         harness.reset();
     }
     SystemData.nWorldCount = savedCount;

@@ -85,11 +85,11 @@ void cCharaBase::Draw(DDSURFACEDATA* target, int paused)
     cGameObject::CalcScreenRect();
     if (fixedScreenX) {
         screenLeft = fixedScreenPosX;
-        screenRight = screenLeft + gfxWidth - 1;
+        screenRight = WrapSub(WrapAdd(screenLeft, gfxWidth), 1);
     }
     if (fixedScreenY) {
         screenTop = fixedScreenPosY;
-        screenBottom = screenTop + gfxHeight - 1;
+        screenBottom = WrapSub(WrapAdd(screenTop, gfxHeight), 1);
     }
     CHARADRAWPARAM p;
     const int column = GetGraphicCell(p.nColourOp);
@@ -180,7 +180,7 @@ void cCharaBase::DrawGauge(DDSURFACEDATA* target, GAUGE& gauge, int isSp)
         return;
     }
     const int x = WrapToInt(std::int64_t{screenLeft} + gfxWidth / 2 - kGaugeWidth / 2);
-    const int y = screenTop - (isSp ? 7 : 3);
+    const int y = WrapSub(screenTop, isSp ? 7 : 3);
     const int sx = isSp ? 64 : 0;
     DDSURFACEDATA* sheet = &SDTable[kAccessorySlot];
     const bool tall = sheet->nHeight > 208;

@@ -35,8 +35,8 @@ int Clamp(int n, int lo, int hi)
 void BoxDisplayRect(const cPlayer& hero, const BOXDISPLAY& entry, int& x, int& y)
 {
     const BOXRECT* box = BoxOf(hero, entry.kind);
-    x = hero.screenLeft + hero.gfxOffsetX + (box != nullptr ? box->offsetX : 0);
-    y = hero.screenTop + hero.gfxOffsetY + (box != nullptr ? box->offsetY : 0);
+    x = WrapAdd(WrapAdd(hero.screenLeft, hero.gfxOffsetX), box != nullptr ? box->offsetX : 0);
+    y = WrapAdd(WrapAdd(hero.screenTop, hero.gfxOffsetY), box != nullptr ? box->offsetY : 0);
 }
 
 int BoxDisplayColour(const BOXDISPLAY& entry, bool bFixed)

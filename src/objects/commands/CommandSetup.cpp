@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/Int32Math.h"
 #include "definitions/cEdCommand.h"
 #include "objects/StageSpeed.h"
 #include "objects/chara/cCharaBase.h"
@@ -89,7 +90,7 @@ void InitHoming(COMMANDINSTANCE& inst, cCharaBase& chara, int nFacing)
     const cEdMove* move = MoveOf(inst);
     if (move == nullptr) return;
     SetTargetOffsets(inst, *move, nFacing);
-    inst.trailInterval = (move->m_nRadius + move->m_nRadiusStep * chara.memberIndex) * SubStepCount();
+    inst.trailInterval = WrapMul(move->m_nRadius + move->m_nRadiusStep * chara.memberIndex, SubStepCount());
     SpeedOrTime(inst, chara);
 }
 

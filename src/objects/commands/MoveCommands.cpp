@@ -141,17 +141,16 @@ int ChargeMoveCommand(const FLOWCONTEXT& ctx)
         if (target->dying) {
             return 0;
         }
+        double tx = 0.0;
+        double ty = 0.0;
+        GetTargetPoint(*target, inst, tx, ty);
         if (chara->noGravity) {
-            double tx = 0.0;
-            double ty = 0.0;
-            GetTargetPoint(*target, inst, tx, ty);
             inst.work[kWordRequest] = AimAtTargetPoint(*chara, inst, *move, *target, tx, ty);
         } else if (move->m_bFreezeX) {
             inst.velocityX = 0.0;
             inst.work[kWordRequest] = REQUEST_NONE;
         } else {
-            const AimVelocity v = cGameObject::CalcAimVelocityX(
-                CommandAim(*chara, inst, *target, target->ScreenCentreX() + inst.targetX, 0.0, false));
+            const AimVelocity v = cGameObject::CalcAimVelocityX(CommandAim(*chara, inst, *target, tx, 0.0, false));
             SetCommandVelocity(inst, v);
             inst.work[kWordRequest] = IsFacingFixed(*chara) ? REQUEST_NONE : v.dir;
         }

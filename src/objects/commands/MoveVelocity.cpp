@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/Int32Math.h"
 #include "definitions/InputDirection.h"
 #include "definitions/cEdMove.h"
 #include "objects/MapCell.h"
@@ -309,8 +310,8 @@ int StayOnScreenVelocity(const cCharaBase& chara, COMMANDINSTANCE& inst, int nIn
 
 void GetTargetPoint(const cGameObject& target, const COMMANDINSTANCE& inst, double& outX, double& outY)
 {
-    outX = target.ScreenCentreX() + inst.targetX;
-    outY = target.ScreenCentreY() + inst.targetY;
+    outX = WrapAdd(target.ScreenCentreX(), inst.targetX);
+    outY = WrapAdd(target.ScreenCentreY(), inst.targetY);
 }
 
 AimRequest CommandAim(const cCharaBase& chara, const COMMANDINSTANCE& inst, const cGameObject& target, double x,

@@ -19,7 +19,7 @@ constexpr int kShotCell = 16;
 
 int CellOf(double dPos)
 {
-    return static_cast<int>(dPos) >> 5;
+    return TruncToInt(dPos) >> 5;
 }
 
 PatternTable BuildShotPatterns()
@@ -35,12 +35,14 @@ PatternTable BuildShotPatterns()
 template <class F>
 bool AnyOffset(int nSize, F test)
 {
-    for (int d = 0;; d += 32) {
-        const int at = d < nSize - 1 ? d : nSize - 1;
+    // 64-bit steps and a wrapped last offset, so that sizes at the int limits end the walk.
+    const int last = WrapSub(nSize, 1);
+    for (std::int64_t d = 0;; d += 32) {
+        const int at = d < last ? static_cast<int>(d) : last;
         if (test(at)) {
             return true;
         }
-        if (at >= nSize - 1) {
+        if (at >= last) {
             return false;
         }
     }
@@ -190,20 +192,20 @@ void cShot::OnScaleShift(int nNewFactor, int nOldFactor)
     if (nNewFactor == nOldFactor) {
         return;
     }
-    y -= (nNewFactor - nOldFactor) * (baseHitHeight >> 1);
+    y -= WrapMul(WrapSub(nNewFactor, nOldFactor), baseHitHeight >> 1);
     ClampToStageY(2);
 }
 
 void cShot::AfterClampX()
 {
-    attackLeft = static_cast<int>(x) + attackOffsetX;
-    attackRight = attackLeft + attackWidth - 1;
+    attackLeft = WrapAdd(TruncToInt(x), attackOffsetX);
+    attackRight = WrapSub(WrapAdd(attackLeft, attackWidth), 1);
 }
 
 void cShot::AfterClampY()
 {
-    attackTop = static_cast<int>(y) + attackOffsetY;
-    attackBottom = attackTop + attackHeight - 1;
+    attackTop = WrapAdd(TruncToInt(y), attackOffsetY);
+    attackBottom = WrapSub(WrapAdd(attackTop, attackHeight), 1);
 }
 
 void cShot::SetAccelAlong(double& outAx, double& outAy, double dVx, double dVy) const
@@ -305,8 +307,8 @@ int cShot::UpdateSword()
     facing = owner->facing;
     const int k = def.m_nSize;
     if (counter == 0) {
-        gfxWidth = hitWidth = attackWidth = k * p->nWidth;
-        gfxHeight = hitHeight = attackHeight = k * p->nHeight;
+        gfxWidth = hitWidth = attackWidth = WrapMul(k, p->nWidth);
+        gfxHeight = hitHeight = attackHeight = WrapMul(k, p->nHeight);
         baseGfxWidth = baseHitWidth = baseAttackWidth = p->nWidth;
         baseGfxHeight = baseHitHeight = baseAttackHeight = p->nHeight;
     }
@@ -321,34 +323,34 @@ int cShot::UpdateSword()
     switch (p->nPlace) {
     case 0:
         x = owner->facing == 0 ? L + sx - w : R + sx + 1;
-        y = T + (owner->gfxHeight >> 1) + sy - (h >> 1);
+        y = WrapAdd(T, owner->gfxHeight >> 1) + sy - (h >> 1);
         break;
     case 1:
         facing = owner->facing == 0 ? 1 : 0;
         x = owner->facing == 0 ? R + sx + 1 : L + sx - w;
-        y = T + (owner->gfxHeight >> 1) + sy - (h >> 1);
+        y = WrapAdd(T, owner->gfxHeight >> 1) + sy - (h >> 1);
         break;
     case 2:
-        x = L + (owner->gfxWidth >> 1) + sx - (w >> 1);
+        x = WrapAdd(L, owner->gfxWidth >> 1) + sx - (w >> 1);
         y = T + sy - h;
         break;
     case 3:
-        x = L + (owner->gfxWidth >> 1) + sx - (w >> 1);
+        x = WrapAdd(L, owner->gfxWidth >> 1) + sx - (w >> 1);
         y = B + sy + 1;
         break;
     default: break;
     }
     if (owner->facing == 0) {
-        x += k * p->nOffsetX;
-        y += k * p->nOffsetY;
+        x += WrapMul(k, p->nOffsetX);
+        y += WrapMul(k, p->nOffsetY);
     } else {
-        x += p->bMirrorX ? -k * p->nOffsetX : k * p->nOffsetX;
-        y += p->bMirrorY ? -k * p->nOffsetY : k * p->nOffsetY;
+        x += p->bMirrorX ? WrapMul(-k, p->nOffsetX) : WrapMul(k, p->nOffsetX);
+        y += p->bMirrorY ? WrapMul(-k, p->nOffsetY) : WrapMul(k, p->nOffsetY);
     }
     ClampToFieldX();
     ClampToStageY(2);
     ++counter;
-    if (counter > p->nTime * SubStepCount() * 6) {
+    if (counter > WrapMul(WrapMul(p->nTime, SubStepCount()), 6)) {
         counter = 0;
         ++swordStep;
         if (static_cast<std::size_t>(swordStep) >= entry.FrameList.size()) {
@@ -414,11 +416,11 @@ bool cShot::HitsBlock() const
     if (hitWidth <= 32) {
         return HitsBlockAtCorners();
     }
-    const int left = static_cast<int>(x);
-    const int top = static_cast<int>(y);
+    const int left = TruncToInt(x);
+    const int top = TruncToInt(y);
     return AnyOffset(hitHeight, [&](int dy) {
         return AnyOffset(hitWidth, [&](int dx) {
-            MAPCELL* cell = MapCellAt((left + dx) >> 5, (top + dy) >> 5);
+            MAPCELL* cell = MapCellAt(WrapAdd(left, dx) >> 5, WrapAdd(top, dy) >> 5);
             return cell != nullptr && IsBlockSolidFor(*cell, faction) != 0;
         });
     });

@@ -329,11 +329,11 @@ void cSceneStage::ClampPlayerToScreenX(cPlayer& player)
         return;
     }
     player.CalcScreenRect();
-    if (player.screenLeft + player.gfxOffsetX < 0) {
+    if (WrapAdd(player.screenLeft, player.gfxOffsetX) < 0) {
         player.LRUD[0] = 1;
         player.x = m_ScrollX.dPos;
         player.AdjustPosX();
-    } else if (player.screenRight - player.gfxOffsetX + 1 >= kScreenWidth) {
+    } else if (WrapAdd(WrapSub(player.screenRight, player.gfxOffsetX), 1) >= kScreenWidth) {
         player.LRUD[1] = 1;
         player.x = m_ScrollX.dPos + kScreenWidth - player.hitWidth - 1;
         player.AdjustPosX();
@@ -346,13 +346,13 @@ int cSceneStage::ClampPlayerToScreenY(cPlayer& player)
         return 0;
     }
     player.CalcScreenRect();
-    if (player.screenTop + player.gfxOffsetY < 0) {
+    if (WrapAdd(player.screenTop, player.gfxOffsetY) < 0) {
         player.LRUD[2] = 1;
         player.y = m_ScrollY.dPos;
         player.AdjustPosY();
         return 0;
     }
-    if (player.screenBottom - player.gfxOffsetY + 1 >= kScreenHeight) {
+    if (WrapAdd(WrapSub(player.screenBottom, player.gfxOffsetY), 1) >= kScreenHeight) {
         player.LRUD[3] = 1;
         player.y = m_ScrollY.dPos + kScreenHeight - player.hitHeight - 1;
         player.AdjustPosY();
