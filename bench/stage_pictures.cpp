@@ -1,8 +1,10 @@
 // Cost of the stage's pictures on Direct3D and DirectDraw at 16 and 32 bits, each back-end opened
-// headless in a 640 x 480 window in turn: 300 pictures of 64 x 48 pixels, loaded as the picture command loads
-// them (one surface each) and spread over the screen, drawn as the stage draws its picture layers
-// (the composed frame under them is not counted). A picture command with a duration adds one
-// picture every sub-step, so a few hundred on the screen at once is what one character can bring.
+// headless in a 640 x 480 window in turn: 300 pictures of 64 x 48 pixels, made as the picture command
+// makes them (the bitmap read once and shared) and spread over the screen, drawn as the stage draws
+// its picture layers (the composed frame under them is not counted). A picture command with a
+// duration adds one picture every sub-step, so a few hundred on the screen at once is what one
+// character can bring; each frame counts the command's step too (the oldest picture goes, one
+// more comes) besides the drawing.
 // BM_StagePictures/percent:100 draws them at their own size, /percent:150 stretched to 150 %, at
 // the depth that bpp names; each reports the
 // time of one frame's pictures as a share of the 16.7 ms of a frame at 60 frames a second
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <list>
+#include <memory>
 #include <string>
 
 #include "graphics/BackEnd.h"
@@ -106,16 +109,9 @@ public:
         if (!m_bOpen) return;
         DDSetTransmit(0xFF, 0x00, 0xFF);
         m_bOpen = Fill(&m_frame);
-        const int w = kPictureWidth * nPercent / 100;
-        const int h = kPictureHeight * nPercent / 100;
-        for (int i = 0; i < kPictures && m_bOpen; ++i) {
-            // Spread over the screen, some reaching out of it on each side.
-            const double x = (i * 37) % (kWidth + w) - w / 2;
-            const double y = (i * 53) % (kHeight + h) - h / 2;
-            m_pictures.emplace_back(1, x, y, w, h, 0, i % 2, nPercent, 1, 0, 0, 0, 0);
-            m_pictures.back().surface = LoadPictureSurface(strFile, nPercent);
-            m_bOpen = m_pictures.back().surface != nullptr;
-        }
+        m_nPercent = nPercent;
+        m_strFile = strFile;
+        for (int i = 0; i < kPictures && m_bOpen; ++i) m_bOpen = Add();
     }
     ~PictureStage()
     {
@@ -142,8 +138,28 @@ private:
     {
         DDBlt(&BackBuffer, 0, 0, kWidth, kHeight, &m_frame, 0, 0, 0);
         const auto start = Clock::now();
+        // The command's step of this frame: the oldest picture's time is over, a new one comes.
+        m_pictures.pop_front();
+        Add();
         for (cPictureObj& picture : m_pictures) DrawPictureObj(picture, &BackBuffer, 0, 0, 0);
         if (pMs != nullptr) *pMs += MsSince(start);
+    }
+
+    // One more picture as the picture command makes it: the bitmap another picture shows is
+    // shared, else loaded. Spread over the screen, some reaching out of it on each side.
+    bool Add()
+    {
+        const int w = kPictureWidth * m_nPercent / 100;
+        const int h = kPictureHeight * m_nPercent / 100;
+        const int i = m_nAdded++;
+        const double x = (i * 37) % (kWidth + w) - w / 2;
+        const double y = (i * 53) % (kHeight + h) - h / 2;
+        std::shared_ptr<DDSURFACEDATA> surface = SharedPictureSurface(m_pictures, 1, m_nPercent);
+        if (surface == nullptr) surface = LoadPictureSurface(m_strFile, m_nPercent);
+        if (surface == nullptr) return false;
+        m_pictures.emplace_back(1, x, y, w, h, 0, i % 2, m_nPercent, 1, 0, 0, 0, 0);
+        m_pictures.back().surface = surface;
+        return true;
     }
 
     static bool Fill(DDSURFACEDATA* sd)
@@ -160,6 +176,9 @@ private:
     }
 
     bool m_bOpen = false;
+    int m_nPercent = 100;
+    int m_nAdded = 0;
+    std::string m_strFile;
     DDSURFACEDATA m_frame;
     std::list<cPictureObj> m_pictures;
 };

@@ -5,6 +5,7 @@
 // animation drawn at their screen places.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 
 #include "CommandTestSupport.h"
@@ -101,12 +102,17 @@ TEST_P(PictureCommandTest, SizedPlacedReplacedAndErasedById)
 
 TEST_P(PictureCommandTest, ActsOnEveryStepAndClosesOnAMissingBitmap)
 {
-    // One tenth at speed level 1 is six steps: six pictures, each with its own surface.
+    // One tenth at speed level 1 is six steps: six pictures. The bitmap is read once and shared by
+    // the pictures of its kind of size; another size kind has a surface of its own.
     Run(Show(1), 1);
-    EXPECT_EQ(lpStageField->m_PictureList.size(), 6u);
+    Run(Show(1, 50));
+    ASSERT_EQ(lpStageField->m_PictureList.size(), 7u);
     const cPictureObj& a = lpStageField->m_PictureList.front();
-    const cPictureObj& b = lpStageField->m_PictureList.back();
-    EXPECT_NE(a.surface.get(), b.surface.get());
+    const cPictureObj& b = *std::next(lpStageField->m_PictureList.begin(), 5);
+    const cPictureObj& half = lpStageField->m_PictureList.back();
+    EXPECT_EQ(a.surface.get(), b.surface.get());
+    EXPECT_NE(a.surface.get(), half.surface.get());
+    EXPECT_EQ(half.width, 17);
 
     Run(Show(0));
     Run(Show(4));
@@ -136,6 +142,12 @@ TEST_P(PictureCommandTest, BlockingPicturesWaitThenGo)
         EXPECT_EQ(recorder.picturesDuringWait, 1) << "shown during the wait";
         EXPECT_TRUE(lpStageField->m_PictureList.empty()) << "and removed after it";
     }
+    // Under a picture of the same bitmap shown before, only the blocking one goes with its wait.
+    Run(Show(1, 100, 1));
+    Run(Show(1, 100, 0, 0, 1));
+    ASSERT_EQ(lpStageField->m_PictureList.size(), 1u);
+    EXPECT_EQ(lpStageField->m_PictureList.front().durationMode, 1);
+    EXPECT_NE(lpStageField->m_PictureList.front().surface, nullptr);
 }
 
 TEST_P(PictureCommandTest, StretchedPictureIsDrawnAtItsScreenPlace)

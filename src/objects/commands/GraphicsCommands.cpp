@@ -1,6 +1,7 @@
 #include "objects/commands/GraphicsCommands.h"
 
 #include <cstdint>
+#include <string>
 
 #include "core/Int32Math.h"
 #include "definitions/cEdCommand.h"
@@ -238,7 +239,11 @@ int PictureCommand(cCharaBase& chara, const cEdCommand& command)
         }
     }
     const int percent = P(command, 7);
-    std::shared_ptr<DDSURFACEDATA> surface = LoadPictureSurface(Database.Picture[number].strFileName, percent);
+    const std::string& file = Database.Picture[number].strFileName;
+    std::shared_ptr<DDSURFACEDATA> surface = SharedPictureSurface(list, number, percent);
+    if (surface == nullptr) {
+        surface = LoadPictureSurface(file, percent);
+    }
     if (surface == nullptr) {
         // The loader has reported it and asked for the close; until then no picture is shown.
         return 0;
@@ -269,7 +274,7 @@ int PictureCommand(cCharaBase& chara, const cEdCommand& command)
     }
     // The picture just shown goes with the wait (unless its time already took it away).
     for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->surface == surface) {
+        if (SameHandle(it->surface, surface)) {
             list.erase(it);
             break;
         }

@@ -1,11 +1,13 @@
 // cPictureObj: a bitmap of the Picture database shown at a place of the field, or fixed on the
 // screen, made by the picture command. The stage keeps them in its picture list, drawn in their
 // layer every frame (PictureObjDraw.h), until their time is over, the picture command erases
-// them, or the stage ends. The picture's surface is owned here and released with the last copy.
+// them, or the stage ends. The picture's surface is shared with the other pictures that show the
+// same bitmap and released with the last of them.
 // Game thread.
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <memory>
 
 struct DDSURFACEDATA;
@@ -41,3 +43,15 @@ public:
     // separately); a screen-fixed picture takes it at its first drawing and keeps it.
     void ScreenPosition(double dScrollX, double dScrollY, int& outX, int& outY);
 };
+
+// The bitmap that a picture of list already shows for Picture entry nNumber in the same kind of
+// surface (the kind depends only on whether nScalePercent is 100), as a handle of its own; null
+// when none does. A picture command repeated every step thus shares one loaded bitmap instead of
+// reading and converting the file again for each picture. Each picture keeps its own handle, so
+// that SameHandle tells it from the others that share its bitmap.
+std::shared_ptr<DDSURFACEDATA> SharedPictureSurface(const std::list<cPictureObj>& list, int nNumber, int nScalePercent);
+// A handle of its own on surface (null for null): it keeps the surface alive, points at it, and
+// is the same handle only as its copies.
+std::shared_ptr<DDSURFACEDATA> OwnPictureHandle(const std::shared_ptr<DDSURFACEDATA>& surface);
+// True when a and b are copies of one handle (not merely handles on one bitmap).
+bool SameHandle(const std::shared_ptr<DDSURFACEDATA>& a, const std::shared_ptr<DDSURFACEDATA>& b);
