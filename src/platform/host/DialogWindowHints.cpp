@@ -4,10 +4,11 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
+
+#include "platform/host/XlibSymbols.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct Xlib {
 template <typename F>
 void Look(F& call, const char* name)
 {
-    call = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+    call = XlibFunction<F>(name);
 }
 
 const Xlib* GetXlib()
