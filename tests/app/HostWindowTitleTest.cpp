@@ -2,8 +2,6 @@
 // Japanese caption must come back as the same text, not as its UTF-8 bytes taken for Latin-1.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -55,16 +53,9 @@ TEST(HostWindowTitleTest, AJapaneseCaptionReadsBackFromWmName)
     XDesktop desktop(false);
     std::string why;
     ASSERT_TRUE(desktop.Ready(why)) << why;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        TitleAWindow(desktop.Display());
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "7: WM_NAME is not COMPOUND_TEXT; 8: it cannot be read; 9: it reads "
-                                         "back as other text";
+    EXPECT_EQ(ExitCodeInChild(TitleAWindow, desktop.Display()), 0)
+        << "7: WM_NAME is not COMPOUND_TEXT; 8: it cannot be read; 9: it reads "
+           "back as other text";
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 // there before.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 
@@ -67,16 +65,9 @@ TEST(X11ErrorGuardTest, AWakeUpForAClosedWindowAndAFocusTooEarlyAreDroppedAndOth
     std::string why;
     ASSERT_TRUE(desktop.Ready(why)) << why;
     // In a child of its own: Xlib's own handler ends the process on the error the guard drops.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        SendToAClosedWindow(desktop.Display());
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: Xlib ended the program; 5: the wake-up's error went on; 7: the "
-                                         "focus's error went on; 6: the map's error did not";
+    EXPECT_EQ(ExitCodeInChild(SendToAClosedWindow, desktop.Display()), 0)
+        << "1: Xlib ended the program; 5: the wake-up's error went on; 7: the "
+           "focus's error went on; 6: the map's error did not";
 }
 
 }  // namespace

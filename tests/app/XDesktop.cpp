@@ -160,6 +160,23 @@ bool StartWindowManager(XDesktop::Manager manager, const std::string& display, p
 
 }  // namespace
 
+int ExitCodeInChild(void (*body)(const std::string& display), const std::string& display)
+{
+    const pid_t child = fork();
+    if (child < 0) {
+        return -1;
+    }
+    if (child == 0) {
+        body(display);
+        std::_Exit(0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
 bool WaitFor(const std::function<bool()>& done)
 {
     const auto end = std::chrono::steady_clock::now() + kBound;

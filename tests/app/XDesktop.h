@@ -24,6 +24,10 @@ void Stop(pid_t pid);
 // Whether the child has ended; does not wait. One that has is reaped, and pid becomes -1.
 bool Ended(pid_t& pid);
 
+// Runs body(display) in a forked child of its own (Xlib's default error handler ends the process
+// it runs in) and waits for it; the child's exit code, or -1 when it did not exit.
+int ExitCodeInChild(void (*body)(const std::string& display), const std::string& display);
+
 // Polls until done() holds or the bound passes (far above what a working run needs under the
 // sanitizers); whether it held.
 bool WaitFor(const std::function<bool()>& done);
