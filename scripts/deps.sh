@@ -16,9 +16,15 @@ PACKAGES=(
   sox
 )
 
+# One dpkg-query for the whole list: a call per package costs seconds at every start. A package
+# dpkg has never heard of is left out of its answer, so it counts as missing too.
+mapfile -t installed < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null |
+  sed -n 's/^\([^ :]*\)\(:[^ ]*\)\? install ok installed$/\1/p')
+declare -A have=()
+for p in "${installed[@]}"; do have["$p"]=1; done
 missing=()
 for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${have[$p]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -2,7 +2,8 @@
 # Runs each libFuzzer target of the sanitizer build (scripts/build.sh asan builds them) for
 # QB_FUZZ_SECONDS seconds (default 10), as many at once as there are cores. Arguments name the
 # targets to run (e.g. stage_play); default all. Each target starts from its seed corpus
-# fuzz/corpus/<target>/ and keeps what it finds in build/asan/corpus/fuzz_<target>/.
+# fuzz/corpus/<target>/ (written by scripts/make-fuzz-seeds.sh) and the inputs kept from faults
+# it found, fuzz/found/<target>/, and keeps what it finds in build/asan/corpus/fuzz_<target>/.
 set -euo pipefail
 seeds="$(cd "$(dirname "$0")/../fuzz/corpus" && pwd)"
 cd "$(dirname "$0")/../build/asan"
@@ -19,16 +20,18 @@ fi
 # The targets run inside the build folder: some write scratch files into the current folder, so
 # each gets a working folder of its own.
 run_one() {
-    local exe="$1" seconds="$2" seeds="$3" name seed
+    local exe="$1" seconds="$2" seeds="$3" name seed found
     name="$(basename "$exe")"
     seed="$seeds/${name#fuzz_}"
+    found="$seeds/../found/${name#fuzz_}"
     mkdir -p "corpus/$name" "work/$name"
     [ -d "$seed" ] || seed=""
+    [ -d "$found" ] || found=""
     echo "fuzzing $name"
     # Absolute paths: a target may change its current folder (the stage play works in a game
     # folder of its own).
     if ! (cd "work/$name" && "$PWD/../../$exe" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=60 \
-            "$PWD/../../corpus/$name" ${seed:+"$seed"} 2>"$PWD/../../$name.log"); then
+            "$PWD/../../corpus/$name" ${seed:+"$seed"} ${found:+"$found"} 2>"$PWD/../../$name.log"); then
         echo "fuzz target $name failed:"
         tail -40 "$name.log"
         return 1

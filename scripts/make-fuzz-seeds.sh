@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/ from the sample game
 # (written by build/asan/tools/write-sample-game) and from small hand-made files. Run after a
-# change of the sample game or of a target's input form; the seeds are committed. Needs sox
+# change of the sample game or of a target's input form; the seeds are committed. Inputs kept
+# because they once showed a fault live in fuzz/found/<target>/, which this script leaves alone. Needs sox
 # (OGG) and ImageMagick's convert (PNG, JPEG).
 set -euo pipefail
 cd "$(dirname "$0")/.."

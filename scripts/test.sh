@@ -77,13 +77,43 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QB_HEADLESS=1
 status=0
-ctest --test-dir build/asan --output-on-failure -j "$(nproc)" "$@" || status=$?
+mkdir -p build
+ctest_log=build/ctest.log
+fuzz_log=build/fuzz.log
+set +e
+ctest --test-dir build/asan --output-on-failure -j "$(nproc)" "$@" 2>&1 | tee "$ctest_log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+set -e
+failed=()
+# ctest's own list of what failed in this run ("N:name" a line).
+if [ "$status" -ne 0 ] && [ -f build/asan/Testing/Temporary/LastTestsFailed.log ]; then
+    mapfile -t failed < <(sed 's/^[0-9]*://' build/asan/Testing/Temporary/LastTestsFailed.log)
+fi
+ran="$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$ctest_log" | tail -1)"
+summary="${ran:-0} test programs: $((${ran:-0} - ${#failed[@]})) passed, ${#failed[@]} failed"
 if [ "$labelled" -eq 0 ]; then
-    bash scripts/fuzz.sh || status=$?
-    if ! wait "$release_pid"; then
+    set +e
+    bash scripts/fuzz.sh 2>&1 | tee "$fuzz_log"
+    [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+    set -e
+    fuzzed="$(grep -c '^fuzzing ' "$fuzz_log" || true)"
+    mapfile -t fuzz_failed < <(sed -n 's/^fuzz target \(.*\) failed:$/\1/p' "$fuzz_log")
+    failed+=("${fuzz_failed[@]}")
+    summary+="; $fuzzed fuzz targets: $((fuzzed - ${#fuzz_failed[@]})) passed, ${#fuzz_failed[@]} failed"
+    if wait "$release_pid"; then
+        summary+="; the shipped build built"
+    else
         echo "the shipped build (build/release) failed:"
         tail -60 "$release_log"
         status=1
+        failed+=("the shipped build")
+        summary+="; the shipped build failed"
     fi
+fi
+# One closing line, so that the outcome is not lost above the fuzzing's output.
+if [ "$status" -eq 0 ]; then
+    echo "test.sh: passed - $summary"
+else
+    echo "test.sh: FAILED - $summary${failed[*]:+ (failed: ${failed[*]})}"
 fi
 exit "$status"
