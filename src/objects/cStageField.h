@@ -69,6 +69,7 @@ public:
     cCodeErrorReports m_CodeErrors;          // code lines whose failure was reported in this stage
     std::list<cEffectObj> m_EffectList;      // effect animations playing on the field
     std::list<cPictureObj> m_PictureList;    // pictures shown, in drawing order
+    std::uint64_t m_nPictureSerial = 0;      // serial of the next picture; never reset (see PictureCommand)
     cScrEffectRun m_ScrEffect;               // the running screen effect (number 0: none)
     std::uint32_t m_nCharaListEdits = 0;     // characters joined to or left CharaList, wrapping; game thread
     cCharaEraseHold* m_pHold = nullptr;      // the innermost hold on erased characters' nodes

@@ -1,7 +1,8 @@
 // The picture command run through the flow runtime on a real back-end: bitmaps loaded from the
 // game folder, sized by percent and placed by position kind, replaced or erased by ID in their
-// drawing order, stacked once per step of the command's duration, a missing bitmap closing the
-// program, the blocking waits of each duration mode, and a stretched picture and an effect
+// drawing order, stacked once per step of the command's duration, a bitmap read once and owned
+// only by the pictures showing it however long they replace each other, a missing bitmap closing
+// the program, the blocking waits of each duration mode, and a stretched picture and an effect
 // animation drawn at their screen places.
 #include <gtest/gtest.h>
 
@@ -52,11 +53,16 @@ protected:
     // The command for one sub-step (or nTenths x 6 sub-steps at speed level 1).
     void Run(const std::vector<int>& params, int nTenths = 0)
     {
-        cEdCommand command = cCommandTestStage::MakeCommand(kPicture, nTenths, false);
-        for (size_t i = 0; i < params.size(); ++i) command.m_Param[static_cast<int>(i)] = params[i];
-        stage->Give(*chara, command);
+        stage->Give(*chara, Command(params, nTenths));
         for (int n = 0; n < 1000 && stage->SubStep(); ++n) {
         }
+    }
+    // The picture command of params, acting at every step of nTenths.
+    static cEdCommand Command(const std::vector<int>& params, int nTenths)
+    {
+        cEdCommand command = cCommandTestStage::MakeCommand(kPicture, nTenths, false);
+        for (size_t i = 0; i < params.size(); ++i) command.m_Param[static_cast<int>(i)] = params[i];
+        return command;
     }
     // Picture, position kind 4 (stage cell 1, 2), size, duration mode, time, wait, fixed, ID.
     static std::vector<int> Show(int number, int percent = 100, int mode = 1, int tenths = 0, int wait = 0,
@@ -119,6 +125,34 @@ TEST_P(PictureCommandTest, ActsOnEveryStepAndClosesOnAMissingBitmap)
     EXPECT_TRUE(lpStageField->m_PictureList.empty());
     EXPECT_TRUE(ReportHas(std::string("bmp\\missing.bmp") + Sjis(" 読み込み失敗！"))) << "the file, a space, the text";
     EXPECT_EQ(TakePosted(WM_CLOSE), 1) << "a picture that cannot be shown closes the program";
+}
+
+TEST_P(PictureCommandTest, PicturesReplacedByIdOwnTheirBitmapOncePerPictureShown)
+{
+    // Four flows show three pictures of entry 1 at 100 % and one at 200 % with IDs, replaced at
+    // every step of a long play. Each size kind's file is read once: removed from the folder after
+    // the first step, it is not needed again, not even for the 200 % picture that alone shows its
+    // bitmap. The bitmaps' owners are the pictures on the stage, whatever came and went before.
+    for (int id = 1; id <= 4; ++id) {
+        stage->Give(*chara, Command(Show(1, id == 4 ? 200 : 100, 1, 0, 0, 1, id), 32767));
+    }
+    ASSERT_EQ(stage->SubStep(), 1);
+    ASSERT_EQ(lpStageField->m_PictureList.size(), 4u);
+    const std::weak_ptr<DDSURFACEDATA> plain = lpStageField->m_PictureList.front().surface;
+    const std::weak_ptr<DDSURFACEDATA> doubled = lpStageField->m_PictureList.back().surface;
+    Remove("bmp\\pic1.bmp");
+    for (int n = 0; n < 25000; ++n) ASSERT_EQ(stage->SubStep(), 1);
+    EXPECT_EQ(TakePosted(WM_CLOSE), 0) << "no file read again";
+    ASSERT_EQ(Numbers(), (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(lpStageField->m_PictureList.front().id, 1) << "replaced in place";
+    for (const cPictureObj& p : lpStageField->m_PictureList) {
+        EXPECT_EQ(p.surface, p.stretched ? doubled.lock() : plain.lock());
+    }
+    EXPECT_EQ(plain.use_count(), 3) << "one owner for each picture showing it";
+    EXPECT_EQ(doubled.use_count(), 1);
+    lpStageField->ResetStageEffects();
+    EXPECT_TRUE(plain.expired());
+    EXPECT_TRUE(doubled.expired());
 }
 
 TEST_P(PictureCommandTest, BlockingPicturesWaitThenGo)

@@ -1,7 +1,7 @@
 #include "objects/commands/GraphicsCommands.h"
 
 #include <cstdint>
-#include <string>
+#include <utility>
 
 #include "core/Int32Math.h"
 #include "definitions/cEdCommand.h"
@@ -227,6 +227,10 @@ int PictureCommand(cCharaBase& chara, const cEdCommand& command)
         list.clear();
         return 0;
     }
+    const int percent = P(command, 7);
+    // The bitmap is looked for before the picture it replaces goes, which may be the only one
+    // showing it (a picture with an ID replaced every step).
+    std::shared_ptr<DDSURFACEDATA> surface = number != 0 ? SharedPictureSurface(list, number, percent) : nullptr;
     // With an ID, the picture carrying it gives up its place to the new one.
     auto place = list.end();
     if (bHasId) {
@@ -238,11 +242,8 @@ int PictureCommand(cCharaBase& chara, const cEdCommand& command)
             return 0;
         }
     }
-    const int percent = P(command, 7);
-    const std::string& file = Database.Picture[number].strFileName;
-    std::shared_ptr<DDSURFACEDATA> surface = SharedPictureSurface(list, number, percent);
     if (surface == nullptr) {
-        surface = LoadPictureSurface(file, percent);
+        surface = LoadPictureSurface(Database.Picture[number].strFileName, percent);
     }
     if (surface == nullptr) {
         // The loader has reported it and asked for the close; until then no picture is shown.
@@ -260,8 +261,12 @@ int PictureCommand(cCharaBase& chara, const cEdCommand& command)
     const int bWait = P(command, 10) != 0 ? 1 : 0;
     cPictureObj picture(number, x, y, w, h, P(command, 11), P(command, 6), percent, durationMode,
                         WrapMul(P(command, 9), kFramesPerTenth), bWait, bHasId, P(command, 13));
-    picture.surface = surface;
-    list.insert(place, picture);
+    // Its serial, not its bitmap (which other pictures may share), tells it after a wait. The field
+    // never resets the count, so no picture shown after a reset during the wait takes the same.
+    picture.serial = lpStageField->m_nPictureSerial++;
+    picture.surface = std::move(surface);
+    const std::uint64_t serial = picture.serial;
+    list.insert(place, std::move(picture));
     if (!bWait) {
         return 0;
     }
@@ -274,7 +279,7 @@ int PictureCommand(cCharaBase& chara, const cEdCommand& command)
     }
     // The picture just shown goes with the wait (unless its time already took it away).
     for (auto it = list.begin(); it != list.end(); ++it) {
-        if (SameHandle(it->surface, surface)) {
+        if (it->serial == serial) {
             list.erase(it);
             break;
         }

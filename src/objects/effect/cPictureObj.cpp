@@ -42,22 +42,8 @@ std::shared_ptr<DDSURFACEDATA> SharedPictureSurface(const std::list<cPictureObj>
     const int stretched = nScalePercent != 100 ? 1 : 0;
     for (const cPictureObj& picture : list) {
         if (picture.number == nNumber && picture.stretched == stretched && picture.surface != nullptr) {
-            return OwnPictureHandle(picture.surface);
+            return picture.surface;
         }
     }
     return nullptr;
-}
-
-std::shared_ptr<DDSURFACEDATA> OwnPictureHandle(const std::shared_ptr<DDSURFACEDATA>& surface)
-{
-    if (surface == nullptr) {
-        return nullptr;
-    }
-    // The deleter holds the shared owner: the surface goes with the last handle of any picture.
-    return std::shared_ptr<DDSURFACEDATA>(surface.get(), [owner = surface](DDSURFACEDATA*) {});
-}
-
-bool SameHandle(const std::shared_ptr<DDSURFACEDATA>& a, const std::shared_ptr<DDSURFACEDATA>& b)
-{
-    return !a.owner_before(b) && !b.owner_before(a);
 }

@@ -30,6 +30,7 @@ public:
     std::int32_t screenY = 0;
     std::int32_t hasId = 0;  // the picture carries an ID
     std::int32_t id = 0;
+    std::uint64_t serial = 0;                // tells this picture from the others, whatever bitmap they share
     std::shared_ptr<DDSURFACEDATA> surface;  // the loaded bitmap (released with the last owner)
 
     cPictureObj() = default;
@@ -45,13 +46,8 @@ public:
 };
 
 // The bitmap that a picture of list already shows for Picture entry nNumber in the same kind of
-// surface (the kind depends only on whether nScalePercent is 100), as a handle of its own; null
-// when none does. A picture command repeated every step thus shares one loaded bitmap instead of
-// reading and converting the file again for each picture. Each picture keeps its own handle, so
-// that SameHandle tells it from the others that share its bitmap.
+// surface (the kind depends only on whether nScalePercent is 100); null when none does. A picture
+// command repeated every step thus shares one loaded bitmap instead of reading and converting the
+// file again for each picture. The pictures showing a bitmap are its only owners, each with a
+// plain copy of the one handle: however they come and go, its owners are the pictures on the stage.
 std::shared_ptr<DDSURFACEDATA> SharedPictureSurface(const std::list<cPictureObj>& list, int nNumber, int nScalePercent);
-// A handle of its own on surface (null for null): it keeps the surface alive, points at it, and
-// is the same handle only as its copies.
-std::shared_ptr<DDSURFACEDATA> OwnPictureHandle(const std::shared_ptr<DDSURFACEDATA>& surface);
-// True when a and b are copies of one handle (not merely handles on one bitmap).
-bool SameHandle(const std::shared_ptr<DDSURFACEDATA>& a, const std::shared_ptr<DDSURFACEDATA>& b);
