@@ -105,6 +105,7 @@ protected:
         return bQuit;
     }
 
+    MessageBoxRecording boxRecording;
     std::unique_ptr<testsupport::PlayHarness> harness;
     HWND hWnd = nullptr;
     TestDialogs* dialogs = nullptr;

@@ -106,6 +106,7 @@ protected:
         return result;
     }
 
+    MessageBoxRecording boxRecording;
     ScriptedDialogDriver driver;
 };
 
@@ -249,6 +250,7 @@ protected:
         return result;
     }
 
+    MessageBoxRecording boxRecording;
     std::unique_ptr<testsupport::PlayHarness> harness;
     HWND hWnd = nullptr;
     ScriptedDialogDriver driver;

@@ -102,6 +102,7 @@ protected:
         ClearRecordedMessageBoxes();
     }
 
+    MessageBoxRecording boxRecording;
     testsupport::GameFolder folder;
     const std::filesystem::path runtime = folder.Root() / "runtime";
     const std::string lockPath = (runtime / kInstanceLockName).string();

@@ -73,6 +73,7 @@ protected:
     }
     void TearDown() override { ClearRecordedMessageBoxes(); }
 
+    MessageBoxRecording boxRecording;
     testsupport::GameFolder folder;
     cVector<cIniSetting> keys;
 };

@@ -31,6 +31,7 @@ protected:
 
     std::vector<std::string> ReportLines() const { return CrLfLines(folder.Read("Report_Game.txt")); }
 
+    MessageBoxRecording boxRecording;
     TempFolder folder;
     MainWindow window;
 };

@@ -139,6 +139,7 @@ protected:
         ClearFileFailuresForTest();
         ScriptMessageBoxAnswers({});
     }
+    MessageBoxRecording boxRecording;
     TempFolder folder;
 };
 

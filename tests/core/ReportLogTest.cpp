@@ -35,6 +35,7 @@ protected:
     }
     std::vector<std::string> Lines(const char* name) const { return CrLfLines(folder.Read(name)); }
 
+    MessageBoxRecording boxRecording;
     TempFolder folder;
 };
 

@@ -90,6 +90,8 @@ protected:
         }
         return texts;
     }
+
+    MessageBoxRecording boxRecording;
 };
 
 // The main window of the tests of this folder.

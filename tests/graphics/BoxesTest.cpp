@@ -99,12 +99,11 @@ INSTANTIATE_TEST_SUITE_P(Matrix, BoxesTest, ::testing::ValuesIn(kConfigs), Confi
 TEST(ErrorBoxFormatTest, LongTextsAreCutAt1023Bytes)
 {
     ResetMessagesForTest();
-    ClearRecordedMessageBoxes();
+    MessageBoxRecording boxRecording;
     const std::string text(3000, 'x');
     ErrorBoxF("%s", text.c_str());
     ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
     EXPECT_EQ(RecordedMessageBoxes()[0].text, std::string(1023, 'x'));
-    ClearRecordedMessageBoxes();
 }
 
 }  // namespace

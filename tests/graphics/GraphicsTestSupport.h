@@ -216,6 +216,7 @@ protected:
     // The posted messages uMsg waiting for the main window (removed).
     int TakePosted(UINT uMsg) { return m_window->TakePosted(uMsg); }
 
+    MessageBoxRecording m_boxRecording;
     std::optional<testsupport::TestMainWindow> m_window;
     HWND m_hWnd = nullptr;
     std::unique_ptr<testsupport::GameFolder> m_folder;

@@ -306,6 +306,7 @@ protected:
         return count;
     }
 
+    MessageBoxRecording m_boxRecording;
     HWND m_hWnd = nullptr;
     std::unique_ptr<testsupport::GameFolder> m_folder;
     DDSURFACEINFO m_savedInfo[kBuiltInSurfaceCount];

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <stdexcept>
 #include <thread>
 
 #include "WavBytes.h"
@@ -66,6 +67,7 @@ protected:
         AddAudioSource(s);
         return s;
     }
+    NullAudioRecording recording_;
     std::vector<std::shared_ptr<ConstantSource>> sources_;
 };
 
@@ -108,6 +110,36 @@ TEST(AudioMixer, SumsSourcesAndForgetsRemovedOnes)
     mixer.Mix(out.data(), 10);
     EXPECT_EQ(a->calls, callsBefore);
     EXPECT_EQ(out[0], 4096);
+}
+
+// The program itself never records: however long the silent output plays, it keeps nothing unless
+// a test records, and the end of the recording forgets what it kept.
+TEST(NullAudioDevice, KeepsWhatItMixesOnlyWhileRecording)
+{
+    AudioMixer mixer;
+    mixer.Add(std::make_shared<ConstantSource>(0.5f));
+    NullAudioDevice device;
+    device.Pump(mixer, 2 * NullAudioDevice::kMaxRecordedFrames);  // two minutes
+    EXPECT_TRUE(device.Recorded().empty());
+    device.StartRecording();
+    device.Pump(mixer, 100);
+    device.StartRecording();  // nested
+    device.Pump(mixer, 100);
+    device.StopRecording();
+    const std::vector<std::int16_t> kept = device.Recorded();
+    ASSERT_EQ(kept.size(), 2u * 200);
+    EXPECT_EQ(kept.back(), 16384);
+    device.StopRecording();
+    EXPECT_TRUE(device.Recorded().empty());
+    device.Pump(mixer, 100);
+    EXPECT_TRUE(device.Recorded().empty());
+}
+
+TEST(NullAudioOutput, ReadingWithoutARecordingFails)
+{
+    setenv("QB_HEADLESS", "1", 1);
+    ASSERT_TRUE(OpenAudioOutput());
+    EXPECT_THROW(RecordedAudio(), std::logic_error) << "a read without a recording would see nothing";
 }
 
 TEST_F(NullOutputTest, MixesAlongTheVirtualClock)

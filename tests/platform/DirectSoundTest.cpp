@@ -115,6 +115,7 @@ protected:
         return s;
     }
 
+    NullAudioRecording recording_;
     LPDIRECTSOUND ds_ = nullptr;
     std::vector<LPDIRECTSOUNDBUFFER> owned_;
 };

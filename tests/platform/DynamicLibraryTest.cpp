@@ -1,8 +1,13 @@
-// Libraries loaded at run time: "Vox.dll" finds the build's libvox.so, exports are found by name,
-// and a missing or blocked library fails as Windows' LoadLibraryA does.
+// Libraries loaded at run time: "Vox.dll" finds the build's libvox.so and no other, exports are
+// found by name, and a missing or blocked library fails as Windows' LoadLibraryA does.
 #include "platform/win/DynamicLibrary.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 TEST(DynamicLibrary, LoadsTheLibraryOfAWindowsNameAndFindsItsExports)
 {
@@ -28,4 +33,57 @@ TEST(DynamicLibrary, MissingAndBlockedLibrariesFail)
     HMODULE module = LoadLibraryA("Vox.dll");
     EXPECT_NE(module, nullptr);
     FreeLibrary(module);
+}
+
+namespace {
+
+// The file a loaded module was mapped from.
+std::filesystem::path ModuleFile(HMODULE module)
+{
+    Dl_info info{};
+    FARPROC symbol = GetProcAddress(module, "CreateVox");
+    if (symbol == nullptr || dladdr(reinterpret_cast<void*>(symbol), &info) == 0 || info.dli_fname == nullptr) {
+        return {};
+    }
+    return std::filesystem::weakly_canonical(info.dli_fname);
+}
+
+}  // namespace
+
+// Only the program's own library is loaded, the one beside it or the build tree's: a program
+// copied two folders below a folder that other users share, such as /tmp, must not run the
+// libvox.so that one of them left there.
+TEST(DynamicLibrary, OnlyTheExecutablesFolderAndTheBuildTreeAreSearched)
+{
+    HMODULE own = LoadLibraryA("Vox.dll");
+    ASSERT_NE(own, nullptr);
+    const std::filesystem::path built = ModuleFile(own);
+    ASSERT_FALSE(built.empty());
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        ("qb_libraries_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+         std::to_string(getpid()));
+    const std::filesystem::path exeFolder = root / "copied" / "player";
+    std::filesystem::create_directories(exeFolder);
+    const struct {
+        const char* name;
+        std::filesystem::path folder;
+        bool loaded;
+    } cases[] = {
+        {"beside the executable", exeFolder, true},
+        {"one folder above", exeFolder.parent_path(), false},
+        {"two folders above", root, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path planted = std::filesystem::weakly_canonical(c.folder) / "libvox.so";
+        std::filesystem::copy_file(built, planted);
+        HMODULE module = LoadLibraryForExecutableIn(exeFolder.string(), "Vox.dll");
+        ASSERT_NE(module, nullptr) << "the build tree's library is found from anywhere";
+        EXPECT_EQ(ModuleFile(module), c.loaded ? planted : built);
+        FreeLibrary(module);
+        std::filesystem::remove(planted);
+    }
+    FreeLibrary(own);
+    std::filesystem::remove_all(root);
 }

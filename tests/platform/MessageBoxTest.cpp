@@ -1,4 +1,5 @@
 #include <latch>
+#include <stdexcept>
 
 #include "StandInFixture.h"
 #include "platform/host/DialogPainter.h"
@@ -11,6 +12,29 @@
 namespace {
 
 using MessageBoxTest = StandInTest;
+
+// The program itself never records: a box shown while no test records is not kept, so that a long
+// run keeps nothing; the end of a recording forgets what it kept.
+TEST_F(MessageBoxTest, BoxesAreKeptOnlyWhileATestRecords)
+{
+    boxRecording.reset();
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(MessageBoxA(nullptr, "unrecorded", "caption", MB_OK), IDOK);
+    }
+    EXPECT_THROW(RecordedMessageBoxes(), std::logic_error) << "a read without a recording would see nothing";
+    {
+        MessageBoxRecording recording;
+        EXPECT_TRUE(RecordedMessageBoxes().empty());
+        MessageBoxA(nullptr, "recorded", "caption", MB_OK);
+        MessageBoxRecording nested;
+        MessageBoxA(nullptr, "nested", "caption", MB_OK);
+        EXPECT_EQ(RecordedMessageBoxes().size(), 2u);
+    }
+    MessageBoxRecording later;
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+    ::testing::internal::GetCapturedStderr();
+}
 
 TEST_F(MessageBoxTest, HeadlessBoxesAreRecordedAndAnsweredByScriptThenByDefault)
 {

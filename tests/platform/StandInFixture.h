@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -172,7 +173,6 @@ protected:
         Handler<0>() = nullptr;
         Handler<1>() = nullptr;
         ResetMessagesForTest();
-        ClearRecordedMessageBoxes();
         ScriptMessageBoxAnswers({});
         SetMessageBoxOpenHook(nullptr);
     }
@@ -237,6 +237,8 @@ protected:
     }
 
     CountingHost host;
+    // Every test records the boxes it shows; a test may end the recording to see a run without one.
+    std::optional<MessageBoxRecording> boxRecording{std::in_place};
 
 private:
     static unsigned RunBody(void* p) { return (*static_cast<std::function<unsigned()>*>(p))(); }

@@ -35,6 +35,8 @@ protected:
         testsupport::ResetGameGlobals();
         ClearRecordedMessageBoxes();
     }
+
+    MessageBoxRecording boxRecording;
 };
 
 }  // namespace projecttest

@@ -350,7 +350,7 @@ TEST_F(ReplayFileRestartTest, AFileThatCannotBeReadAtTheRestartClosesTheProgramA
         FailureClose.bRequested = false;
         ExpectSameDigests(first, PlayFrames(kPlayFrames));
         c.spoil(harness->Folder());
-        ClearRecordedMessageBoxes();
+        MessageBoxRecording boxRecording;
 
         harness->RunFrames(1);
         // The close is a failure (the program ends with 1); its reason is the log's last line and

@@ -79,6 +79,7 @@ protected:
         return files;
     }
 
+    MessageBoxRecording m_boxRecording;
     testsupport::ScreenHarness m_harness;
 };
 

@@ -182,6 +182,7 @@ TEST(WorldSelectTest, StartsAWorldAndKeepsThePositionForTheNextVisit)
 
 TEST(WorldSelectTest, AWorldThatCannotBeReadKeepsTheList)
 {
+    MessageBoxRecording boxRecording;
     testsupport::ScreenHarness harness(ChallengeGame({}));
     ASSERT_TRUE(harness.Loaded());
     StartChallenge(1, 25, 1);

@@ -63,6 +63,7 @@ protected:
     }
     bool OggPlaying() { return bgm.m_Vox.Player(0) != nullptr && bgm.m_Vox.Player(0)->IsPlaying() != 0; }
 
+    MessageBoxRecording boxRecording;
     BgmNameTable ogg, midi;
     cBgm bgm;
 };

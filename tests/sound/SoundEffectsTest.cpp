@@ -99,6 +99,7 @@ protected:
         EXPECT_EQ(DS_CreateSoundTable(&SoundTable, &SoundInfoList, SeVolume(optionStep)), 1);
     }
 
+    NullAudioRecording recording_;
     std::filesystem::path dir_;
     std::string previousDir_;
 };

@@ -91,6 +91,7 @@ protected:
         return std::sqrt(sum / (to - from));
     }
 
+    NullAudioRecording recording;
     HMODULE library = nullptr;
     VoxPlayer* player = nullptr;
 };

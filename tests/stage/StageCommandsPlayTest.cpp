@@ -197,7 +197,7 @@ TEST_F(StageCommandsPlayTest, StatusAndCodeCommandsChangeTheRunningStage)
     EXPECT_DOUBLE_EQ(Scene().m_ScrollX.dSpeed, 480 * 0.1 / Stage.m_nSubSteps);
 
     // A failing line shows its box once in the stage, however often it runs.
-    ClearRecordedMessageBoxes();
+    MessageBoxRecording boxRecording;
     code.m_strText = "1 / 0";
     for (int i = 0; i < 3; ++i) CodeCommand(Player[P1], code);
     EXPECT_EQ(RecordedMessageBoxes().size(), 1u);

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
 
 #include "platform/host/AudioMixer.h"
 #include "platform/host/NullAudioDevice.h"
@@ -114,9 +115,23 @@ void PumpNullAudio(std::size_t frames)
     }
 }
 
+NullAudioRecording::NullAudioRecording()
+{
+    SyncNullAudio();
+    State().null.StartRecording();
+}
+
+NullAudioRecording::~NullAudioRecording()
+{
+    State().null.StopRecording();
+}
+
 std::vector<std::int16_t> RecordedAudio()
 {
     SyncNullAudio();
+    if (!State().null.IsRecording()) {
+        throw std::logic_error("the null device's record is read while no NullAudioRecording lives");
+    }
     return State().null.Recorded();
 }
 

@@ -3,7 +3,7 @@
 // Sound effects (the DirectSound stand-in) and music (the MIDI synthesiser, the OGG player) are
 // AudioSources; the mixer pulls each source on the audio thread, sums them with saturation and
 // hands the result to the device. With no device (headless, or none could be opened) a null device
-// pulls the mixer as the virtual clock advances and keeps what was mixed for tests.
+// pulls the mixer as the virtual clock advances; a test can have it keep what it mixed.
 #pragma once
 
 #include <cstddef>
@@ -54,8 +54,20 @@ void SyncNullAudio();
 // Null device, for tests: mixes `frames` frames now and appends them (16-bit stereo) to the record.
 // The clock then owes nothing until it has caught up with these frames. No effect on a real device.
 void PumpNullAudio(std::size_t frames);
+// Null device, for tests: what it mixes is kept only while a NullAudioRecording lives (they may
+// nest), so that a long run keeps nothing. The start mixes what the clock owes first; the end of
+// the last one forgets the record.
+class NullAudioRecording {
+public:
+    NullAudioRecording();
+    ~NullAudioRecording();
+    NullAudioRecording(const NullAudioRecording&) = delete;
+    NullAudioRecording& operator=(const NullAudioRecording&) = delete;
+};
 // What the null device mixed since the last clear (interleaved stereo int16), after a
-// SyncNullAudio. At most the first 60 seconds after a clear are kept.
+// SyncNullAudio. At most the first 60 seconds after a clear are kept. Throws std::logic_error
+// while no NullAudioRecording lives: the empty answer would let a test that forgot to record
+// pass unseen.
 std::vector<std::int16_t> RecordedAudio();
 // Mixes what the clock owes, then empties the record; the clock owes nothing from here on.
 void ClearRecordedAudio();

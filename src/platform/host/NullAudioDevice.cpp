@@ -50,10 +50,33 @@ void NullAudioDevice::MixLocked(AudioMixer& mixer, std::uint64_t frames)
     while (frames > 0) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(frames, chunk.size() / 2));
         mixer.Mix(chunk.data(), n);
+        frames -= n;
+        if (recordings_ == 0) {
+            continue;
+        }
         const std::size_t room = kMaxRecordedFrames * 2 - std::min(record_.size(), kMaxRecordedFrames * 2);
         record_.insert(record_.end(), chunk.begin(), chunk.begin() + std::min(n * 2, room));
-        frames -= n;
     }
+}
+
+void NullAudioDevice::StartRecording()
+{
+    std::lock_guard lock(mutex_);
+    ++recordings_;
+}
+
+void NullAudioDevice::StopRecording()
+{
+    std::lock_guard lock(mutex_);
+    if (recordings_ > 0 && --recordings_ == 0) {
+        record_ = {};
+    }
+}
+
+bool NullAudioDevice::IsRecording()
+{
+    std::lock_guard lock(mutex_);
+    return recordings_ > 0;
 }
 
 std::vector<std::int16_t> NullAudioDevice::Recorded()
@@ -65,8 +88,7 @@ std::vector<std::int16_t> NullAudioDevice::Recorded()
 void NullAudioDevice::ClearRecord()
 {
     std::lock_guard lock(mutex_);
-    record_.clear();
-    record_.shrink_to_fit();
+    record_ = {};
     based_ = true;
     lastMs_ = timeGetTime();
     elapsedMs_ = 0;

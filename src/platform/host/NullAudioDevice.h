@@ -1,4 +1,5 @@
-// The silent output: mixes along the clock (virtual in tests) and keeps what it mixed.
+// The silent output: mixes along the clock (virtual in tests) and, while a test records, keeps
+// what it mixed.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,12 @@ public:
     // Mixes `frames` frames now, ahead of the clock.
     void Pump(AudioMixer& mixer, std::size_t frames);
 
+    // Mixed frames are kept only between StartRecording and the matching StopRecording (they
+    // may nest), so that a long run keeps nothing; the last stop forgets the record.
+    void StartRecording();
+    void StopRecording();
+    bool IsRecording();
+    // What was kept since the last clear; empty while not recording.
     std::vector<std::int16_t> Recorded();
     // Empties the record and rebases: recording starts afresh from the clock's present reading.
     void ClearRecord();
@@ -38,5 +45,6 @@ private:
     DWORD lastMs_ = 0;
     std::uint64_t elapsedMs_ = 0;
     std::uint64_t framesMixed_ = 0;
+    int recordings_ = 0;
     std::vector<std::int16_t> record_;
 };

@@ -38,28 +38,36 @@ bool IsBlocked(const char* szLibFileName)
     return g_Blocked.count(SharedObjectName(szLibFileName)) != 0;
 }
 
-void* OpenFirstFound(const std::string& soName)
+// The program's own libraries lie beside the executable or in the build tree's root, where the
+// build puts them for the player, the tests and the benchmarks below it; nowhere else. A folder
+// above the executable may be shared with other users (a program copied below /tmp), and the
+// system's search path may name the working directory, the game folder, which is untrusted.
+void* OpenOwnLibrary(const std::filesystem::path& exeFolder, const std::string& soName)
 {
-    std::error_code ec;
-    std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    for (int level = 0; !ec && level <= 3 && !folder.empty(); ++level) {
+    for (const std::filesystem::path& folder : {exeFolder, std::filesystem::path(QB_BUILD_LIBRARY_DIR)}) {
+        if (!folder.is_absolute()) continue;
         const std::filesystem::path candidate = folder / soName;
         std::error_code missing;
         if (std::filesystem::is_regular_file(candidate, missing)) {
             if (void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) return handle;
         }
-        if (folder == folder.parent_path()) break;
-        folder = folder.parent_path();
     }
-    return dlopen(soName.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    return nullptr;
 }
 
 }  // namespace
 
 HMODULE LoadLibraryA(const char* szLibFileName)
 {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return LoadLibraryForExecutableIn(ec ? std::string() : exe.parent_path().string(), szLibFileName);
+}
+
+HMODULE LoadLibraryForExecutableIn(const std::string& exeFolder, const char* szLibFileName)
+{
     if (szLibFileName == nullptr || *szLibFileName == '\0' || IsBlocked(szLibFileName)) return nullptr;
-    return static_cast<HMODULE>(OpenFirstFound(SharedObjectName(szLibFileName)));
+    return static_cast<HMODULE>(OpenOwnLibrary(exeFolder, SharedObjectName(szLibFileName)));
 }
 
 FARPROC GetProcAddress(HMODULE hModule, const char* szProcName)

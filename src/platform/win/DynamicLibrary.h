@@ -1,13 +1,17 @@
 // Libraries loaded at run time, with the semantics of LoadLibraryA / GetProcAddress / FreeLibrary.
 //
 // A Windows library name maps to a shared object: "Vox.dll" is looked for as "libvox.so" (the
-// name without ".dll", in lower case, with "lib" in front and ".so" behind). It is searched next
-// to the executable first, then in the folders above it (up to three levels: the build tree keeps
-// the library in its root while test programs live below it), then on the system's library
-// path. The game folder is not searched: a game folder is untrusted and must not bring code.
+// name without ".dll", in lower case, with "lib" in front and ".so" behind). Only the program's own
+// libraries are loaded: the one next to the executable, else the one in the root of the build
+// tree the program was built in (the player, the test programs and the benchmarks lie below it).
+// Neither the folders above the executable (one may be shared with other users, such as /tmp),
+// nor the game folder (untrusted), nor the system's library path are searched: none may bring
+// code.
 // A loaded library stays mapped after FreeLibrary (RTLD_NODELETE): objects it made, such as audio
 // sources that the mixer may release a moment later, never outlive their code.
 #pragma once
+
+#include <string>
 
 #include "platform/win/WinTypes.h"
 
@@ -21,6 +25,10 @@ HMODULE LoadLibraryA(const char* szLibFileName);
 FARPROC GetProcAddress(HMODULE hModule, const char* szProcName);
 // Releases the module; TRUE on success.
 BOOL FreeLibrary(HMODULE hModule);
+
+// LoadLibraryA as if the executable lay in exeFolder (absolute; empty for none): tests place
+// libraries around a folder of their own.
+HMODULE LoadLibraryForExecutableIn(const std::string& exeFolder, const char* szLibFileName);
 
 // Test control: while blocked, LoadLibraryA of that name fails as if the library were missing.
 void BlockLibraryForTests(const char* szLibFileName, bool bBlock);

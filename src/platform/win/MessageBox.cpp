@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/hostapi/Host.h"
@@ -25,7 +26,8 @@ namespace {
 constexpr auto kHookPollInterval = std::chrono::milliseconds(1);
 
 struct Recorder {
-    std::mutex mutex;  // guards the members; never held while a box waits or a hook runs
+    std::mutex mutex;    // guards the members; never held while a box waits or a hook runs
+    int recordings = 0;  // live MessageBoxRecordings; boxes are kept only while there are any
     std::vector<MessageBoxRecord> records;
     std::deque<int> script;
     MessageBoxOpenHook openHook;
@@ -112,14 +114,16 @@ int ShowOnScreen(Host& host, const MessageBoxRecord& record)
     return outcome->answer;
 }
 
-// Records the box and shows it on the calling thread; returns the answer. On the main thread the
+// Records the box (while a test records) and shows it on the calling thread; returns the answer. On the main thread the
 // program draws the box itself through the dialog driver, which needs no helper of a desktop;
 // the host's own box is left for a driver that could not open its window, and for other threads.
 int ShowHere(const MessageBoxRecord& record, bool bMainThread)
 {
     {
         std::lock_guard<std::mutex> lock(Rec().mutex);
-        Rec().records.push_back(record);
+        if (Rec().recordings > 0) {
+            Rec().records.push_back(record);
+        }
     }
     Host& host = LinkedHost();
     if (host.IsHeadless()) {
@@ -169,9 +173,26 @@ int MessageBoxA(HWND hWnd, const char* szText, const char* szCaption, UINT uType
     return ShowHere(record, bMainThread);
 }
 
+MessageBoxRecording::MessageBoxRecording()
+{
+    std::lock_guard<std::mutex> lock(Rec().mutex);
+    ++Rec().recordings;
+}
+
+MessageBoxRecording::~MessageBoxRecording()
+{
+    std::lock_guard<std::mutex> lock(Rec().mutex);
+    if (--Rec().recordings == 0) {
+        Rec().records = {};
+    }
+}
+
 std::vector<MessageBoxRecord> RecordedMessageBoxes()
 {
     std::lock_guard<std::mutex> lock(Rec().mutex);
+    if (Rec().recordings == 0) {
+        throw std::logic_error("message boxes are read while no MessageBoxRecording lives");
+    }
     return Rec().records;
 }
 

@@ -5,7 +5,7 @@
 // waiting threads keep running messages sent to them meanwhile. On a screen the program draws it
 // as one of its own dialogs through the installed dialog driver (MessageBoxDialog.h), on the main
 // thread; the host's own box is only the fall-back when no driver is installed or it cannot open
-// a window. Headless, the box is recorded, its caption and text are written to standard error in
+// a window. Headless, its caption and text are written to standard error in
 // UTF-8 (one "caption: text" entry, so that scripts see why a run ended), and it is answered by the
 // open hook, else from the script, else by its default button (the first one: IDOK for MB_OK and
 // MB_OKCANCEL, IDYES for MB_YESNO; the second one with MB_DEFBUTTON2).
@@ -40,7 +40,8 @@ constexpr int IDNO = 7;
 // IDNO; 0 when the box would have to wait for the main thread after the close sequence began (see BeginCloseSequence).
 int MessageBoxA(HWND hWnd, const char* szText, const char* szCaption, UINT uType);
 
-// Recording, for tests (on a screen too).
+// Recording, for tests (on a screen too). Boxes are kept only while a MessageBoxRecording lives,
+// so that a long run keeps nothing; the program itself never records.
 struct MessageBoxRecord {
     DWORD threadId = 0;
     HWND owner = nullptr;
@@ -48,7 +49,17 @@ struct MessageBoxRecord {
     std::string caption;  // Shift-JIS, as given
     UINT type = 0;
 };
-// Every box shown since the last clear.
+// Keeps every box shown while it lives (recordings may nest); the record is forgotten when the
+// last one ends.
+class MessageBoxRecording {
+public:
+    MessageBoxRecording();
+    ~MessageBoxRecording();
+    MessageBoxRecording(const MessageBoxRecording&) = delete;
+    MessageBoxRecording& operator=(const MessageBoxRecording&) = delete;
+};
+// Every box shown since the last clear. Throws std::logic_error while no recording lives: the
+// empty answer would let a test that forgot to record pass unseen.
 std::vector<MessageBoxRecord> RecordedMessageBoxes();
 void ClearRecordedMessageBoxes();
 // Answers the next boxes in order; when the script is empty the default answer is used.
