@@ -12,7 +12,15 @@
 //   of the other characters' size.
 // - BM_ZeroFrameGameWait: one game wait of 0 frames (the command's own wait, on the stage screen).
 // - BM_SummonGroup: one summon of a group of 47 characters with 8 flows of 6 commands each.
-// Measured: see the report of the change that added this file.
+// Measured on a shared 8-core machine under a load average of 60-75, wall time (CPU time), before
+// and after the changes that bound these costs:
+//   BM_ExtremeSword: before, a sub-step walks about 4.5e15 cells and never ends; after 0.45-0.53
+//     ms a frame (0.14 ms CPU)
+//   BM_ExtremeBox/1000: without the extreme box 4.1 ms (2.8 ms CPU); with it, before 17.8 ms
+//     (12.0 ms CPU), after 5.4-10.3 ms (3.1-3.3 ms CPU, as without it)
+//   BM_ZeroFrameGameWait: before 2.9 ms (1.4 ms CPU, a thread started and stopped), after 1.5-4.3
+//     us (1.1 us CPU)
+//   BM_SummonGroup: before 1.65 ms (1.0 ms CPU), after 1.46 ms (0.47 ms CPU)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
