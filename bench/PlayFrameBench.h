@@ -45,6 +45,16 @@ inline testsupport::GameSpec FlyingCharacters(int count, int columns)
     return spec;
 }
 
+// Plays the harness's stage until play starts: false, with the benchmark skipped, when it cannot.
+inline bool StartPlay(benchmark::State& state, testsupport::PlayHarness& harness)
+{
+    if (!harness.Loaded() || !harness.Enter() || !harness.RunUntilState(STAGESTATE_PLAY, 10)) {
+        state.SkipWithError("the stage could not be set up");
+        return false;
+    }
+    return true;
+}
+
 // Plays spec until play starts, then times the stage screen's frame once per iteration;
 // beforeFrame (when given) runs before each frame, outside the timing. Reports "frame_ms",
 // "share_pct" (of kFrameMs), "characters" and "acting" (the characters that acted in the last
@@ -53,8 +63,7 @@ inline void TimePlayFrames(benchmark::State& state, const testsupport::GameSpec&
                            const std::function<void(testsupport::PlayHarness&)>& beforeFrame = {})
 {
     testsupport::PlayHarness harness(spec);
-    if (!harness.Loaded() || !harness.Enter() || !harness.RunUntilState(STAGESTATE_PLAY, 10)) {
-        state.SkipWithError("the stage could not be set up");
+    if (!StartPlay(state, harness)) {
         return;
     }
     double totalMs = 0.0;

@@ -93,14 +93,18 @@ void cDataRecord::RegisterMembers(int)
 
 cDataRecord& cDataRecord::operator=(const cDataRecord& source)
 {
+    if (this != &source && source.m_pLayout != nullptr) {
+        // A layout holds offsets: the same layout names this record's members. This record's own
+        // registration would be replaced at once, so it does not register first: a copy of a
+        // definition with long lists (a summoned character's flows and commands) costs the
+        // copying only.
+        source.OnCopySource(nDataVersion);
+        UseLayout(source.m_pLayout, source.m_nLayoutMembers, source.m_nLayoutStrings);
+        return *this;
+    }
     Register(nDataVersion);
     source.OnCopySource(nDataVersion);
     if (this == &source) {
-        return *this;
-    }
-    if (source.m_pLayout != nullptr) {
-        // A layout holds offsets: the same layout names this record's members.
-        UseLayout(source.m_pLayout, source.m_nLayoutMembers, source.m_nLayoutStrings);
         return *this;
     }
     m_pLayout = nullptr;

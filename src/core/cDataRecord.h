@@ -98,9 +98,11 @@ public:
     // Writes the record for nDataVersion in the same order. 1, or 0 when a write failed.
     virtual int Save(FILE* fp);
 
-    // Registers this record, lets the source know (OnCopySource), and takes the source's
-    // registration as it stands, rebased onto this record; copies no member values. A derived
-    // assignment runs this first and then copies its own members and lists.
+    // Lets the source know (OnCopySource) and takes the source's registration as it stands,
+    // rebased onto this record (a source on its class's shared layout hands on the layout, and
+    // this record does not register first; any other source has this record register first);
+    // copies no member values. A derived assignment runs this first and then copies its own
+    // members and lists.
     cDataRecord& operator=(const cDataRecord& source);
 
     // Registration, called by RegisterMembers. The typed forms check the element width.

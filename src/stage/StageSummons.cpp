@@ -120,25 +120,28 @@ int cSceneStage::CheckSummonedBlockOverlap(int nCell, int nColumn, int nRow, con
 int cSceneStage::SummonChara(std::list<cChara>& list, double x, double y, int nFaction, int nDirection, int bNoScore,
                              const cEdChara& def, int& nCounter, std::int32_t nLifetime)
 {
-    cEdChara copy;
-    copy = def;
-    copy.m_nFaction = static_cast<std::int8_t>(nFaction);
-    copy.m_nDirection = static_cast<std::int8_t>(nDirection);
-    if (bNoScore) {
-        copy.m_nScore = 0;
-    }
+    const auto faction = static_cast<std::int8_t>(nFaction);
+    const auto direction = static_cast<std::int8_t>(nDirection);
     const double spawnX = kFieldMarginPx + x + kTileSize / 2;
     const double spawnY = kFieldMarginPx + y + kTileSize / 2;
-    const int members = copy.m_nGroupCount < 0 ? 1 : copy.m_nGroupCount + 1;
+    const int members = def.m_nGroupCount < 0 ? 1 : def.m_nGroupCount + 1;
     int made = 0;
     for (int i = 0; i < members; ++i) {
         cChara& chara = list.emplace_back();
         ++m_nCharaListEdits;
-        chara.InitFromTemplate(nCounter, copy, nullptr, spawnX, spawnY, i);
+        // The member's own definition is the one copy it needs (commands change it during
+        // play); the summon's settings go straight into it.
+        chara.def = def;
+        chara.def.m_nFaction = faction;
+        chara.def.m_nDirection = direction;
+        if (bNoScore) {
+            chara.def.m_nScore = 0;
+        }
+        chara.InitFromTemplate(nCounter, chara.def, nullptr, spawnX, spawnY, i);
         // Placed as on the stage's first tile, then moved by the summon's pixel position.
         chara.SetGridPos(0, 0);
-        const double dx = x + copy.GetGroupOffsetX(i, copy.m_nDirection);
-        const double dy = y + copy.GetGroupOffsetY(i, copy.m_nDirection);
+        const double dx = x + def.GetGroupOffsetX(i, direction);
+        const double dy = y + def.GetGroupOffsetY(i, direction);
         chara.x += dx;
         chara.right += dx;
         chara.y += dy;

@@ -27,4 +27,6 @@ struct WAITINFO {
     // frame before. True when the wait ends this frame (a key wait on a fresh press once the
     // delay is over, a timed wait once its count goes negative).
     bool Step(bool bPressed, bool bPressedBefore);
+    // A timed wait that Step ends at its first frame (a wait of 0 frames or fewer).
+    bool EndsAtFirstStep() const { return nKeyDelay <= 0 && bWaitKey == 0 && nCount <= 0; }
 };

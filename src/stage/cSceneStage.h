@@ -143,12 +143,19 @@ public:
     // Runs m_Wait as a nested frame loop on thPause and waits for it. bHandshake: the message
     // command and the extra-life popup also post 0x8000 until the thread takes it, and after the
     // wait either close the program (m_bQuit set) or wait for the application to be active.
+    // A timed wait that ends at its first frame takes that frame on the calling thread instead,
+    // as the loop would take it.
     void RunWait(bool bHandshake) override;
     // Runs the ranking display on RankingThread and waits for it.
     void RunRanking();
     // Thread procedures (argument: the screen). Both return 1; WaitLoop returns 0 at once when
     // m_bQuit is already set.
     static unsigned WaitLoop(void* lpParam);
+    // One frame of a wait (of WaitLoop, or of a wait that ends at its first frame, on the calling
+    // thread) on the copy of the controllers it polls: true when the wait ends with it.
+    bool StepWaitFrame(cVector<cInput>& input, bool& bPressedBefore);
+    // The one frame of a timed wait that ends at its first frame, on the calling thread.
+    void RunFirstFrameWait();
     static unsigned RankingLoop(void* lpParam);
 
     // True while the set-up of the stage failed: no play state runs until the close arrives.

@@ -1,5 +1,6 @@
 // The nested frame loops of the stage-play screen: WaitLoop on thPause (blocking commands and the
-// extra-life popup) and RankingLoop on RankingThread. The game thread starts the worker and waits
+// extra-life popup; a timed wait of one frame takes it on the game thread) and RankingLoop on
+// RankingThread. The game thread starts the worker and waits
 // for it; a close ends either loop through WM_QUIT in its queue.
 #include "core/AppGlobals.h"
 #include "core/FailureClose.h"
@@ -43,6 +44,19 @@ bool PollFrame(cVector<cInput>& input)
     return true;
 }
 
+// The copy of the controllers that a wait polls, so that the play's controllers (and the replay
+// taken from them) do not see the wait.
+cVector<cInput> WaitInput()
+{
+    cVector<cInput> input = Input;
+    cInput& pad = input[0];
+    pad.ClearHistory();
+    pad.ResetKeyLog();
+    pad.Clear();
+    pad.ClearButton();
+    return input;
+}
+
 }  // namespace
 
 void cSceneStage::SetWaitMode(int mode, int waitKey, int count, int noDelay)
@@ -52,6 +66,13 @@ void cSceneStage::SetWaitMode(int mode, int waitKey, int count, int noDelay)
 
 void cSceneStage::RunWait(bool bHandshake)
 {
+    if (m_Wait.EndsAtFirstStep()) {
+        // No thread for one frame (a character that waits 0 frames in every step would start
+        // one each time).
+        RunFirstFrameWait();
+        AfterWait(bHandshake);
+        return;
+    }
     if (!thPause.Start(&cSceneStage::WaitLoop, this)) {
         ECLog("RunWait: thPause could not be started");
         return;
@@ -87,15 +108,7 @@ unsigned cSceneStage::WaitLoop(void* lpParam)
     if (stage.m_bQuit) {
         return 0;
     }
-    // The loop polls a copy, so that the play's controllers (and the replay taken from them) do
-    // not see the wait.
-    cVector<cInput> input = Input;
-    cInput& pad = input[0];
-    pad.ClearHistory();
-    pad.ResetKeyLog();
-    pad.Clear();
-    pad.ClearButton();
-
+    cVector<cInput> input = WaitInput();
     bool bPressedBefore = false;  // the copy starts with its buttons cleared
     bool bQuitSeen = false;
     bool bQuitPosted = false;
@@ -124,31 +137,57 @@ unsigned cSceneStage::WaitLoop(void* lpParam)
             Sleep(1);
             continue;
         }
-        if (!PollFrame(input)) {
-            continue;
-        }
-        pad.PushHistory();
-        const bool bDown = (pad.wButton & BUTTON_DECIDE) != 0;
-        pad.TriggerButton(0);
-        if (stage.CheckReplayKey()) {
-            continue;
-        }
-        const bool bPressed = (pad.wButton & BUTTON_DECIDE) != 0;
-        const bool bEnds = stage.m_Wait.Step(bPressed, bPressedBefore);
-        bPressedBefore = bDown;
-        if (bEnds) {
-            if (stage.m_Wait.bWaitKey) {
-                PlaySE(stage.m_Wait.nMode == WAITMODE_MESSAGE ? SE_MESSAGE_DECIDE : SE_DECIDE);
-                stage.m_bButtonLatch = 1;
-            }
+        if (stage.StepWaitFrame(input, bPressedBefore)) {
             break;
         }
-        stage.m_bDrawInWait = 1;
-        stage.Draw(kDrawFrozen);
-        stage.m_bDrawInWait = 0;
-        SceneFlow().Flip();
     }
     return 1;
+}
+
+bool cSceneStage::StepWaitFrame(cVector<cInput>& input, bool& bPressedBefore)
+{
+    if (!PollFrame(input)) {
+        return false;
+    }
+    cInput& pad = input[0];
+    pad.PushHistory();
+    const bool bDown = (pad.wButton & BUTTON_DECIDE) != 0;
+    pad.TriggerButton(0);
+    if (CheckReplayKey()) {
+        return false;
+    }
+    const bool bPressed = (pad.wButton & BUTTON_DECIDE) != 0;
+    const bool bEnds = m_Wait.Step(bPressed, bPressedBefore);
+    bPressedBefore = bDown;
+    if (bEnds) {
+        if (m_Wait.bWaitKey) {
+            PlaySE(m_Wait.nMode == WAITMODE_MESSAGE ? SE_MESSAGE_DECIDE : SE_DECIDE);
+            m_bButtonLatch = 1;
+        }
+        return true;
+    }
+    m_bDrawInWait = 1;
+    Draw(kDrawFrozen);
+    m_bDrawInWait = 0;
+    SceneFlow().Flip();
+    return false;
+}
+
+void cSceneStage::RunFirstFrameWait()
+{
+    cVector<cInput> input = WaitInput();
+    bool bPressedBefore = false;
+    // A close ends the wait as its WM_QUIT ends the loop (the calling thread's own queue is left
+    // to its own loop).
+    while (!m_bQuit && !IsCloseSequenceBegun()) {
+        if (!StageShell.bAppActive) {
+            Sleep(1);
+            continue;
+        }
+        if (StepWaitFrame(input, bPressedBefore)) {
+            return;
+        }
+    }
 }
 
 void cSceneStage::RunRanking()

@@ -329,6 +329,48 @@ TEST_F(cShotTest, HitsBlockWithHeightOrPositionAtTheIntLimits)
     EXPECT_FALSE(shot.HitsBlock());
 }
 
+// A shot whose size reaches near the int limits both ways (a sword's step of the sword database)
+// tests the cells of the map it covers, and only those: it meets a block in any corner of the map
+// or in its middle, nothing where the map has none, and returns at once.
+TEST_F(cShotTest, HitsBlockOfAShotNearTheIntLimitsTestsOnlyTheMapCellsItCovers)
+{
+    SetStageSize(40, 30);
+    const int lastColumn = CameraX().nPitch - 1;
+    const int lastRow = CameraY().nCells - 1;
+    const int far = -(1 << 30) + 5;  // left and top far before the map, not on a cell edge
+    const struct {
+        const char* szName;
+        int x, y, width, height;
+        int solidColumn, solidRow;  // -1: no block
+        bool expected;
+    } cases[] = {
+        {"first cell", far, far, INT_MAX, INT_MAX, 0, 0, true},
+        {"last cell", far, far, INT_MAX, INT_MAX, lastColumn, lastRow, true},
+        {"middle", far, far, INT_MAX, INT_MAX, 20, 15, true},
+        {"last column, first row", far, far, INT_MAX, INT_MAX, lastColumn, 0, true},
+        {"no block on the map", far, far, INT_MAX, INT_MAX, -1, -1, false},
+        {"from inside the map to the far right and bottom", 33, 33, INT_MAX, INT_MAX, lastColumn, lastRow, true},
+        {"the cells before its left edge are not its own", 33, 33, INT_MAX, INT_MAX, 0, 5, false},
+        {"an INT_MIN height walks as the wrapped INT_MAX", far, far, INT_MAX, INT_MIN, 20, 15, true},
+        {"ends before the map", far, far, 1 << 29, INT_MAX, 20, 15, false},
+    };
+    cChara& owner = AddChara(100, 300, 300, 0, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        SetStageSize(40, 30);
+        if (c.solidColumn >= 0) {
+            PutSolidBlock(c.solidColumn, c.solidRow);
+        }
+        ClearShots();
+        cShot& shot = Fire(owner, 300, 300, 0.0, 0.0);
+        shot.x = c.x;
+        shot.y = c.y;
+        shot.hitWidth = c.width;
+        shot.hitHeight = c.height;
+        EXPECT_EQ(shot.HitsBlock(), c.expected);
+    }
+}
+
 TEST_F(cShotTest, BlockForItsOwnPassFactionLetsTheShotThrough)
 {
     cChara& owner = AddChara(100, 300, 300, 0, 1);

@@ -116,4 +116,57 @@ TEST(BoxGridTest, ScatteredBoxesMatchThePlainWalk)
     }
 }
 
+// Boxes reaching far beyond the area the cells cover (a character whose box is near the int
+// limits) are met exactly as before by every query, whatever the area: the whole plane, the
+// field, a corner of it, a place beside every box.
+TEST(BoxGridTest, BoxesBeyondTheAreaAreMetAsThePlainWalkMeetsThem)
+{
+    const double big = 2147483647.0 * 32;
+    std::uint32_t seed = 777;
+    auto next = [&seed](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    std::vector<GRIDBOX> boxes;
+    std::vector<std::uint8_t> taking;
+    for (int i = 0; i < 300; ++i) {
+        const double x = next(2000);
+        const double y = next(1200);
+        boxes.push_back(GRIDBOX{x, y, x + 31, y + 31});
+        taking.push_back(1);
+    }
+    const GRIDBOX extremes[] = {
+        {-big, -big, big, big},      // covers everything
+        {500, 500, big, 531},        // from the field far to the right
+        {-big, 100, -big + 5, 105},  // far to the left only
+        {3000, -big, 3031, -10},     // beside the field, reaching far up
+    };
+    for (const GRIDBOX& b : extremes) {
+        boxes.insert(boxes.begin() + 150, b);
+        taking.insert(taking.begin() + 150, 1);
+    }
+    const struct {
+        const char* name;
+        GRIDBOX area;
+    } areas[] = {
+        {"the whole plane", cBoxGrid::kEverywhere},
+        {"the field", {0, 0, 1999, 1199}},
+        {"one corner", {0, 0, 0, 0}},
+        {"beside every box", {5000, 5000, 6000, 6000}},
+    };
+    cBoxGrid grid;
+    for (const auto& a : areas) {
+        grid.Build(boxes, taking, a.area);
+        for (int q = 0; q < 200; ++q) {
+            const double x = next(4000) - 1000;
+            const double y = next(2400) - 600;
+            ExpectExactlyTouchingFound(grid, boxes, taking, GRIDBOX{x, y, x + next(64), y + next(64)}, a.name);
+        }
+        for (const GRIDBOX& b : extremes) {
+            ExpectExactlyTouchingFound(grid, boxes, taking, b, a.name);
+        }
+        ExpectMemberQueriesMatch(grid, boxes, a.name);
+    }
+}
+
 }  // namespace

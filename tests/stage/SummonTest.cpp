@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "definitions/cEdStage.h"
 #include "objects/StageObjects.h"
@@ -188,6 +189,48 @@ TEST_F(SummonTest, ASummonedGroupJoinsTheListAndItsFactionGroup)
     EXPECT_EQ(made.source, before);
     EXPECT_EQ(made.def.m_nScore, 0);
     EXPECT_EQ(Scene().m_CharaLayer[5].back(), &made);
+}
+
+// Each member of a summoned group gets a definition of its own, with the summon's faction,
+// facing and score, its flows running from its own flow list; the palette's entry is left as it
+// was.
+TEST_F(SummonTest, EachMemberRunsItsOwnCopyOfTheDefinition)
+{
+    cEdChara def;
+    def.m_nController = 1;
+    def.m_nGroupCount = 2;
+    def.m_nGroupStepX = 40;
+    def.m_nScore = 40;
+    def.m_nScale = 0;
+    def.m_nFaction = 2;
+    def.m_Flow.resize(2);
+    for (cEdFlow& flow : def.m_Flow) {
+        flow.m_Command.resize(1);
+    }
+    const std::size_t before = CharaList.size();
+    ASSERT_EQ(Scene().SummonChara(CharaList, 12 * 32.0, 4 * 32.0, 5, 1, 1, def, Scene().m_nCharaId), 3);
+    ASSERT_EQ(CharaList.size(), before + 3);
+    std::vector<const cChara*> members;
+    for (auto it = std::next(CharaList.begin(), static_cast<std::ptrdiff_t>(before)); it != CharaList.end(); ++it) {
+        members.push_back(&*it);
+    }
+    for (const cChara* made : members) {
+        SCOPED_TRACE(made->memberIndex);
+        EXPECT_EQ(made->def.m_nFaction, 5);
+        EXPECT_EQ(made->def.m_nDirection, 1);
+        EXPECT_EQ(made->def.m_nScore, 0);
+        EXPECT_EQ(made->def.m_nScale, 1);
+        ASSERT_EQ(made->def.m_Flow.size(), 2u);
+        ASSERT_EQ(made->flows.size(), 2u);
+        for (std::size_t k = 0; k < 2; ++k) {
+            EXPECT_EQ(made->flows.data()[k].flow, &made->def.m_Flow.data()[k]);
+        }
+    }
+    EXPECT_NE(members[0]->def.m_Flow.data(), members[1]->def.m_Flow.data());
+    EXPECT_NE(members[1]->def.m_Flow.data(), members[2]->def.m_Flow.data());
+    EXPECT_EQ(def.m_nFaction, 2);
+    EXPECT_EQ(def.m_nScore, 40);
+    EXPECT_EQ(def.m_nScale, 0);
 }
 
 TEST_F(SummonTest, ASummonIntoBlocksIsUndoneAndALimitedLifetimeEndsOnItsSubStep)

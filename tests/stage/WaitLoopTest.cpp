@@ -3,6 +3,7 @@
 // close ends the wait in order (WM_QUIT to the worker, then the game thread closes the program).
 #include "StageFixture.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "core/AppGlobals.h"
@@ -21,6 +22,7 @@ public:
     void UpdateInput(cVector<cInput>& input) override
     {
         ScriptedFlow::UpdateInput(input);
+        pollThreads.push_back(GetCurrentThreadId());
         if (Polls() == closeAt && lpSceneStage != nullptr) {
             lpSceneStage->m_bQuit = 1;
             if (postQuit) {
@@ -30,16 +32,19 @@ public:
     }
     int closeAt = -1;
     bool postQuit = true;
+    std::vector<DWORD> pollThreads;  // the thread of each poll
 };
 
 struct WaitCall {
     cSceneStage* scene;
     bool handshake;
+    DWORD thread = 0;  // the game thread that ran the wait
 };
 
 unsigned RunWaitProc(void* lpParam)
 {
-    const WaitCall* call = static_cast<WaitCall*>(lpParam);
+    WaitCall* call = static_cast<WaitCall*>(lpParam);
+    call->thread = GetCurrentThreadId();
     call->scene->RunWait(call->handshake);
     return 0;
 }
@@ -59,15 +64,19 @@ protected:
     }
     // Runs the wait from a game thread of its own while this thread, the main window's, serves
     // the sound requests sent to it, as the program's threads do.
-    void RunWait(bool bHandshake)
+    DWORD RunWait(bool bHandshake)
     {
         WaitCall call{&Scene(), bHandshake};
         DWORD id = 0;
         const HANDLE game = BeginThread(&RunWaitProc, &call, 0, &id);
-        ASSERT_NE(game, nullptr);
+        EXPECT_NE(game, nullptr);
+        if (game == nullptr) {
+            return 0;
+        }
         while (WaitForSingleObject(game, 1) == WAIT_TIMEOUT) {
         }
         CloseHandle(game);
+        return call.thread;
     }
     ClosingFlow flow;
 };
@@ -79,6 +88,41 @@ TEST_F(WaitLoopTest, TimedWaitRunsCountPlusOneFrames)
     EXPECT_EQ(flow.Polls(), 13);
     EXPECT_EQ(Scene().m_bButtonLatch, 0);
     EXPECT_TRUE(RecordedSounds().empty());
+}
+
+// A timed wait of no frames polls its one frame as the loop does, on the game thread itself: no
+// worker is started for it. Longer waits run on the worker.
+TEST_F(WaitLoopTest, ATimedWaitOfNoFramesTakesItsOneFrameOnTheGameThread)
+{
+    const struct {
+        const char* name;
+        int mode;
+        int count;
+        bool handshake;
+        int polls;
+        bool onGameThread;
+    } cases[] = {
+        {"game wait of 0 frames", WAITMODE_GAMEWAIT, 0, false, 1, true},
+        {"a negative count", WAITMODE_GAMEWAIT, -5, false, 1, true},
+        {"a timed message of 0 frames", WAITMODE_MESSAGE, 0, true, 1, true},
+        {"game wait of 1 frame", WAITMODE_GAMEWAIT, 1, false, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        flow.SetScript(Hold(4, BUTTON_DECIDE));
+        flow.pollThreads.clear();
+        Scene().SetWaitMode(c.mode, 0, c.count, 0);
+        const DWORD game = RunWait(c.handshake);
+        EXPECT_EQ(flow.Polls(), c.polls);
+        ASSERT_EQ(flow.pollThreads.size(), static_cast<std::size_t>(c.polls));
+        for (const DWORD id : flow.pollThreads) {
+            EXPECT_EQ(id == game, c.onGameThread);
+        }
+        EXPECT_EQ(Scene().m_Wait.nCount, std::min(c.count, 0) - 1);
+        EXPECT_EQ(Scene().m_bButtonLatch, 0);
+        EXPECT_TRUE(RecordedSounds().empty());
+        EXPECT_EQ(thPause.m_hThread.load(), nullptr);
+    }
 }
 
 TEST_F(WaitLoopTest, KeyWaitsEndOnAFreshDecidePress)
@@ -156,11 +200,14 @@ TEST_F(WaitLoopTest, WithoutWMQuitTheWaitEndsItselfTwoSecondsAfterTheClose)
 
 TEST_F(WaitLoopTest, AWaitStartedAfterTheCloseReturnsAtOnce)
 {
-    Scene().m_bQuit = 1;
-    Scene().SetWaitMode(WAITMODE_GAMEWAIT, 0, 100, 0);
-    RunWait(true);
-    EXPECT_EQ(flow.Polls(), 0);
-    EXPECT_EQ(TakePosted(WM_CLOSE), 1);
+    for (const int count : {100, 0}) {
+        SCOPED_TRACE(count);
+        Scene().m_bQuit = 1;
+        Scene().SetWaitMode(WAITMODE_GAMEWAIT, 0, count, 0);
+        RunWait(true);
+        EXPECT_EQ(flow.Polls(), 0);
+        EXPECT_EQ(TakePosted(WM_CLOSE), 1);
+    }
 }
 
 }  // namespace

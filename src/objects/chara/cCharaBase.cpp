@@ -104,7 +104,9 @@ void cCharaBase::Init(const cEdChara* d, double dSpawnX, double dSpawnY, int nMe
     charaVars.Reset(kCharaVars);
 
     if (d != nullptr) {
-        def = *d;
+        if (d != &def) {
+            def = *d;
+        }
         hp = def.m_nMaxHp;
         sp = def.m_nMaxSp;
     }

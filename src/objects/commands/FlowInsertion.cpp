@@ -97,9 +97,13 @@ int InsertCharaFlows(cCharaBase& chara, const cVector<cEdFlow>& flows, int nFaci
     const int nGiven = static_cast<int>(flows.size());
     int nFirst = 0;
     if (!bAppend) {
-        // The definitions may be the character's own list: copy before replacing.
-        cVector<cEdFlow> copy = flows;
-        defs = copy;
+        // The definitions may be the character's own list (a character set up from its own
+        // definition): that list replaces itself as it is, uncopied; any other is copied before
+        // replacing, since it may lie inside the list it replaces.
+        if (&flows != &defs) {
+            cVector<cEdFlow> copy = flows;
+            defs = copy;
+        }
         chara.flows.clear();
         chara.flows.resize(nGiven);
     } else if (nAt >= 0 && nAt < static_cast<int>(defs.size()) && nAt <= static_cast<int>(chara.flows.size())) {

@@ -1,5 +1,6 @@
 #include "objects/shot/cShot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,22 +31,26 @@ PatternTable BuildShotPatterns()
     return table;
 }
 
-// The step at sub-step 0 and the following ones of a dimension test: 0, 32, 64 ... with the last
-// one at size - 1.
+// A dimension test of a wide shot: the offsets 0, 32, 64 ... below size - 1, then size - 1, in
+// that order, each naming the cell (origin + offset) >> 5, of which only the nCells cells from 0
+// are on the map. The offsets whose cell is off the map are passed over without a test (there
+// is no block there), so the walk costs the cells of the map however far a size near the int
+// limit reaches. The last offset wraps like the size's own arithmetic.
 template <class F>
-bool AnyOffset(int nSize, F test)
+bool AnyOffsetOnMap(int nOrigin, int nSize, int nCells, F test)
 {
-    // 64-bit steps and a wrapped last offset, so that sizes at the int limits end the walk.
-    const int last = WrapSub(nSize, 1);
-    for (std::int64_t d = 0;; d += 32) {
-        const int at = d < last ? static_cast<int>(d) : last;
-        if (test(at)) {
+    const std::int64_t last = WrapSub(nSize, 1);
+    // The offsets whose cell is on the map: 0 <= origin + offset < nCells * 32. An origin and an
+    // offset of int range never reach 2^32 together, so the wrapped sum leaves the map exactly
+    // when the plain one does.
+    const std::int64_t lo = std::max<std::int64_t>(0, -std::int64_t{nOrigin});
+    const std::int64_t hi = std::int64_t{nCells} * 32 - nOrigin;
+    for (std::int64_t d = (lo + 31) / 32 * 32; d < last && d < hi; d += 32) {
+        if (test(static_cast<int>(d))) {
             return true;
         }
-        if (at >= last) {
-            return false;
-        }
     }
+    return last >= lo && last < hi && test(static_cast<int>(last));
 }
 
 }  // namespace
@@ -418,9 +423,9 @@ bool cShot::HitsBlock() const
     }
     const int left = TruncToInt(x);
     const int top = TruncToInt(y);
-    return AnyOffset(hitHeight, [&](int dy) {
-        return AnyOffset(hitWidth, [&](int dx) {
-            MAPCELL* cell = MapCellAt(WrapAdd(left, dx) >> 5, WrapAdd(top, dy) >> 5);
+    return AnyOffsetOnMap(top, hitHeight, CameraY().nCells, [&](int dy) {
+        return AnyOffsetOnMap(left, hitWidth, CameraX().nPitch, [&](int dx) {
+            MAPCELL* cell = MapCellAt((left + dx) >> 5, (top + dy) >> 5);
             return cell != nullptr && IsBlockSolidFor(*cell, faction) != 0;
         });
     });

@@ -108,6 +108,14 @@ void BoxesOf(const std::vector<cCharaBase*>& members, std::vector<GRIDBOX>& boxe
     }
 }
 
+// The field in pixels: the cells of the collision grids cover it, so that a box reaching far
+// beyond it costs a query no more than one covering it.
+GRIDBOX FieldArea()
+{
+    return GRIDBOX{0.0, 0.0, static_cast<double>(CameraX().nFieldSize) - 1.0,
+                   static_cast<double>(CameraY().nFieldSize) - 1.0};
+}
+
 // Group g of the layer as the walk of the shots sees it now (the characters' shot boxes), gathered
 // again when the walk marked the groups stale or this phase has not gathered it yet.
 FACTIONGRID& Gather(GROUPGRIDS& grids, const CHARAGROUP& group, std::size_t g)
@@ -121,7 +129,7 @@ FACTIONGRID& Gather(GROUPGRIDS& grids, const CHARAGROUP& group, std::size_t g)
     }
     f.members.assign(group.begin(), group.end());
     BoxesOf<&cCharaBase::shotBox, MeetsShots>(f.members, f.boxes, f.taking);
-    f.grid.Build(f.boxes, f.taking);
+    f.grid.Build(f.boxes, f.taking, FieldArea());
     f.built = true;
     return f;
 }
@@ -174,7 +182,7 @@ void GatherContacts(CONTACTPAIRS& contacts, cVector<CHARAGROUP>& layer)
     }
     contacts.first[CONTACTPAIRS::kGroups] = static_cast<int>(contacts.members.size());
     BoxesOf<&cCharaBase::bodyBox, TakesPartInContacts>(contacts.members, contacts.boxes, contacts.taking);
-    contacts.grid.Build(contacts.boxes, contacts.taking);
+    contacts.grid.Build(contacts.boxes, contacts.taking, FieldArea());
     contacts.stale = false;
 }
 

@@ -46,15 +46,20 @@ bool cBoxGrid::SpanOf(const GRIDBOX& box, SPAN& span) const
     return true;
 }
 
-void cBoxGrid::Build(const std::vector<GRIDBOX>& boxes, const std::vector<std::uint8_t>& taking)
+void cBoxGrid::Build(const std::vector<GRIDBOX>& boxes, const std::vector<std::uint8_t>& taking, const GRIDBOX& area)
 {
     m_Entries.clear();
     m_Everywhere.clear();
     m_Boxes.assign(boxes.begin(), boxes.end());
     // Every mark left by an earlier build is older than the next query's, so none is cleared.
     m_Seen.resize(boxes.size(), 0);
-    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0, extent = 0.0;
-    std::size_t finite = 0;
+    // The real edges (a query beside all of them finds nothing) and the edges of the parts inside
+    // the area, which the cells cover.
+    double minX = 0.0, minY = 0.0, maxX = 0.0, maxY = 0.0;
+    double inMinX = 0.0, inMinY = 0.0, inMaxX = 0.0, inMaxY = 0.0;
+    auto inX = [&area](double v) { return std::min(std::max(v, area.left), area.right); };
+    auto inY = [&area](double v) { return std::min(std::max(v, area.top), area.bottom); };
+    m_Extents.clear();
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const GRIDBOX& b = boxes[i];
         if (taking[i] == 0 || !Finite(b)) {
@@ -62,28 +67,42 @@ void cBoxGrid::Build(const std::vector<GRIDBOX>& boxes, const std::vector<std::u
         }
         const double l = std::min(b.left, b.right), r = std::max(b.left, b.right);
         const double t = std::min(b.top, b.bottom), d = std::max(b.top, b.bottom);
-        minX = finite == 0 ? l : std::min(minX, l);
-        minY = finite == 0 ? t : std::min(minY, t);
-        maxX = finite == 0 ? r : std::max(maxX, r);
-        maxY = finite == 0 ? d : std::max(maxY, d);
-        extent += std::max(r - l, d - t);
-        ++finite;
+        const double il = inX(l), ir = inX(r), it = inY(t), id = inY(d);
+        const bool first = m_Extents.empty();
+        minX = first ? l : std::min(minX, l);
+        minY = first ? t : std::min(minY, t);
+        maxX = first ? r : std::max(maxX, r);
+        maxY = first ? d : std::max(maxY, d);
+        inMinX = first ? il : std::min(inMinX, il);
+        inMinY = first ? it : std::min(inMinY, it);
+        inMaxX = first ? ir : std::max(inMaxX, ir);
+        inMaxY = first ? id : std::max(inMaxY, id);
+        m_Extents.push_back(std::max(ir - il, id - it));
     }
+    const std::size_t finite = m_Extents.size();
     m_nTaking =
         static_cast<std::size_t>(std::count_if(taking.begin(), taking.end(), [](std::uint8_t t) { return t != 0; }));
-    m_OriginX = minX;
-    m_OriginY = minY;
-    m_Cell = std::max(kMinCell, finite > 0 ? extent / static_cast<double>(finite) : kMinCell);
+    m_OriginX = inMinX;
+    m_OriginY = inMinY;
+    // The cells are as large as the middle box, so that a few boxes far larger than the rest (they
+    // are returned by every query instead) do not put the rest into a few huge cells.
+    double typical = kMinCell;
+    if (finite > 0) {
+        const auto middle = m_Extents.begin() + static_cast<std::ptrdiff_t>(finite / 2);
+        std::nth_element(m_Extents.begin(), middle, m_Extents.end());
+        typical = *middle;
+    }
+    m_Cell = std::max(kMinCell, typical);
     if (!std::isfinite(m_Cell)) {
         m_Cell = kMinCell;
     }
     const double maxCells = static_cast<double>(kCellsPerBox * finite + 16);
     double cols = 1.0, rows = 1.0;
     // Edges so far apart that their distance overflows put every box in one cell.
-    const bool spread = std::isfinite(maxX - minX) && std::isfinite(maxY - minY);
+    const bool spread = std::isfinite(inMaxX - inMinX) && std::isfinite(inMaxY - inMinY);
     while (spread) {
-        cols = std::floor((maxX - minX) / m_Cell) + 1.0;
-        rows = std::floor((maxY - minY) / m_Cell) + 1.0;
+        cols = std::floor((inMaxX - inMinX) / m_Cell) + 1.0;
+        rows = std::floor((inMaxY - inMinY) / m_Cell) + 1.0;
         if (cols * rows <= maxCells) {
             break;
         }
@@ -92,6 +111,8 @@ void cBoxGrid::Build(const std::vector<GRIDBOX>& boxes, const std::vector<std::u
     m_Cols = static_cast<int>(cols);
     m_Rows = static_cast<int>(rows);
     m_InvCell = 1.0 / m_Cell;
+    m_MinX = minX;
+    m_MinY = minY;
     m_MaxX = maxX;
     m_MaxY = maxY;
 
@@ -142,8 +163,8 @@ void cBoxGrid::Query(const GRIDBOX& box, std::vector<int>& out) const
         return;
     }
     if (m_Everywhere.empty() && Finite(box) &&
-        (std::max(box.left, box.right) < m_OriginX || std::min(box.left, box.right) > m_MaxX ||
-         std::max(box.top, box.bottom) < m_OriginY || std::min(box.top, box.bottom) > m_MaxY)) {
+        (std::max(box.left, box.right) < m_MinX || std::min(box.left, box.right) > m_MaxX ||
+         std::max(box.top, box.bottom) < m_MinY || std::min(box.top, box.bottom) > m_MaxY)) {
         return;  // beside every box
     }
     for (const int i : m_Everywhere) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 // An axis-aligned box in stage pixels, edges inclusive.
@@ -29,9 +30,18 @@ public:
         return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
     }
 
+    // The whole plane: a build over it lays its cells over wherever the boxes are.
+    static constexpr GRIDBOX kEverywhere{
+        -std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+
     // Replaces the content with boxes; a box whose taking entry is 0 is left out of every query
-    // (taking has one entry per box).
-    void Build(const std::vector<GRIDBOX>& boxes, const std::vector<std::uint8_t>& taking);
+    // (taking has one entry per box). The cells cover area at most (the field, for the stage's
+    // walks): the parts of boxes beyond it fall into its edge cells, and a box reaching far
+    // beyond it neither stretches the grid nor widens its cells, so a query costs what lies in
+    // the area however far a box reaches. Every query still answers exactly, area or not.
+    void Build(const std::vector<GRIDBOX>& boxes, const std::vector<std::uint8_t>& taking,
+               const GRIDBOX& area = kEverywhere);
     // The indices of the boxes taking part that touch box, ascending, into out (cleared first).
     void Query(const GRIDBOX& box, std::vector<int>& out) const;
     // Query with box i of the build (i itself comes back when it takes part and is not NaN),
@@ -56,7 +66,9 @@ private:
     double m_OriginY = 0.0;
     double m_Cell = 1.0;
     double m_InvCell = 1.0;
-    double m_MaxX = 0.0;  // the far edges of the finite boxes taking part
+    double m_MinX = 0.0;  // the edges of the finite boxes taking part
+    double m_MinY = 0.0;
+    double m_MaxX = 0.0;
     double m_MaxY = 0.0;
     std::size_t m_nTaking = 0;  // boxes taking part
     int m_Cols = 0;
@@ -67,6 +79,7 @@ private:
     std::vector<int> m_Everywhere;              // boxes every query returns (non-finite or very large)
     std::vector<SPAN> m_Spans;                  // per box: its cells (none when not in them)
     std::vector<int> m_Fill;                    // per cell while building: the next free entry
+    std::vector<double> m_Extents;              // while building: the sizes of the boxes in the area
     mutable std::vector<std::uint32_t> m_Seen;  // per box: the last query that returned it
     mutable std::uint32_t m_nQuery = 0;
 };
