@@ -8,10 +8,16 @@
 // BM_StagePictures/percent:100 draws them at their own size, /percent:150 stretched to 150 %, at
 // the depth that bpp names; each reports the
 // time of one frame's pictures as a share of the 16.7 ms of a frame at 60 frames a second
-// ("frame_d3d_share", "frame_ddraw_share"; goal: each under 0.25).
+// ("frame_d3d_share", "frame_ddraw_share"; goal: each under 0.25), and the same in the drawing
+// thread's processor time ("frame_d3d_cpu_share", "frame_ddraw_cpu_share"), the figure to compare
+// when the machine is busy with other work.
+// BM_StageScreenPictures does the same with 180 pictures of a 640 x 480 bitmap, each covering
+// most of the screen (a picture as large as the screen shown until the stage ends, added every
+// sub-step); its goal is Direct3D at 16 bits within twice the time at 32 bits.
 // Figures come from the shipped build (bash scripts/build.sh release bench_stage_pictures).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -40,10 +46,16 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr double kFrameMs = 1000.0 / 60;
-constexpr int kPictures = 300;
-constexpr int kPictureWidth = 64;
-constexpr int kPictureHeight = 48;
 constexpr int kFramesPerRun = 20;
+
+// How many pictures are on the screen and the size of their bitmap.
+struct PictureSet {
+    int count;
+    int width;
+    int height;
+};
+constexpr PictureSet kSmallPictures{300, 64, 48};
+constexpr PictureSet kScreenPictures{180, 640, 480};
 
 HWND BenchWindow()
 {
@@ -58,10 +70,20 @@ HWND BenchWindow()
 
 using Clock = std::chrono::steady_clock;
 
-double MsSince(Clock::time_point start)
+// Processor time of the calling thread, in milliseconds.
+double ThreadCpuMs()
 {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
+
+// The cost of one frame's pictures: elapsed time, and the drawing thread's processor time (which
+// a machine busy with other work disturbs far less).
+struct FrameCost {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
 
 void Put(std::string& s, std::uint32_t v, int bytes)
 {
@@ -70,27 +92,29 @@ void Put(std::string& s, std::uint32_t v, int bytes)
 
 // A 24-bit bitmap with a magenta (transparent) frame around a pattern, so that the keyed pixels
 // count too.
-std::string PictureFile()
+std::string PictureFile(const PictureSet& set)
 {
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("qb_bench_picture_" + std::to_string(static_cast<long>(getpid())) + ".bmp"))
                                  .string();
-    const int rowBytes = (kPictureWidth * 3 + 3) & ~3;
+    const int rowBytes = (set.width * 3 + 3) & ~3;
     std::string bytes = "BM";
-    Put(bytes, static_cast<std::uint32_t>(54 + rowBytes * kPictureHeight), 4);
+    Put(bytes, static_cast<std::uint32_t>(54 + rowBytes * set.height), 4);
     Put(bytes, 0, 4);
     Put(bytes, 54, 4);
     Put(bytes, 40, 4);
-    Put(bytes, kPictureWidth, 4);
-    Put(bytes, kPictureHeight, 4);
+    Put(bytes, static_cast<std::uint32_t>(set.width), 4);
+    Put(bytes, static_cast<std::uint32_t>(set.height), 4);
     Put(bytes, 1, 2);
     Put(bytes, 24, 2);
     for (int i = 0; i < 6; ++i) Put(bytes, 0, 4);
-    for (int y = 0; y < kPictureHeight; ++y) {
+    for (int y = 0; y < set.height; ++y) {
         std::string row;
-        for (int x = 0; x < kPictureWidth; ++x) {
-            const bool bEdge = x < 4 || y < 4 || x >= kPictureWidth - 4 || y >= kPictureHeight - 4;
-            Put(row, bEdge ? 0xFF00FFu : static_cast<std::uint32_t>((x * 4) << 16 | (y * 5) << 8 | ((x ^ y) & 0xFF)),
+        for (int x = 0; x < set.width; ++x) {
+            const bool bEdge = x < 4 || y < 4 || x >= set.width - 4 || y >= set.height - 4;
+            Put(row,
+                bEdge ? 0xFF00FFu
+                      : static_cast<std::uint32_t>((x * 4 & 0xFF) << 16 | (y * 5 & 0xFF) << 8 | ((x ^ y) & 0xFF)),
                 3);
         }
         row.resize(static_cast<std::size_t>(rowBytes), '\0');
@@ -102,7 +126,7 @@ std::string PictureFile()
 
 class PictureStage {
 public:
-    PictureStage(bool bDirect3D, int nBpp, int nPercent, const std::string& strFile)
+    PictureStage(bool bDirect3D, int nBpp, int nPercent, const PictureSet& set, const std::string& strFile) : m_set(set)
     {
         m_bOpen = DDInit(bDirect3D ? 1 : 0, BenchWindow(), kWidth, kHeight, nBpp, 0, 1, 1, 60, 0, SDTable, SDInfoTable,
                          kBuiltInSurfaceCount) != FALSE;
@@ -111,7 +135,7 @@ public:
         m_bOpen = Fill(&m_frame);
         m_nPercent = nPercent;
         m_strFile = strFile;
-        for (int i = 0; i < kPictures && m_bOpen; ++i) m_bOpen = Add();
+        for (int i = 0; i < m_set.count && m_bOpen; ++i) m_bOpen = Add();
     }
     ~PictureStage()
     {
@@ -124,33 +148,39 @@ public:
 
     bool Ready() const { return m_bOpen; }
 
-    // Milliseconds of one frame's pictures.
-    double Time()
+    // The cost of one frame's pictures, on average.
+    FrameCost Time()
     {
-        double ms = 0;
+        FrameCost cost;
         Frame(nullptr);  // first touch of the surfaces
-        for (int k = 0; k < kFramesPerRun; ++k) Frame(&ms);
-        return ms / kFramesPerRun;
+        for (int k = 0; k < kFramesPerRun; ++k) Frame(&cost);
+        cost.wallMs /= kFramesPerRun;
+        cost.cpuMs /= kFramesPerRun;
+        return cost;
     }
 
 private:
-    void Frame(double* pMs)
+    void Frame(FrameCost* pCost)
     {
         DDBlt(&BackBuffer, 0, 0, kWidth, kHeight, &m_frame, 0, 0, 0);
         const auto start = Clock::now();
+        const double cpuStart = ThreadCpuMs();
         // The command's step of this frame: the oldest picture's time is over, a new one comes.
         m_pictures.pop_front();
         Add();
         for (cPictureObj& picture : m_pictures) DrawPictureObj(picture, &BackBuffer, 0, 0, 0);
-        if (pMs != nullptr) *pMs += MsSince(start);
+        if (pCost != nullptr) {
+            pCost->wallMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            pCost->cpuMs += ThreadCpuMs() - cpuStart;
+        }
     }
 
     // One more picture as the picture command makes it: the bitmap another picture shows is
     // shared, else loaded. Spread over the screen, some reaching out of it on each side.
     bool Add()
     {
-        const int w = kPictureWidth * m_nPercent / 100;
-        const int h = kPictureHeight * m_nPercent / 100;
+        const int w = m_set.width * m_nPercent / 100;
+        const int h = m_set.height * m_nPercent / 100;
         const int i = m_nAdded++;
         const double x = (i * 37) % (kWidth + w) - w / 2;
         const double y = (i * 53) % (kHeight + h) - h / 2;
@@ -175,6 +205,7 @@ private:
         return true;
     }
 
+    PictureSet m_set;
     bool m_bOpen = false;
     int m_nPercent = 100;
     int m_nAdded = 0;
@@ -183,35 +214,54 @@ private:
     std::list<cPictureObj> m_pictures;
 };
 
-double TimeBackEnd(bool bDirect3D, int nBpp, int nPercent, const std::string& strFile)
+// The cost of one frame on one back-end; false when it could not be opened or a picture loaded.
+bool TimeBackEnd(bool bDirect3D, int nBpp, int nPercent, const PictureSet& set, const std::string& strFile,
+                 FrameCost& total)
 {
-    PictureStage stage(bDirect3D, nBpp, nPercent, strFile);
-    return stage.Ready() ? stage.Time() : -1;
+    PictureStage stage(bDirect3D, nBpp, nPercent, set, strFile);
+    if (!stage.Ready()) return false;
+    const FrameCost cost = stage.Time();
+    total.wallMs += cost.wallMs;
+    total.cpuMs += cost.cpuMs;
+    return true;
+}
+
+void RunPictures(benchmark::State& state, const PictureSet& set)
+{
+    const int percent = static_cast<int>(state.range(0));
+    const int bpp = static_cast<int>(state.range(1));
+    const std::string file = PictureFile(set);
+    FrameCost d3d;
+    FrameCost ddraw;
+    for (auto _ : state) {
+        if (!TimeBackEnd(true, bpp, percent, set, file, d3d) || !TimeBackEnd(false, bpp, percent, set, file, ddraw)) {
+            state.SkipWithError("a back-end could not be opened or a picture loaded");
+            break;
+        }
+    }
+    std::filesystem::remove(file);
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["frame_d3d_share"] = d3d.wallMs / runs / kFrameMs;
+    state.counters["frame_ddraw_share"] = ddraw.wallMs / runs / kFrameMs;
+    state.counters["frame_d3d_cpu_share"] = d3d.cpuMs / runs / kFrameMs;
+    state.counters["frame_ddraw_cpu_share"] = ddraw.cpuMs / runs / kFrameMs;
 }
 
 void BM_StagePictures(benchmark::State& state)
 {
-    const int percent = static_cast<int>(state.range(0));
-    const int bpp = static_cast<int>(state.range(1));
-    const std::string file = PictureFile();
-    double d3d = 0;
-    double ddraw = 0;
-    for (auto _ : state) {
-        const double a = TimeBackEnd(true, bpp, percent, file);
-        const double b = TimeBackEnd(false, bpp, percent, file);
-        if (a < 0 || b < 0) {
-            state.SkipWithError("a back-end could not be opened or a picture loaded");
-            break;
-        }
-        d3d += a;
-        ddraw += b;
-    }
-    std::filesystem::remove(file);
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["frame_d3d_share"] = d3d / runs / kFrameMs;
-    state.counters["frame_ddraw_share"] = ddraw / runs / kFrameMs;
+    RunPictures(state, kSmallPictures);
 }
 BENCHMARK(BM_StagePictures)
+    ->ArgsProduct({{100, 150}, {16, 32}})
+    ->ArgNames({"percent", "bpp"})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_StageScreenPictures(benchmark::State& state)
+{
+    RunPictures(state, kScreenPictures);
+}
+BENCHMARK(BM_StageScreenPictures)
     ->ArgsProduct({{100, 150}, {16, 32}})
     ->ArgNames({"percent", "bpp"})
     ->Iterations(2)

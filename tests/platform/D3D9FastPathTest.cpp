@@ -5,6 +5,8 @@
 // texture coordinates, half-pixel offsets and every target format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/d3d9/D3D9BlendSpan.h"
 #include "platform/d3d9/D3D9PixelPipeline.h"
 #include "platform/d3d9/D3D9Rasterizer.h"
+#include "platform/d3d9/D3D9TriangleSpan.h"
 
 namespace {
 
@@ -195,6 +198,100 @@ TEST(D3D9BlendSpanTest, SpansBlendAsThePipelineDoesPixelByPixel)
                 EXPECT_EQ(expectTexels, gotTexels) << "pattern " << pattern << " n " << n << " setX " << setX;
                 EXPECT_EQ(expectFragments, gotFragments) << "pattern " << pattern << " n " << n << " setX " << setX;
             }
+}
+
+// Textured quads (the rectangle fill) over every pair of formats, blend state and vertex colour,
+// against the pipeline's own rules applied pixel by pixel: the texel under each pixel centre read and decoded on its
+// own, shaded, and blended by BlendStore. Texels and target pixels are raw bit patterns (X bits clear, alpha bits of
+// every kind), and the rows are long enough for the grouped loops and their tails.
+TEST(D3D9TexelRowTest, QuadsDrawThePixelsOfThePerTexelPipeline)
+{
+    constexpr UINT kW = 29, kH = 7, kTargetW = 37, kTargetH = 13;
+    struct Geometry {
+        const char* name;
+        float l, t, r, b;
+        float uL, vT, uR, vB;
+    };
+    const Geometry geometries[] = {
+        {"OneToOne", 2.5f, 1.5f, 31.5f, 8.5f, 0, 0, 1, 1},
+        {"Stretch150", -3.5f, -0.5f, 40.0f, 10.0f, 0, 0, 1, 1},
+        {"MirroredWrapped", 1.0f, 0.5f, 36.0f, 12.5f, 1.3f, 1.1f, -0.4f, 0.2f},
+    };
+    const D3DFORMAT formats[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5};
+    struct Blend {
+        bool enable;
+        DWORD src, dst;
+    };
+    const Blend blends[] = {{false, D3DBLEND_ONE, D3DBLEND_ZERO},
+                            {true, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+                            {true, D3DBLEND_ONE, D3DBLEND_ONE},
+                            {true, D3DBLEND_SRCALPHA, D3DBLEND_ONE}};
+    // White (the texel itself), a translucent veil, an opaque tint.
+    const std::uint32_t diffuses[] = {0xFFFFFFFFu, 0x80FFFFFFu, 0xFF8040C0u};
+    auto hash = [](UINT i, UINT salt) { return (i * 0x9E3779B1u + salt) * 0x85EBCA6Bu ^ (i >> 3) * 0x27D4EB2Fu; };
+    for (const Geometry& g : geometries)
+        for (D3DFORMAT targetFormat : formats)
+            for (D3DFORMAT textureFormat : formats)
+                for (const Blend& blend : blends)
+                    for (std::uint32_t diffuse : diffuses)
+                        for (bool keyed : {true, false}) {
+                            SCOPED_TRACE(std::string(g.name) + " target " + D3D9FormatName(targetFormat) + " texture " +
+                                         D3D9FormatName(textureFormat) + " blend " + std::to_string(blend.enable) +
+                                         "/" + std::to_string(blend.src) + "/" + std::to_string(blend.dst) +
+                                         " diffuse " + std::to_string(diffuse) + (keyed ? " keyed" : " any alpha"));
+                            D3D9PixelBuffer texture(kW, kH, textureFormat);
+                            for (UINT i = 0; i < kW * kH; ++i) {
+                                std::uint32_t raw = hash(i, 7);
+                                // Keyed 32-bit texels have alpha 0 or 255; 16-bit ones keep every pattern.
+                                if (keyed) raw = (raw & 0x00FFFFFFu) | (i % 5 == 0 ? 0u : 0xFF000000u);
+                                D3D9StoreValue(textureFormat, raw, texture.At(i % kW, i / kW));
+                            }
+                            // X8R8G8B8 pixels as stored (the 32-bit blit sets their X byte under clear texels).
+                            const std::uint32_t xBits = targetFormat == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0u;
+                            D3D9PixelBuffer below(kTargetW, kTargetH, targetFormat);
+                            for (UINT i = 0; i < kTargetW * kTargetH; ++i)
+                                D3D9StoreValue(targetFormat, hash(i, 11) | xBits, below.At(i % kTargetW, i / kTargetW));
+                            D3D9ShadeState shade;
+                            shade.colorArg2 = shade.alphaArg2 = D3DTA_DIFFUSE;
+                            shade.blendEnable = blend.enable;
+                            shade.srcBlend = blend.src;
+                            shade.destBlend = blend.dst;
+                            const D3D9PixelPipeline pipeline(shade);
+
+                            D3D9PixelBuffer expected = below;
+                            const int x0 = std::max(0, static_cast<int>(std::ceil(g.l)));
+                            const int x1 = std::min(static_cast<int>(kTargetW), static_cast<int>(std::ceil(g.r)));
+                            const int y0 = std::max(0, static_cast<int>(std::ceil(g.t)));
+                            const int y1 = std::min(static_cast<int>(kTargetH), static_cast<int>(std::ceil(g.b)));
+                            const double du = (static_cast<double>(g.uR) - g.uL) / (static_cast<double>(g.r) - g.l);
+                            const double dv = (static_cast<double>(g.vB) - g.vT) / (static_cast<double>(g.b) - g.t);
+                            for (int y = y0; y < y1; ++y)
+                                for (int x = x0; x < x1; ++x) {
+                                    const int col = D3D9WrapIndex((g.uL + (x - static_cast<double>(g.l)) * du) * kW,
+                                                                  static_cast<int>(kW));
+                                    const int row = D3D9WrapIndex((g.vT + (y - static_cast<double>(g.t)) * dv) * kH,
+                                                                  static_cast<int>(kH));
+                                    const std::uint32_t texel =
+                                        texture.ReadARGB(static_cast<UINT>(col), static_cast<UINT>(row));
+                                    pipeline.BlendStore(targetFormat,
+                                                        expected.At(static_cast<UINT>(x), static_cast<UINT>(y)),
+                                                        pipeline.Shade(texel, diffuse));
+                                }
+
+                            const D3D9TLVertex lt{g.l, g.t, 0, 1, diffuse, g.uL, g.vT},
+                                lb{g.l, g.b, 0, 1, diffuse, g.uL, g.vB}, rt{g.r, g.t, 0, 1, diffuse, g.uR, g.vT},
+                                rb{g.r, g.b, 0, 1, diffuse, g.uR, g.vB};
+                            const D3D9TLVertex strip[4] = {lt, lb, rt, rb};
+                            D3D9PixelBuffer target = below;
+                            D3D9RasterScratch scratch;
+                            D3D9Rasterizer rasterizer(target, &texture, pipeline, D3DCULL_NONE, scratch);
+                            rasterizer.Draw(D3DPT_TRIANGLESTRIP, strip, 4);
+                            EXPECT_EQ(1u, rasterizer.FastQuadCount());
+                            for (UINT y = 0; y < kTargetH; ++y)
+                                for (UINT x = 0; x < kTargetW; ++x)
+                                    ASSERT_EQ(expected.ReadRaw(x, y), target.ReadRaw(x, y))
+                                        << "pixel " << x << "," << y;
+                        }
 }
 
 }  // namespace

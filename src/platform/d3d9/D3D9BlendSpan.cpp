@@ -1,5 +1,6 @@
 #include "platform/d3d9/D3D9BlendSpan.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -256,4 +257,113 @@ void D3D9FillColour32(BYTE* dst, std::uint32_t colour, std::size_t n, bool setX)
 {
     const std::uint32_t v = setX ? colour | 0xFF000000u : colour;
     for (std::size_t i = 0; i < n; ++i) std::memcpy(dst + i * 4, &v, 4);
+}
+
+void D3D9SelectPixels16(BYTE* dst, const std::uint16_t* values, const std::uint16_t* masks, std::size_t n)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i));
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(masks + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 2),
+                         _mm_or_si128(_mm_and_si128(m, v), _mm_andnot_si128(m, d)));
+    }
+#endif
+    for (; i < n; ++i)
+        if (masks[i] != 0) std::memcpy(dst + i * 2, &values[i], 2);
+}
+
+namespace {
+
+// One texel's value for the target, on the bits: 5-bit channels stay, a 6-bit green drops its low
+// bit or gains its top bit again (Expand5 then truncation), the X or alpha bit is set where the
+// texel reads as opaque (always but from A1R5G5B5 to A1R5G5B5, where the alpha bit passes as it is).
+template <D3DFORMAT T, D3DFORMAT F>
+std::uint16_t Convert16(std::uint32_t t)
+{
+    constexpr bool kSource565 = T == D3DFMT_R5G6B5;
+    constexpr bool kTarget565 = F == D3DFMT_R5G6B5;
+    std::uint32_t v;
+    if constexpr (kSource565 == kTarget565)
+        v = t;
+    else if constexpr (kTarget565)
+        v = ((t & 0x7FE0u) << 1) | ((t >> 4) & 0x20u) | (t & 0x1Fu);
+    else
+        v = ((t >> 1) & 0x7FE0u) | (t & 0x1Fu);
+    if constexpr (!kTarget565 && !(T == D3DFMT_A1R5G5B5 && F == D3DFMT_A1R5G5B5)) v |= 0x8000u;
+    return static_cast<std::uint16_t>(v);
+}
+
+#if defined(__SSE2__)
+// Convert16 on eight texels.
+template <D3DFORMAT T, D3DFORMAT F>
+__m128i Convert16x8(__m128i t)
+{
+    constexpr bool kSource565 = T == D3DFMT_R5G6B5;
+    constexpr bool kTarget565 = F == D3DFMT_R5G6B5;
+    const auto bits = [](unsigned m) { return _mm_set1_epi16(static_cast<short>(m)); };
+    __m128i v;
+    if constexpr (kSource565 == kTarget565)
+        v = t;
+    else if constexpr (kTarget565)
+        v = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(t, bits(0x7FE0u)), 1),
+                                      _mm_and_si128(_mm_srli_epi16(t, 4), bits(0x20u))),
+                         _mm_and_si128(t, bits(0x1Fu)));
+    else
+        v = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(t, 1), bits(0x7FE0u)), _mm_and_si128(t, bits(0x1Fu)));
+    if constexpr (!kTarget565 && !(T == D3DFMT_A1R5G5B5 && F == D3DFMT_A1R5G5B5)) v = _mm_or_si128(v, bits(0x8000u));
+    return v;
+}
+#endif
+
+template <D3DFORMAT T, D3DFORMAT F>
+void SelectTexels16(bool blend, const BYTE* texels, const int* columns, std::size_t n, std::uint16_t* values,
+                    std::uint16_t* masks)
+{
+    // Only A1R5G5B5 texels can be clear; the others read with alpha 255.
+    const bool keyed = blend && T == D3DFMT_A1R5G5B5;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (columns == nullptr) {
+        const __m128i all = _mm_set1_epi16(-1);
+        for (; i + 8 <= n; i += 8) {
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i * 2));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(values + i), Convert16x8<T, F>(t));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(masks + i), keyed ? _mm_srai_epi16(t, 15) : all);
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        std::uint16_t t;
+        std::memcpy(&t, texels + static_cast<std::size_t>(columns == nullptr ? i : columns[i]) * 2, 2);
+        values[i] = Convert16<T, F>(t);
+        masks[i] = !keyed || (t & 0x8000u) != 0 ? 0xFFFFu : 0u;
+    }
+}
+
+template <D3DFORMAT T>
+void SelectTexels16To(D3DFORMAT target, bool blend, const BYTE* texels, const int* columns, std::size_t n,
+                      std::uint16_t* values, std::uint16_t* masks)
+{
+    switch (target) {
+    case D3DFMT_R5G6B5: return SelectTexels16<T, D3DFMT_R5G6B5>(blend, texels, columns, n, values, masks);
+    case D3DFMT_X1R5G5B5: return SelectTexels16<T, D3DFMT_X1R5G5B5>(blend, texels, columns, n, values, masks);
+    case D3DFMT_A1R5G5B5: return SelectTexels16<T, D3DFMT_A1R5G5B5>(blend, texels, columns, n, values, masks);
+    default: std::fill(masks, masks + n, std::uint16_t{0});
+    }
+}
+
+}  // namespace
+
+void D3D9SelectTexels16(D3DFORMAT texture, D3DFORMAT target, bool blend, const BYTE* texels, const int* columns,
+                        std::size_t n, std::uint16_t* values, std::uint16_t* masks)
+{
+    switch (texture) {
+    case D3DFMT_R5G6B5: return SelectTexels16To<D3DFMT_R5G6B5>(target, blend, texels, columns, n, values, masks);
+    case D3DFMT_X1R5G5B5: return SelectTexels16To<D3DFMT_X1R5G5B5>(target, blend, texels, columns, n, values, masks);
+    case D3DFMT_A1R5G5B5: return SelectTexels16To<D3DFMT_A1R5G5B5>(target, blend, texels, columns, n, values, masks);
+    default: std::fill(masks, masks + n, std::uint16_t{0});
+    }
 }

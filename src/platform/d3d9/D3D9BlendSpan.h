@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/win/WinTypes.h"
+#include "platform/d3d9/D3D9Types.h"
 
 // dst: n pixels (4 bytes each, any alignment); texels: n values 0xAARRGGBB (4 bytes each, any
 // alignment, as the texture stores them). With setX the
@@ -31,3 +31,17 @@ void D3D9BlendColourOver32(BYTE* dst, std::uint32_t colour, std::size_t n, bool 
 
 // One colour stored into n 32-bit pixels without blending (with setX, the fourth byte set).
 void D3D9FillColour32(BYTE* dst, std::uint32_t colour, std::size_t n, bool setX);
+
+// The stores of a 16-bit target: dst[i] = values[i] where masks[i] is 0xFFFF, left as it is where
+// masks[i] is 0 (dst: n pixels of 2 bytes, any alignment). SSE2 does eight pixels at a time.
+void D3D9SelectPixels16(BYTE* dst, const std::uint16_t* values, const std::uint16_t* masks, std::size_t n);
+
+// The values and masks of n texels of a 16-bit texture for a 16-bit target, as the pipeline stores
+// the texels themselves (stage 0 passing the texel through): values[i] is
+// D3D9EncodeValue(target, D3D9DecodePixel(texture, texel i)), worked out on the bits, and masks[i]
+// 0xFFFF where the texel is stored: always without blending (blend false), else where its alpha
+// is 255 (SRCALPHA / INVSRCALPHA; a 16-bit texel's alpha is 0 or 255). Texel i is at
+// texels + 2 x columns[i], or at texels + 2 x i when columns is null (SSE2 then does eight at a
+// time). Both formats are one of R5G6B5, X1R5G5B5, A1R5G5B5.
+void D3D9SelectTexels16(D3DFORMAT texture, D3DFORMAT target, bool blend, const BYTE* texels, const int* columns,
+                        std::size_t n, std::uint16_t* values, std::uint16_t* masks);

@@ -61,6 +61,26 @@ void MapAxis(int first, int last, double origin, double start, double step, int 
     for (; p < last; ++p) out[p - first] = D3D9WrapIndex((start + (p - origin) * step) * size, size);
 }
 
+// out[i] = the texel of texture row `src` (of format T) at columns[i], as 0xAARRGGBB.
+template <D3DFORMAT T>
+void DecodeColumns(const BYTE* src, const int* columns, std::size_t n, std::uint32_t* out)
+{
+    constexpr std::size_t kBpp = D3D9BytesPerPixel(T);
+    for (std::size_t i = 0; i < n; ++i) out[i] = D3D9DecodePixel(T, src + static_cast<std::size_t>(columns[i]) * kBpp);
+}
+
+void DecodeColumns(D3DFORMAT format, const BYTE* src, const int* columns, std::size_t n, std::uint32_t* out)
+{
+    switch (format) {
+    case D3DFMT_A8R8G8B8: return DecodeColumns<D3DFMT_A8R8G8B8>(src, columns, n, out);
+    case D3DFMT_X8R8G8B8: return DecodeColumns<D3DFMT_X8R8G8B8>(src, columns, n, out);
+    case D3DFMT_R5G6B5: return DecodeColumns<D3DFMT_R5G6B5>(src, columns, n, out);
+    case D3DFMT_A1R5G5B5: return DecodeColumns<D3DFMT_A1R5G5B5>(src, columns, n, out);
+    case D3DFMT_X1R5G5B5: return DecodeColumns<D3DFMT_X1R5G5B5>(src, columns, n, out);
+    default: std::fill(out, out + n, 0u);
+    }
+}
+
 std::uint32_t Channel(std::uint32_t c, int shift)
 {
     return (c >> shift) & 0xFF;
@@ -71,7 +91,7 @@ std::uint32_t Channel(std::uint32_t c, int shift)
 D3D9Rasterizer::D3D9Rasterizer(D3D9PixelBuffer& target, const D3D9PixelBuffer* texture,
                                const D3D9PixelPipeline& pipeline, DWORD cullMode, D3D9RasterScratch& scratch)
     : target_(target), texture_(texture), pipeline_(pipeline), cullMode_(cullMode), columns_(scratch.columns),
-      rows_(scratch.rows), fragments_(scratch.fragments)
+      rows_(scratch.rows), fragments_(scratch.fragments), values16_(scratch.values16), masks16_(scratch.masks16)
 {}
 
 void D3D9Rasterizer::Draw(D3DPRIMITIVETYPE type, const D3D9TLVertex* v, UINT n)
@@ -178,16 +198,46 @@ bool D3D9Rasterizer::TryAxisAlignedQuad(const D3D9TLVertex* v)
 }
 
 template <D3DFORMAT F>
-void D3D9Rasterizer::StoreSpan(BYTE* dst, const std::uint32_t* fragments, std::size_t n) const
+bool D3D9Rasterizer::StoreSpan(BYTE* dst, const std::uint32_t* fragments, std::size_t n) const
 {
     constexpr bool kTarget32 = F == D3DFMT_A8R8G8B8 || F == D3DFMT_X8R8G8B8;
     if constexpr (kTarget32) {
         const BYTE* bytes = reinterpret_cast<const BYTE*>(fragments);
-        if (pipeline_.BlendsOff()) return D3D9CopyTexels32(dst, bytes, n, F == D3DFMT_X8R8G8B8);
-        if (pipeline_.BlendsSourceAlpha()) return D3D9BlendFragmentsOver32(dst, fragments, n, F == D3DFMT_X8R8G8B8);
+        if (pipeline_.BlendsOff()) {
+            D3D9CopyTexels32(dst, bytes, n, F == D3DFMT_X8R8G8B8);
+            return false;
+        }
+        if (pipeline_.BlendsSourceAlpha()) {
+            D3D9BlendFragmentsOver32(dst, fragments, n, F == D3DFMT_X8R8G8B8);
+            return false;
+        }
+    } else if (SelectRow<F>(fragments, n)) {
+        D3D9SelectPixels16(dst, values16_.data(), masks16_.data(), n);
+        return true;
     }
     constexpr UINT kBpp = kTarget32 ? 4 : 2;
     for (std::size_t i = 0; i < n; ++i, dst += kBpp) pipeline_.BlendStore<F>(dst, fragments[i]);
+    return false;
+}
+
+template <D3DFORMAT F>
+bool D3D9Rasterizer::SelectRow(const std::uint32_t* fragments, std::size_t n) const
+{
+    // The stores of BlendStore: the encoded fragment, except under SRCALPHA / INVSRCALPHA where
+    // alpha 0 leaves the pixel exactly as it was.
+    const bool blend = !pipeline_.BlendsOff();
+    if (blend && !pipeline_.BlendsSourceAlpha()) return false;
+    values16_.resize(n);
+    masks16_.resize(n);
+    std::uint16_t* values = values16_.data();
+    std::uint16_t* masks = masks16_.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t a = fragments[i] >> 24;
+        if (blend && a != 0 && a != 255) return false;
+        values[i] = static_cast<std::uint16_t>(D3D9EncodeValue(F, fragments[i]));
+        masks[i] = !blend || a == 255 ? 0xFFFFu : 0u;
+    }
+    return true;
 }
 
 template <D3DFORMAT F>
@@ -228,34 +278,51 @@ void D3D9Rasterizer::FillRect(const RectJob& job)
     const bool raw32 = texture_ && texture_->Format() == D3DFMT_A8R8G8B8;
     constexpr bool kTarget32 = F == D3DFMT_A8R8G8B8 || F == D3DFMT_X8R8G8B8;
     const bool blit32 = kTarget32 && raw32 && direct && (pipeline_.BlendsSourceAlpha() || pipeline_.BlendsOff());
+    // Its 16-bit counterpart: the texels of a 16-bit texture turned into a 16-bit target's values
+    // and masks on their bits, then a masked copy.
+    const bool blit16 = !kTarget32 && texture_ && texture_->BytesPerPixel() == 2 && direct &&
+                        (pipeline_.BlendsSourceAlpha() || pipeline_.BlendsOff());
     // Plain pointers: stores through them cannot be taken to change the vectors themselves.
     const int* columns = columns_.data();
     bool contiguous = true;
     for (std::size_t i = 1; i < width && contiguous; ++i) contiguous = columns[i] == columns[0] + static_cast<int>(i);
     fragments_.resize(width);
     std::uint32_t* fragments = fragments_.data();
-    int madeRow = -1;  // the texel row whose final fragments the buffer holds (a stretch repeats rows)
+    int madeRow = -1;       // the texel row whose final fragments the buffer holds (a stretch repeats rows)
+    bool selected = false;  // the made row is in values16_ and masks16_ (StoreSpan's masked copy)
     for (int y = job.y0; y < job.y1; ++y) {
         BYTE* dst = target_.At(static_cast<UINT>(job.x0), static_cast<UINT>(y));
         const int row = rows_[static_cast<std::size_t>(y - job.y0)];
         if (row == madeRow) {
             if (blit32)
                 BlitTexels32<F>(dst, reinterpret_cast<const BYTE*>(fragments), width);
+            else if (selected)
+                D3D9SelectPixels16(dst, values16_.data(), masks16_.data(), width);
             else
                 StoreSpan<F>(dst, fragments, width);
             continue;
         }
         madeRow = -1;
-        if (raw32) {
+        if (texture_ == nullptr) {
+            std::fill(fragments, fragments + width, 0xFFFFFFFFu);  // the unbound texture: opaque white
+        } else {
             const BYTE* src = texture_->Row(static_cast<UINT>(row));
-            if (contiguous && blit32) {
+            if (raw32 && contiguous && blit32) {
                 BlitTexels32<F>(dst, src + static_cast<std::size_t>(columns[0]) * 4, width);
                 continue;
             }
-            for (std::size_t i = 0; i < width; ++i)
-                std::memcpy(&fragments[i], src + static_cast<std::size_t>(columns[i]) * 4, 4);
-        } else {
-            for (std::size_t i = 0; i < width; ++i) fragments[i] = Texel(columns[i], row);
+            if (blit16) {
+                values16_.resize(width);
+                masks16_.resize(width);
+                D3D9SelectTexels16(texture_->Format(), F, !pipeline_.BlendsOff(),
+                                   contiguous ? src + static_cast<std::size_t>(columns[0]) * 2 : src,
+                                   contiguous ? nullptr : columns, width, values16_.data(), masks16_.data());
+                D3D9SelectPixels16(dst, values16_.data(), masks16_.data(), width);
+                madeRow = row;
+                selected = true;
+                continue;
+            }
+            DecodeColumns(texture_->Format(), src, columns, width, fragments);
         }
         madeRow = row;
         if (blit32) {
@@ -264,7 +331,7 @@ void D3D9Rasterizer::FillRect(const RectJob& job)
         }
         if (!direct)
             for (std::size_t i = 0; i < width; ++i) fragments[i] = pipeline_.Shade(fragments[i], job.diffuse);
-        StoreSpan<F>(dst, fragments, width);
+        selected = StoreSpan<F>(dst, fragments, width);
     }
 }
 

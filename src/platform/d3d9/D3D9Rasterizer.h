@@ -14,7 +14,9 @@
 // values (each is monotone along a row, so a search finds where it changes sign), then every pixel
 // of the span is evaluated with the same expressions as a pixel-by-pixel test would use, so the
 // pixels are the same. Untextured draws with one colour skip the sampling; 32-bit targets take
-// whole spans through the blend loops of D3D9BlendSpan.h.
+// whole spans through the blend loops of D3D9BlendSpan.h, and 16-bit targets take spans whose
+// fragments replace or keep each pixel (keyed pictures) as a masked copy of the encoded values.
+// A texture row is decoded with its format chosen once per row, not once per texel.
 #pragma once
 
 #include <vector>
@@ -28,6 +30,8 @@ struct D3D9RasterScratch {
     std::vector<int> columns;  // texel column of each pixel column of a rectangle
     std::vector<int> rows;     // texel row of each pixel row of a rectangle
     std::vector<std::uint32_t> fragments;
+    std::vector<std::uint16_t> values16;  // a 16-bit target's values of a row of fragments
+    std::vector<std::uint16_t> masks16;   // 0xFFFF where that row writes its pixel, else 0
 };
 
 class D3D9Rasterizer {
@@ -65,9 +69,15 @@ private:
     void FillRect(const RectJob& job);
     template <D3DFORMAT F>
     void FillTriangle(const D3D9TLVertex* v[3], double area);
-    // Blends n fragments (0xAARRGGBB) into n pixels of format F starting at dst.
+    // Blends n fragments (0xAARRGGBB) into n pixels of format F starting at dst. True when it was
+    // done as a masked copy of the values and masks of SelectRow, which then hold the row.
     template <D3DFORMAT F>
-    void StoreSpan(BYTE* dst, const std::uint32_t* fragments, std::size_t n) const;
+    bool StoreSpan(BYTE* dst, const std::uint32_t* fragments, std::size_t n) const;
+    // For a 16-bit target, the fragments as the values the pipeline stores and the mask of the
+    // pixels it stores them in: possible without blending, or with SRCALPHA / INVSRCALPHA when
+    // every fragment's alpha is 0 (the pixel stays) or 255 (the pixel is replaced); false else.
+    template <D3DFORMAT F>
+    bool SelectRow(const std::uint32_t* fragments, std::size_t n) const;
     // The textured blit into a 32-bit target: n texels copied or blended SRCALPHA / INVSRCALPHA.
     template <D3DFORMAT F>
     void BlitTexels32(BYTE* dst, const BYTE* texels, std::size_t n) const;
@@ -87,4 +97,6 @@ private:
     std::vector<int>& columns_;
     std::vector<int>& rows_;
     std::vector<std::uint32_t>& fragments_;
+    std::vector<std::uint16_t>& values16_;
+    std::vector<std::uint16_t>& masks16_;
 };
