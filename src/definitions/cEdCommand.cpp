@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Int32Math.h"
 #include "core/RecordFile.h"
 #include "core/RecordReader.h"
 #include "core/ReportLog.h"
@@ -250,10 +251,10 @@ void cEdCommand::ShiftStatusParams(int nFrom)
     // The left operand (p[0] status, subject p[3], status p[4]) and the right one (p[6] status,
     // subject p[12], status p[13]), as the conditions renumber theirs.
     if (Param(0) == 0 && Param(3) != 2 && Param(4) >= nFrom) {
-        SetParam(4, Param(4) + 1);
+        SetParam(4, WrapAdd(Param(4), 1));
     }
     if (Param(6) == 2 && Param(12) != 2 && Param(13) >= nFrom) {
-        SetParam(13, Param(13) + 1);
+        SetParam(13, WrapAdd(Param(13), 1));
     }
 }
 
@@ -295,11 +296,11 @@ void cEdCommand::Upgrade(int v)
     }
     // A flag was inserted before "auto-scroll sync".
     if (v < 210 && IsKind(CMD_STATUS2, ItemKind(CMD_STATUS2)) && Param(0) != 2 && Param(1) >= 6) {
-        SetParam(1, Param(1) + 1);
+        SetParam(1, WrapAdd(Param(1), 1));
     }
     // Sheet 3 graphics and shot graphics moved up by one.
     if (v < 219 && IsKind(CMD_GRAPHIC, ItemKind(CMD_GRAPHIC)) && Param(0) == 3) {
-        SetParam(1, std::min(Param(1) + 1, kMaxGraphic));
+        SetParam(1, std::min(WrapAdd(Param(1), 1), kMaxGraphic));
     }
     if (v < 220 && IsKind(CMD_SHOT, -1) && m_lpShot) {
         m_lpShot->m_nShotGraphic = static_cast<std::int16_t>(std::min(m_lpShot->m_nShotGraphic + 1, kMaxGraphic));

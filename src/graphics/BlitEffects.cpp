@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Int32Math.h"
 #include "graphics/BackEnd.h"
 #include "graphics/Blit.h"
 #include "graphics/SpriteBatch.h"
@@ -57,9 +58,9 @@ void DDBltWave(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, in
         const int s = static_cast<int>(start);
         const int size = static_cast<int>(std::min<long long>(nBand, N - start));
         if (bVertical)
-            DDBlt(lpDstSD, x + s, y + off, size, nHeight, lpSrcSD, sx + s, sy, nFlags);
+            DDBlt(lpDstSD, WrapAdd(x, s), WrapAdd(y, off), size, nHeight, lpSrcSD, WrapAdd(sx, s), sy, nFlags);
         else
-            DDBlt(lpDstSD, x + off, y + s, nWidth, size, lpSrcSD, sx, sy + s, nFlags);
+            DDBlt(lpDstSD, WrapAdd(x, off), WrapAdd(y, s), nWidth, size, lpSrcSD, sx, WrapAdd(sy, s), nFlags);
     }
 }
 
@@ -76,12 +77,12 @@ void DDBltSplit(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, i
     auto band = [&](int k, int shift) {
         const int at = k * nBand;
         if (bVertical)
-            DDBlt(lpDstSD, x + at, y + shift, nBand, nHeight, lpSrcSD, sx + at, sy, nFlags);
+            DDBlt(lpDstSD, WrapAdd(x, at), WrapAdd(y, shift), nBand, nHeight, lpSrcSD, WrapAdd(sx, at), sy, nFlags);
         else
-            DDBlt(lpDstSD, x + shift, y + at, nWidth, nBand, lpSrcSD, sx, sy + at, nFlags);
+            DDBlt(lpDstSD, WrapAdd(x, shift), WrapAdd(y, at), nWidth, nBand, lpSrcSD, sx, WrapAdd(sy, at), nFlags);
     };
     if (n > 1)
-        for (int k = 1; k < n; k += 2) band(k, -nShift);
+        for (int k = 1; k < n; k += 2) band(k, WrapNeg(nShift));
     if (n > 0)
         for (int k = 0; k < n; k += 2) band(k, nShift);
 }
@@ -101,9 +102,9 @@ void DDBltTurn(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, DD
     const int fsx = bBack ? bx : fx, fsy = bBack ? by : fy;
     const int vv = static_cast<int>(v), narrowed = static_cast<int>(size - 2 * v);
     if (nDirection == 0)
-        DDStretchBlt(lpDstSD, x + vv, y, narrowed, nHeight, face, fsx, fsy, nSrcWidth, nSrcHeight, nFlags);
+        DDStretchBlt(lpDstSD, WrapAdd(x, vv), y, narrowed, nHeight, face, fsx, fsy, nSrcWidth, nSrcHeight, nFlags);
     else
-        DDStretchBlt(lpDstSD, x, y + vv, nWidth, narrowed, face, fsx, fsy, nSrcWidth, nSrcHeight, nFlags);
+        DDStretchBlt(lpDstSD, x, WrapAdd(y, vv), nWidth, narrowed, face, fsx, fsy, nSrcWidth, nSrcHeight, nFlags);
 }
 
 void DDBltBurst(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, DDSURFACEDATA* lpSrcSD, int sx, int sy,
@@ -111,10 +112,12 @@ void DDBltBurst(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, D
 {
     cEffectBatch batch;
     const int hw = nWidth >> 1, hh = nHeight >> 1, d = nDistance;
-    DDBlt(lpDstSD, x - d, y - d, hw, hh, lpSrcSD, sx, sy, nFlags);
-    DDBlt(lpDstSD, x + hw + d, y - d, hw, hh, lpSrcSD, sx + hw, sy, nFlags);
-    DDBlt(lpDstSD, x - d, y + hh + d, hw, hh, lpSrcSD, sx, sy + hh, nFlags);
-    DDBlt(lpDstSD, x + hw + d, y + hh + d, hw, hh, lpSrcSD, sx + hw, sy + hh, nFlags);
+    const int left = WrapSub(x, d), right = WrapAdd(WrapAdd(x, hw), d);
+    const int top = WrapSub(y, d), bottom = WrapAdd(WrapAdd(y, hh), d);
+    DDBlt(lpDstSD, left, top, hw, hh, lpSrcSD, sx, sy, nFlags);
+    DDBlt(lpDstSD, right, top, hw, hh, lpSrcSD, WrapAdd(sx, hw), sy, nFlags);
+    DDBlt(lpDstSD, left, bottom, hw, hh, lpSrcSD, sx, WrapAdd(sy, hh), nFlags);
+    DDBlt(lpDstSD, right, bottom, hw, hh, lpSrcSD, WrapAdd(sx, hw), WrapAdd(sy, hh), nFlags);
 }
 
 int DDBltCircle(DDSURFACEDATA* lpDstSD, int cx, int cy, int nHalfWidth, int nHalfHeight, int nRadius, int nBand,

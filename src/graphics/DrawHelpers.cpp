@@ -1,5 +1,6 @@
 #include "graphics/DrawHelpers.h"
 
+#include "core/Int32Math.h"
 #include "graphics/Blit.h"
 #include "graphics/BoxBatch.h"
 #include "graphics/Fill.h"
@@ -8,9 +9,9 @@ void DDDrawFrame(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, 
 {
     DDBeginBoxBatch();
     DDFillRectPal(lpDstSD, x, y, nWidth, nThick, dwPalNum);
-    DDFillRectPal(lpDstSD, x, y + nHeight - nThick, nWidth, nThick, dwPalNum);
+    DDFillRectPal(lpDstSD, x, WrapSub(WrapAdd(y, nHeight), nThick), nWidth, nThick, dwPalNum);
     DDFillRectPal(lpDstSD, x, y, nThick, nHeight, dwPalNum);
-    DDFillRectPal(lpDstSD, x + nWidth - nThick, y, nThick, nHeight, dwPalNum);
+    DDFillRectPal(lpDstSD, WrapSub(WrapAdd(x, nWidth), nThick), y, nThick, nHeight, dwPalNum);
     DDEndBoxBatch();
 }
 
@@ -18,7 +19,9 @@ void DDDrawFrameBox(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeigh
                     DWORD dwPalNum)
 {
     DDBlt(lpDstSD, x, y, nWidth, nHeight, lpSkinSD, 0, 0, 0);
-    DDDrawFrame(lpDstSD, x - nThick, y - nThick, nWidth + 2 * nThick, nHeight + 2 * nThick, nThick, dwPalNum);
+    const int nBorders = WrapMul(2, nThick);
+    DDDrawFrame(lpDstSD, WrapSub(x, nThick), WrapSub(y, nThick), WrapAdd(nWidth, nBorders), WrapAdd(nHeight, nBorders),
+                nThick, dwPalNum);
 }
 
 void DDDrawNumber(DDSURFACEDATA* lpDstSD, int x, int y, int nDigitWidth, int nDigitHeight, DDSURFACEDATA* lpDigitSD,

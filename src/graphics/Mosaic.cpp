@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/Int32Math.h"
 #include "graphics/BackEnd.h"
 #include "graphics/EffectPixels.h"
 #include "graphics/Pixel16.h"
@@ -73,7 +74,7 @@ BOOL DDMosaic(DDSURFACEDATA* lpDstSD, int x, int y, int nWidth, int nHeight, int
             if (!colour) continue;
             for (int j = j0; j < j1; ++j) {
                 for (int i = i0; i < i1; ++i) {
-                    const int dx = x + i, dy = y + j;
+                    const int dx = WrapAdd(x, i), dy = WrapAdd(y, j);
                     if (!locks.DstInside(dx, dy)) continue;
                     const DWORD keep = bKeepFourth ? locks.Dst().Read(dx, dy) & 0xFF000000u : 0;
                     locks.Dst().Write(dx, dy, keep | (bKeepFourth ? *colour & 0xFFFFFFu : *colour));

@@ -4,6 +4,7 @@
 
 #include "core/AppGlobals.h"
 #include "core/FailureClose.h"
+#include "core/Int32Math.h"
 #include "graphics/BackEnd.h"
 #include "graphics/Blit.h"
 #include "graphics/Fill.h"
@@ -107,8 +108,8 @@ void cTextObj::Draw(DDSURFACEDATA* target)
             if (bWindow != 0) {
                 const int hw = nWidth >> 1;
                 const int hh = nHeight >> 1;
-                FontTable[Font16].DrawWindow(target, static_cast<int>(x + hw - hw * s),
-                                             static_cast<int>(y + hh - hh * s), static_cast<int>(nWidth * s),
+                FontTable[Font16].DrawWindow(target, TruncToInt(WrapAdd(x, hw) - hw * s),
+                                             TruncToInt(WrapAdd(y, hh) - hh * s), static_cast<int>(nWidth * s),
                                              static_cast<int>(nHeight * s));
             }
             return;

@@ -170,14 +170,14 @@ int cGameObject::ClampToStageX(int m)
         if (x < axis.nMin) {
             x = axis.nMin;
         } else if (x + w - 1 >= axis.nMax) {
-            x = axis.nMax - w;
+            x = WrapSub(axis.nMax, w);
         }
         break;
     case 1:
         if (x < axis.nStageMin) {
             x = axis.nStageMin;
         } else if (x + w - 1 >= axis.nStageMax) {
-            x = axis.nStageMax - w;
+            x = WrapSub(axis.nStageMax, w);
         } else {
             result = outsideScroll() ? 1 : 0;
         }
@@ -187,7 +187,7 @@ int cGameObject::ClampToStageX(int m)
             x = 0;
             result = 3;
         } else if (x + w - 1 >= axis.nFieldSize) {
-            x = axis.nFieldSize - w;
+            x = WrapSub(axis.nFieldSize, w);
             result = 3;
         } else if (x < axis.nStageMin || x + w - 1 >= axis.nStageMax) {
             result = 2;
@@ -214,14 +214,14 @@ int cGameObject::ClampToStageY(int m)
         if (y < axis.nMin) {
             y = axis.nMin;
         } else if (y + h - 1 >= axis.nMax) {
-            y = axis.nMax - h;
+            y = WrapSub(axis.nMax, h);
         }
         break;
     case 1:
         if (y < axis.nStageMin) {
             y = axis.nStageMin;
         } else if (y + h - 1 >= axis.nStageMax) {
-            y = axis.nStageMax - h;
+            y = WrapSub(axis.nStageMax, h);
         } else if (y < axis.nMin) {
             result = 1;
         } else if (y + h - 1 >= axis.nMax) {
@@ -233,7 +233,7 @@ int cGameObject::ClampToStageY(int m)
             y = 0;
             result = 3;
         } else if (y + h - 1 >= axis.nFieldSize) {
-            y = axis.nFieldSize - h;
+            y = WrapSub(axis.nFieldSize, h);
             result = 6;
         } else if (y < axis.nStageMin) {
             result = 2;

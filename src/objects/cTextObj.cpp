@@ -315,12 +315,12 @@ int cTextObj::Step(int bInWait, int nFrame)
         if (bScreenFixed == 0) {
             // Kept at the stage point where it first appeared: it scrolls with the stage.
             if (bPosStored == 0) {
-                nStoredX = x + ScrollX();
-                nStoredY = y + ScrollY();
+                nStoredX = WrapAdd(x, ScrollX());
+                nStoredY = WrapAdd(y, ScrollY());
                 bPosStored = 1;
             }
-            x = nStoredX - ScrollX();
-            y = nStoredY - ScrollY();
+            x = WrapSub(nStoredX, ScrollX());
+            y = WrapSub(nStoredY, ScrollY());
         }
     } else if (bScreenFixed != 0) {
         // Kept where it first appeared on the screen.
@@ -335,12 +335,12 @@ int cTextObj::Step(int bInWait, int nFrame)
     if (bClamp != 0) {
         if (x < 0) {
             x = 0;
-        } else if (x + nWidth >= 639) {
+        } else if (WrapAdd(x, nWidth) >= 639) {
             x = 640 - nWidth;
         }
         if (y < kHudLine) {
             y = kHudLine;
-        } else if (y + nHeight >= 479) {
+        } else if (WrapAdd(y, nHeight) >= 479) {
             y = 480 - nHeight;
         }
     }

@@ -1,5 +1,6 @@
 // The save data's files: the 99 story slots, the challenge record and the slot list.
 #include "core/CheckedAccess.h"
+#include "core/Int32Math.h"
 #include "core/Paths.h"
 #include "core/RecordFile.h"
 #include "core/ReportLog.h"
@@ -95,7 +96,7 @@ void cSaveData::StartLivesOf(int nPlayKind)
         nLives = kUnlimitedLives;
     } else {
         nStartLives = entry(SystemData.LivesTable);
-        nLives = nStartLives - 1;
+        nLives = WrapSub(nStartLives, 1);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "stage/WAITINFO.h"
 
+#include "core/Int32Math.h"
+
 void WAITINFO::Set(int mode, int waitKey, int count, int noDelay)
 {
     nMode = mode;
@@ -18,6 +20,7 @@ bool WAITINFO::Step(bool bPressed, bool bPressedBefore)
     if (bWaitKey != 0) {
         return bPressed && !bPressedBefore;
     }
-    --nCount;
+    // A count of -2^31 goes round to 2^31-1, as the 32-bit count always did.
+    nCount = WrapSub(nCount, 1);
     return nCount < 0;
 }

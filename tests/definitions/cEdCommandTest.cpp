@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,8 @@ std::vector<CommandCase> CommandCases()
     systemStatus[12] = 2;
     std::vector<std::int32_t> lowStatus = status;
     lowStatus[4] = 4;
+    std::vector<std::int32_t> topStatus = status;
+    topStatus[4] = topStatus[13] = INT_MAX;
     return {
         // Rule 1: "ステージクリア" takes nine parameters.
         {"stage clear, 5 stored", 144, Action(17, {1, 2, 3, 4, 5}), Params, {1, 2, 3, 4, 5, 0, 0, 0, 0}},
@@ -146,6 +149,12 @@ std::vector<CommandCase> CommandCases()
          Action(22, status),
          Params,
          {0, 0, 0, 0, 11, 0, 2, 0, 0, 0, 0, 0, 0, 13, 0, 0, 0, 0}},
+        // Raised in 32 bits: 2^31-1 goes round to -2^31, which the second rule leaves.
+        {"status 2^31-1 goes round",
+         167,
+         Action(22, topStatus),
+         Params,
+         {0, 0, 0, 0, INT_MIN, 0, 2, 0, 0, 0, 0, 0, 0, INT_MIN, 0, 0, 0, 0}},
         {"status 4 stays", 167, Action(22, lowStatus), Params, {0, 0, 0, 0, 4, 0, 2, 0, 0, 0, 0, 0, 0, 14, 0, 0, 0, 0}},
         {"system statuses stay",
          167,
@@ -175,12 +184,14 @@ std::vector<CommandCase> CommandCases()
         {"item kind 14 keeps its parameters", 202, Item(14, {2, 5}), Params, {2, 5, 0}},
         // Rule 8: flag numbers of "ステータスの操作2".
         {"flag 6 becomes 7", 209, Action(23, {0, 6, 9}), Params, {0, 7, 9}},
+        {"flag 2^31-1 goes round", 209, Action(23, {0, INT_MAX, 9}), Params, {0, INT_MIN, 9}},
         {"system flag stays", 209, Action(23, {2, 6, 9}), Params, {2, 6, 9}},
         {"item flag 6 becomes 7", 209, Item(8, {1, 6, 9}), Params, {1, 7, 9}},
         {"flag from 210 stays", 210, Action(23, {0, 6, 9}), Params, {0, 6, 9}},
         // Rule 9: sheet-3 graphics of "グラフィックの変更".
         {"sheet 3 graphic raised", 218, Action(25, {3, 5, 0}), Params, {3, 6, 0}},
         {"sheet 3 graphic limited to 119", 218, Action(25, {3, 119, 0}), Params, {3, 119, 0}},
+        {"sheet 3 graphic 2^31-1 goes round", 218, Action(25, {3, INT_MAX, 0}), Params, {3, INT_MIN, 0}},
         {"other sheets stay", 218, Action(25, {2, 5, 0}), Params, {2, 5, 0}},
         {"graphic from 219 stays", 219, Action(25, {3, 5, 0}), Params, {3, 5, 0}},
         // Rule 10: the shot graphic.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,21 @@ TEST_F(cEdStageTest, NormalizeBringsTheHeaderIntoRange)
          0,
          0,
          -1,
+         0,
+         10},
+        // INT_MIN - 20 and INT_MIN - 1 go round to large values in 32 bits: the limits stay.
+        {"limits of the smallest size",
+         {{"m_nWidth", INT_MIN},
+          {"m_nHeight", INT_MIN},
+          {"m_nLimitLeft", 5},
+          {"m_nLimitRight", 5},
+          {"m_nLimitTop", 5},
+          {"m_nLimitBottom", 5}},
+         {1, 1, 1, 1, 1},
+         5,
+         5,
+         5,
+         5,
          0,
          10},
         {"music at the table size", {{"m_nBgm", kTableEntries}}, {1, 1, 1, 1, 1}, 0, 0, 0, 0, 0, 10},

@@ -2,6 +2,8 @@
 // chord lands.
 #include "graphics/BlitEffects.h"
 
+#include <climits>
+
 #include "DrawTestSupport.h"
 
 namespace gfxtest {
@@ -97,6 +99,34 @@ TEST_P(BlitEffectsTest, CircleCopiesChordsOfTheDisc)
     // Sizes far beyond the pictures end quickly and stay inside them.
     DDBltCircle(none, 2, 2, 2000000000, 2000000000, 2000000000, 1, pic, 2, 2, 1);
     EXPECT_EQ(Pixel(none, 0, 0), Raw('R'));
+}
+
+// Positions plus offsets at the ends of the int range land where 32-bit sums put them: pieces
+// that only the wrap brings back onto the canvas are drawn there.
+TEST_P(BlitEffectsTest, ExtremeOffsetsPlacePiecesByThirtyTwoBitSums)
+{
+    OpenWithPalette();
+    DDSURFACEDATA* row = Picture({"RGBW"});
+    DDSURFACEDATA* square = Picture({"RG", "BW"});
+    // Wave: 1.5e10 pixels is held at -+(2^31-1); from -(2^31-2) band 0 lands on row 3, band 1 on row 1.
+    DDSURFACEDATA* wave = Canvas(4, 5);
+    DDBltWave(wave, 0, -2147483646, 4, 1, 1, 1.5e10, 90, 2, row, 0, 0, 1, TRUE);
+    EXPECT_EQ(Pixels(wave), Expect({"CCCC", "CCBW", "CCCC", "RGCC", "CCCC"}, Pixels(wave)));
+    // Split: -(-2^31) is -2^31, so both bands move from -2^31 to row 0.
+    DDSURFACEDATA* split = Canvas(5, 1);
+    DDBltSplit(split, 0, INT_MIN, 5, 1, 2, INT_MIN, row, 0, 0, 1, TRUE);
+    EXPECT_EQ(Pixels(split), Expect({"RGBWC"}, Pixels(split)));
+    // Turn: the narrowed face one pixel right of 2^31-1 starts at -2^31, off the canvas.
+    DDSURFACEDATA* turn = Canvas(4, 1);
+    DDBltTurn(turn, INT_MAX, 0, 4, 1, row, 0, 0, row, 0, 0, 4, 1, 1, 1, 0);
+    EXPECT_EQ(Pixels(turn), Expect({"CCCC"}, Pixels(turn)));
+    // Burst: from 2^31-1 apart by 2^31-1, the upper left quadrant is at 0 and the others at -1.
+    DDSURFACEDATA* burst = Canvas(2, 2);
+    DDBltBurst(burst, INT_MAX, INT_MAX, 2, 2, square, 0, 0, INT_MAX, 1);
+    EXPECT_EQ(Pixels(burst), Expect({"RC", "CC"}, Pixels(burst)));
+    DDSURFACEDATA* apart = Canvas(2, 2);
+    DDBltBurst(apart, 0, 0, 2, 2, square, 0, 0, INT_MIN, 1);
+    EXPECT_EQ(Pixels(apart), Expect({"CC", "CC"}, Pixels(apart)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, BlitEffectsTest, ::testing::ValuesIn(kConfigs), ConfigName);

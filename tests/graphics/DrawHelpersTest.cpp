@@ -1,5 +1,7 @@
 #include "graphics/DrawHelpers.h"
 
+#include <climits>
+
 #include "DrawTestSupport.h"
 
 namespace gfxtest {
@@ -47,6 +49,29 @@ TEST_P(DrawHelpersTest, FrameThickerThanHalfOverlaps)
     const RawImage before = Pixels(canvas);
     DDDrawFrame(canvas, 1, 1, 4, 4, 3, 1);
     EXPECT_EQ(Pixels(canvas), Expect({"CCCCCC", "CRRRRC", "CRRRRC", "CRRRRC", "CRRRRC", "CCCCCC"}, before));
+}
+
+// Frames of extreme positions and sizes (the hero's box display takes them from the stage): the
+// edges are 32-bit sums, here all of them beyond the canvas or empty.
+TEST_P(DrawHelpersTest, FramesAtTheEndsOfTheIntRangeStayOffTheCanvas)
+{
+    OpenWithPalette();
+    DDSURFACEDATA* skin = Picture({"YY", "YY"}, 0);
+    const struct {
+        int x, y, nWidth, nHeight, nThick;
+    } cases[] = {
+        {INT_MAX, INT_MAX, 4, 4, 1},
+        {INT_MAX - 1, INT_MAX - 1, 2, 4, 1},
+        {INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN},
+    };
+    for (const auto& c : cases) {
+        DDSURFACEDATA* canvas = Canvas(4, 4);
+        const RawImage before = Pixels(canvas);
+        DDDrawFrame(canvas, c.x, c.y, c.nWidth, c.nHeight, c.nThick, 1);
+        EXPECT_EQ(Pixels(canvas), before) << c.x << " " << c.y;
+        DDDrawFrameBox(canvas, c.x, c.y, c.nWidth, c.nHeight, skin, c.nThick, 1);
+        EXPECT_EQ(Pixels(canvas), before) << c.x << " " << c.y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, DrawHelpersTest, ::testing::ValuesIn(kConfigs), ConfigName);

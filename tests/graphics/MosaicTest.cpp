@@ -72,6 +72,19 @@ TEST_P(MosaicTest, RectangleLargerThanTheSourceIsCut)
     EXPECT_EQ(Pixel(canvas, 0, 0), Raw('C'));
 }
 
+// A rectangle that starts just before the end of the int range: its pixels past the end wrap to
+// the far left, and none of them reaches the canvas.
+TEST_P(MosaicTest, RectangleAtTheEndOfTheIntRangeStaysOffTheCanvas)
+{
+    OpenWithPalette();
+    DDSURFACEDATA* pic = Picture({"RGBW", "GGWW", "RGBW", "YYRR"});
+    DDSURFACEDATA* canvas = Canvas(4, 4, 'C', 1, DTMEMORYTYPE_SYSTEM);
+    const RawImage before = Pixels(canvas);
+    EXPECT_TRUE(DDMosaic(canvas, INT_MAX - 1, INT_MAX - 1, 4, 4, 1, pic, 0, 0, 0));
+    EXPECT_TRUE(DDMosaic(canvas, INT_MAX - 1, 0, 4, 4, 3, pic, 0, 0, 0));
+    EXPECT_EQ(Pixels(canvas), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Matrix, MosaicTest, ::testing::ValuesIn(kConfigs), ConfigName);
 
 }  // namespace

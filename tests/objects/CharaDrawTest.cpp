@@ -219,9 +219,13 @@ TEST_P(CharaDrawTest, AFixedScreenPositionAtTheIntLimitDrawsNothing)
     chara.Draw(canvas, 0);
     EXPECT_EQ(chara.screenRight, INT_MIN + 30);
     EXPECT_EQ(chara.screenBottom, INT_MIN + 30);
-    // Gauges above a character at the top of the int range sit at its bottom.
+    // Gauges above a character at the top of the int range sit at its bottom; a full bar and its
+    // change end past the int range, at the far left.
     chara.screenTop = INT_MIN;
     chara.hpGauge.framesLeft = chara.spGauge.framesLeft = 1;
+    chara.hpGauge.barLength = chara.spGauge.barLength = 50;
+    chara.hpGauge.shrinking = 10.0;
+    chara.spGauge.shrinking = -10.0;
     chara.DrawHpGauge(canvas);
     chara.DrawSpGauge(canvas);
     EXPECT_EQ(Pixels(canvas), blank);

@@ -212,6 +212,23 @@ TEST_P(MessageCommandTest, TheTextShowsOnceTheWindowHasOpened)
     }
 }
 
+// The opening window of a message at the largest screen position, kept at its stage point while
+// the camera is away from the origin: the stored point and the window's centre are 32-bit sums,
+// and the corner past the int range counts as INT_MIN.
+TEST_P(MessageCommandTest, AnOpeningWindowAtTheLargestPositionKeepsItsPlace)
+{
+    cChara& chara = stage->AddChara(100, 1, 400, 400);
+    MessageCommand(chara, Message("AB", {{0, 7}, {3, INT_MAX}, {4, INT_MAX}, {14, 1}}), 0);
+    ASSERT_EQ(Texts().size(), 1u);
+    ASSERT_EQ(Texts().front().bOpening, 1);
+    DDSURFACEDATA* canvas = Canvas(640, 480);
+    for (int frame = 1; frame <= 10; ++frame) {
+        UpdateDrawTextObjects(Texts(), canvas, 0, frame);
+        EXPECT_EQ(Texts().front().nScreenX, INT_MAX);
+        EXPECT_EQ(Texts().front().nScreenY, INT_MAX);
+    }
+}
+
 // A flow owner for one stage character.
 class cCharaOwner : public cTestFlowOwner {
 public:

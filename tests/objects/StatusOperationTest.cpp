@@ -2,6 +2,7 @@
 // kind, the percentage modes and the edge values of the ranges.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <map>
 #include <memory>
@@ -209,6 +210,15 @@ TEST_F(StatusOperationTest, CharacterStatuses)
          [this] { self->hp = 7; },
          {{4, 1}, {5, 0}, {7, 1}, {15, 3}},
          [this] { EXPECT_EQ(self->hp, 7); }},
+        // The change from -2^31 to 0 is -2^31 in 32 bits; the points stay within 0 and the maximum.
+        {"own HP of -2^31 set to 0",
+         [this] { self->def.m_nMaxHp = self->hp = INT_MIN; },
+         {{4, 1}, {5, 0}, {7, 0}},
+         [this] { EXPECT_EQ(self->hp, 0); }},
+        {"SP of -2^31 raised by 1",
+         [this] { self->def.m_nMaxSp = self->sp = INT_MIN; },
+         {{4, 2}, {5, 1}, {7, 1}},
+         [this] { EXPECT_EQ(self->sp, 0); }},
         {"SP gains no more than its maximum",
          [this] { self->def.m_nMaxSp = 5; },
          {{4, 2}, {5, 1}, {7, 9}},

@@ -129,6 +129,8 @@ TEST_F(TextObjTest, ClampKeepsTheObjectOnTheScreenBelowTheTopLine)
         {0, 459 - 230, 100, 20, 270, 460},          // y + h = 479 counts as outside
         {0, 0, 800, 20, 0, 230},                    // wider than the screen, from the left
         {90, 0, 800, 20, 640 - 800, 230},           // x = 10: ends at the right edge
+        // x + w and y + h past the int range go round in 32 bits: below the edges, not clamped.
+        {INT_MAX - 280, INT_MAX - 240, 100, 20, INT_MAX - 10, INT_MAX - 10},
     };
     for (const auto& c : cases) {
         cTextObj t = At(0, 0, 0, c.nDotX, c.nDotY, c.w, c.h);

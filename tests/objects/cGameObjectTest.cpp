@@ -159,6 +159,32 @@ TEST_F(GameObjectTest, ClampToStageYByMode)
     }
 }
 
+// An object beyond the int range with a hit size of -2^31 is set back against the far edge at the
+// 32-bit difference of edge and size, on either axis.
+TEST_F(GameObjectTest, ClampWithTheSmallestHitSizeWrapsThePlacement)
+{
+    field.m_ScrollX.SetLimit(5, 30, 1, 1);  // as ClampToStageXByMode
+    field.m_ScrollY.SetLimit(2, 20, 1, 1);  // as ClampToStageYByMode
+    const struct {
+        int mode;
+        double x, y;  // after the clamp of each axis
+        int result;
+    } cases[] = {
+        {0, 1312.0 - 2147483648.0, 992.0 - 2147483648.0, 0},
+        {1, 1600.0 - 2147483648.0, 1280.0 - 2147483648.0, 0},
+        {2, 1920.0 - 2147483648.0, 1600.0 - 2147483648.0, 3},
+    };
+    for (const auto& c : cases) {
+        cGameObject o = MakeObject(4294967296.0, 4294967296.0, INT_MIN, INT_MIN);
+        EXPECT_EQ(o.ClampToStageX(c.mode), c.result) << c.mode;
+        EXPECT_EQ(o.x, c.x) << c.mode;
+        EXPECT_EQ(o.leftCell, static_cast<int>(c.x) >> 5);
+        EXPECT_EQ(o.ClampToStageY(c.mode), c.mode == 2 ? 6 : c.result) << c.mode;
+        EXPECT_EQ(o.y, c.y) << c.mode;
+        EXPECT_EQ(o.topCell, static_cast<int>(c.y) >> 5);
+    }
+}
+
 TEST_F(GameObjectTest, MoveKeepsToTheStageSpeedLimit)
 {
     SetSpeed(15, 0.5);  // 5 sub-steps, 60 / 5 = 12 pixels per sub-step at most

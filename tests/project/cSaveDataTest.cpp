@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <numeric>
 
@@ -264,6 +265,24 @@ INSTANTIATE_TEST_SUITE_P(PlayKinds, cSaveDataLivesTest,
                                            LivesCase{"challenge_unlimited", true, 1, 3, 4, 999999, 999999},
                                            LivesCase{"challenge_saved_unlimited", true, 0, 999999, 999999, 7, 999999}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A new play starts with the play kind's lives, one of them in use: the count in hand is the
+// 32-bit difference, so -2^31 lives leave 2^31-1 in hand.
+TEST_F(cSaveDataTest, StartLivesKeepOneInUse)
+{
+    const struct {
+        int lives, unlimited;
+        int startLives, livesLeft;
+    } cases[] = {{5, 0, 5, 4}, {0, 0, 0, -1}, {INT_MIN, 0, INT_MIN, INT_MAX}, {INT_MIN, 1, 999999, 999999}};
+    for (const auto& c : cases) {
+        SystemData.LivesTable[cSaveData::kPlayFree] = c.lives;
+        SystemData.UnlimitedLivesTable[cSaveData::kPlayFree] = c.unlimited;
+        cSaveData data;
+        data.StartLivesOf(cSaveData::kPlayFree);
+        EXPECT_EQ(data.nStartLives, c.startLives) << c.lives;
+        EXPECT_EQ(data.nLives, c.livesLeft) << c.lives;
+    }
+}
 
 TEST_F(cSaveDataTest, ValidateMovesTheMapPositionIntoTheWorldMap)
 {

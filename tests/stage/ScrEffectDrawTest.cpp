@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -311,6 +312,32 @@ TEST_P(ScrEffectKindsTest, RunEndsAndZeroDivisionsAndUnknownKindsAreSafe)
     for (int n = 0; n < 5; ++n) EXPECT_EQ(DrawScrEffect(field, 0), 0);
     EXPECT_EQ(Pixels(&BackBuffer), before) << "an unknown kind acts as none";
     EXPECT_EQ(field.m_ScrEffect.nNumber, 2) << "and stays until replaced";
+}
+
+// The zoom around a player whose graphic centre is the largest int: the window's start plus its
+// size goes round in 32 bits, so the start stays where the centre puts it, past the frame's right
+// and lower edges, and the frame is left as it was composed.
+TEST_P(ScrEffectKindsTest, ZoomAroundTheLargestCentreLeavesTheFrame)
+{
+    Database.SetDefault();
+    Database.ScrEffect.resize(2);
+    Database.ScrEffect[0].nKind = 0;
+    Database.ScrEffect[1].nKind = 11;
+    const int p[5] = {10, 1280, 1280, 0, 0};  // a zoom that stays at 2
+    for (int i = 0; i < 5; ++i) Database.ScrEffect[1].nParam[i] = p[i];
+    BuildDerivedTables();
+    Player[P1].screenLeft = Player[P1].screenTop = INT_MAX - 16;
+    field.m_ScrEffect.Start(1, 0, 0);
+    for (int n = 0; n < kFrames; ++n) {
+        Compose();
+        ASSERT_EQ(DrawScrEffect(field, 0), 0);
+    }
+    Compose();
+    DrawScrEffect(field, 1);
+    const RawImage drawn = Pixels(&BackBuffer);
+    Begin(false);
+    DDResetAlphaOp();
+    EXPECT_EQ(Differences(drawn, Pixels(&BackBuffer)), "");
 }
 
 // The blink starts dark (b 0) with its counter at 0; each frame draws its phase, then switches

@@ -2,6 +2,7 @@
 // from the stated rules.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "stage/StageGeometry.h"
@@ -99,6 +100,18 @@ TEST(WaitInfo, TimedWaitEndsWhenItsCountGoesNegative)
         ASSERT_LT(frames, 100);
     }
     EXPECT_EQ(frames + 1, 4);  // count 3: frames 1..3 go on, the 4th ends it
+}
+
+// The count is 32-bit: a wait set to -2^31 frames goes round to 2^31-1 and goes on.
+TEST(WaitInfo, TheSmallestCountGoesRoundToTheLargest)
+{
+    WAITINFO w;
+    w.Set(WAITMODE_GAMEWAIT, 0, INT_MIN, 0);
+    EXPECT_FALSE(w.Step(false, false));
+    EXPECT_EQ(w.nCount, INT_MAX);
+    w.Set(WAITMODE_GAMEWAIT, 0, INT_MIN + 1, 0);
+    EXPECT_TRUE(w.Step(false, false));
+    EXPECT_EQ(w.nCount, INT_MIN);
 }
 
 TEST(WaitInfo, KeyWaitTakesOnlyAFreshPressAfterTheDelay)

@@ -192,11 +192,11 @@ void cCharaBase::DrawGauge(DDSURFACEDATA* target, GAUGE& gauge, int isSp)
         DDBlt(target, x, y, kGaugeWidth, 2, sheet, sx, f, 1);
         DDBlt(target, x, y, gauge.barLength, 2, sheet, sx, low ? f + 2 * r : f + r, 1);
         if (gauge.shrinking >= 0.0) {
-            const int n = static_cast<int>(gauge.shrinking);
-            DDBlt(target, x + gauge.barLength - n, y, n, 2, sheet, sx, f + 4 * r, 1);
+            const int n = TruncToInt(gauge.shrinking);
+            DDBlt(target, WrapSub(WrapAdd(x, gauge.barLength), n), y, n, 2, sheet, sx, f + 4 * r, 1);
         } else {
-            const int n = static_cast<int>(-gauge.shrinking);
-            DDBlt(target, x + gauge.barLength, y, n, 2, sheet, sx, f + 3 * r, 1);
+            const int n = TruncToInt(-gauge.shrinking);
+            DDBlt(target, WrapAdd(x, gauge.barLength), y, n, 2, sheet, sx, f + 3 * r, 1);
         }
     }
     --gauge.framesLeft;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/Int32Math.h"
 #include "definitions/cEdCommand.h"
 #include "definitions/cEdStage.h"
 #include "objects/IFlowStage.h"
@@ -121,10 +122,10 @@ void OperatePoints(const cEdCommand& command, cCharaBase& self, cCharaBase& char
     }
     const int nGauge = Param(command, 16);
     if (bSp) {
-        chara.ChangeSP(N - nCurrent, nGauge);
+        chara.ChangeSP(WrapSub(N, nCurrent), nGauge);
         return;
     }
-    chara.ChangeHP(N - nCurrent, 1, nGauge);
+    chara.ChangeHP(WrapSub(N, nCurrent), 1, nGauge);
     if (&chara != &self && chara.hp <= 0 && lpStageField != nullptr) {
         lpStageField->m_bHpCheck = 1;
     }

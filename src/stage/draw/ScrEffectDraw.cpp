@@ -240,7 +240,7 @@ int ZoomWindowStart(int nCentre, int nHalf, int nScreen, double s)
 {
     const int size = TruncToInt(nScreen / s);
     int start = TruncToInt(nCentre - nHalf / s);
-    if (start + size >= nScreen) {
+    if (WrapAdd(start, size) >= nScreen) {
         start = TruncToInt(nScreen - nScreen / s);
     } else if (start < 0) {
         start = 0;
