@@ -3,6 +3,8 @@
 // Written by the game thread before the loop starts and read by the loop; never by both at once.
 #pragma once
 
+#include "core/Int32Math.h"
+
 // nMode values.
 constexpr int WAITMODE_GAMEWAIT = 0;   // the game-wait command (a timed wait)
 constexpr int WAITMODE_MESSAGE = 1;    // a message that stops the play
@@ -27,6 +29,7 @@ struct WAITINFO {
     // frame before. True when the wait ends this frame (a key wait on a fresh press once the
     // delay is over, a timed wait once its count goes negative).
     bool Step(bool bPressed, bool bPressedBefore);
-    // A timed wait that Step ends at its first frame (a wait of 0 frames or fewer).
-    bool EndsAtFirstStep() const { return nKeyDelay <= 0 && bWaitKey == 0 && nCount <= 0; }
+    // A timed wait that Step ends at its first frame (a wait of 0 frames or fewer, but not -2^31,
+    // whose count goes round to 2^31-1).
+    bool EndsAtFirstStep() const { return nKeyDelay <= 0 && bWaitKey == 0 && WrapSub(nCount, 1) < 0; }
 };

@@ -114,6 +114,18 @@ TEST(WaitInfo, TheSmallestCountGoesRoundToTheLargest)
     EXPECT_EQ(w.nCount, INT_MIN);
 }
 
+// The wait that needs no frame loop of its own is exactly the one whose first step ends it.
+TEST(WaitInfo, EndsAtFirstStepAgreesWithTheFirstStep)
+{
+    for (const int count : {INT_MIN, INT_MIN + 1, -5, 0, 1, 12, INT_MAX}) {
+        SCOPED_TRACE(count);
+        WAITINFO w;
+        w.Set(WAITMODE_GAMEWAIT, 0, count, 0);
+        const bool bEnds = w.EndsAtFirstStep();
+        EXPECT_EQ(bEnds, w.Step(false, false));
+    }
+}
+
 TEST(WaitInfo, KeyWaitTakesOnlyAFreshPressAfterTheDelay)
 {
     WAITINFO w;
