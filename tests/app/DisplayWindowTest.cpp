@@ -1,7 +1,9 @@
-// The program on a real X display (a private Xvfb server), without a window manager and with one
-// that frames its windows (openbox), driven with real key presses, clicks and window moves
-// (xdotool): the game window has the keyboard again after the drawing-mode dialog, after a click
-// into it and after a second copy's box, and it opens where the player left it.
+// The program on a real X display (a private Xvfb server), without a window manager and with ones
+// that frame its windows (openbox, and twm, which knows none of the newer desktop conventions),
+// driven with real key presses, clicks and window moves (xdotool): the game window has the
+// keyboard again after the drawing-mode dialog, after a click into it and after a second copy's
+// box, it opens where the player left it and where it can be reached, and full screen covers the
+// screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,10 +46,10 @@ protected:
         ASSERT_TRUE(m_desktop.Ready(why)) << why;
     }
 
-    void WriteGame(const std::string& direct3D, const std::string& windowMode = "1")
+    void WriteGame(const std::string& direct3D, const std::string& windowMode = "1", const std::string& bpp = "0")
     {
         testsupport::GameSpec spec = testsupport::MinimalGame();
-        spec.systemIni.entries = {{"Direct3D", direct3D}, {"WindowMode", windowMode}};
+        spec.systemIni.entries = {{"Direct3D", direct3D}, {"WindowMode", windowMode}, {"Bpp", bpp}};
         spec.systemData.title = kTitle;
         ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), spec));
     }
@@ -82,6 +84,35 @@ protected:
         cWindowData place;
         EXPECT_TRUE(place.LoadFile("user_data\\Window.dat"));
         return place;
+    }
+
+    // Stores the window's place as a run that closed it there would.
+    void StorePlace(int x, int y, int width, int height)
+    {
+        fs::create_directories(m_folder.Root() / "user_data");
+        cWindowData place;
+        place.x = x;
+        place.y = y;
+        place.nWidth = width;
+        place.nHeight = height;
+        ASSERT_TRUE(place.SaveFile("user_data\\Window.dat"));
+    }
+
+    // The window's client area once it and its frame have stayed put for a while (a window
+    // manager's answers come one after the other).
+    XDesktop::Rect Settled(PlayerProcess& player, const std::string& game)
+    {
+        XDesktop::Rect client{-2, -2, 0, 0};
+        std::pair<int, int> frame{-2, -2};
+        WaitFor([&] {
+            const XDesktop::Rect before = client;
+            const std::pair<int, int> frameBefore = frame;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            client = m_desktop.Geometry(game);
+            frame = m_desktop.FrameCorner(game);
+            return (client == before && frame == frameBefore && client.w > 0) || player.Ended();
+        });
+        return client;
     }
 
     XDesktop m_desktop;
@@ -295,6 +326,7 @@ int MixedBlocks(const HostFrame& screen, const XDesktop::Rect& wanted)
 struct FullScreenCase {
     const char* name;
     const char* direct3D;
+    const char* bpp;  // "0": the project's depth
     XDesktop::Manager manager;
 };
 
@@ -305,7 +337,7 @@ protected:
 
 TEST_P(DisplayFullScreenTest, ThePictureCoversTheScreenScaledWithBars)
 {
-    WriteGame(GetParam().direct3D, "0");
+    WriteGame(GetParam().direct3D, "0", GetParam().bpp);
     std::unique_ptr<PlayerProcess> player = Start();
     const std::string game = GameWindow(*player);
     ASSERT_FALSE(game.empty()) << player->Output();
@@ -328,9 +360,15 @@ TEST_P(DisplayFullScreenTest, ThePictureCoversTheScreenScaledWithBars)
     EXPECT_EQ(CloseWithEsc(*player), 0) << "Esc never reached the game\n" << player->Output();
 }
 
+// twm frames every window and knows no full screen: the window is taken from it, no title bar
+// over its top, in each of the full-screen modes.
 INSTANTIATE_TEST_SUITE_P(Desktops, DisplayFullScreenTest,
-                         ::testing::Values(FullScreenCase{"Direct3DAlone", "1", XDesktop::Manager::None},
-                                           FullScreenCase{"Direct3DUnderOpenbox", "1", XDesktop::Manager::Openbox}),
+                         ::testing::Values(FullScreenCase{"Direct3DAlone", "1", "0", XDesktop::Manager::None},
+                                           FullScreenCase{"Direct3DUnderOpenbox", "1", "0", XDesktop::Manager::Openbox},
+                                           FullScreenCase{"Direct3D32UnderTwm", "1", "32", XDesktop::Manager::Twm},
+                                           FullScreenCase{"Direct3D16UnderTwm", "1", "16", XDesktop::Manager::Twm},
+                                           FullScreenCase{"DirectDraw32UnderTwm", "0", "32", XDesktop::Manager::Twm},
+                                           FullScreenCase{"DirectDraw16UnderTwm", "0", "16", XDesktop::Manager::Twm}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A Direct3D window with a thick frame ("WindowMode" 2): the user can resize it, the picture is
@@ -343,13 +381,30 @@ TEST_F(DisplayWindowManagedTest, AResizableWindowScalesItsPictureAndKeepsItsSize
         std::unique_ptr<PlayerProcess> player = Start();
         const std::string game = GameWindow(*player);
         ASSERT_FALSE(game.empty()) << player->Output();
-        m_desktop.Tool("windowsize --sync " + game + " 1280 960");
-        XDesktop::Rect client;
+        // Sizes the window as the user would; its client area then.
+        const auto sizeTo = [&](int width, int height) {
+            m_desktop.Tool("windowsize --sync " + game + " " + std::to_string(width) + " " + std::to_string(height));
+            XDesktop::Rect client;
+            EXPECT_TRUE(WaitFor([&] {
+                client = m_desktop.Geometry(game);
+                return (client.w == width && client.h == height) || player->Ended();
+            })) << "the window stays "
+                << client.w << " x " << client.h;
+            return client;
+        };
+        // Between whole numbers the picture follows the window all the same: 1000 x 750, 25 rows
+        // of black above and below.
+        const XDesktop::Rect sized = sizeTo(1000, 800);
+        // (The window's place as reported may be a frame's side off: the sizes tell.)
+        HostFrame scaled;
+        XDesktop::Rect drawn;
         EXPECT_TRUE(WaitFor([&] {
-            client = m_desktop.Geometry(game);
-            return (client.w == 1280 && client.h == 960) || player->Ended();
-        })) << "the window stays "
-            << client.w << " x " << client.h;
+            scaled = m_desktop.Grab();
+            drawn = Drawn(scaled, sized);
+            return (drawn.w > 960 && drawn.h >= 740) || player->Ended();
+        })) << "pictured in "
+            << drawn.w << " x " << drawn.h << " at " << drawn.x << ", " << drawn.y;
+        const XDesktop::Rect client = sizeTo(1280, 960);
         // Inside the window, away from its edges (their place as reported may be a frame's side
         // off): every pixel of the picture became four.
         const XDesktop::Rect inside{client.x + 32, client.y + 32, client.w - 64, client.h - 64};
@@ -398,34 +453,92 @@ TEST_F(DisplayWindowTest, TheWindowsHaveTheirTitlesInEveryFormFromTheStart)
 }
 
 // Under a window manager that frames the window without publishing its frame (twm), the window
-// opens where it was closed, start after start, instead of one frame lower each time.
+// opens centred the first time and where it was closed after that, start after start, instead of
+// one frame lower each time; however slowly the window manager answers (a loaded machine), the
+// place is the same.
 class DisplayWindowTwmTest : public DisplayWindowTest {
 protected:
     DisplayWindowTwmTest() : DisplayWindowTest(XDesktop::Manager::Twm) {}
+
+    // Starts the program three times, each time waiting until the frame's corner has settled at
+    // corner, and closes it with Esc: the place stored is where the frame was.
+    void OpensThereEachTime(const std::pair<int, int>& corner)
+    {
+        for (int start = 1; start <= 3; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            std::unique_ptr<PlayerProcess> player = Start();
+            const std::string game = GameWindow(*player);
+            ASSERT_FALSE(game.empty()) << player->Output();
+            Settled(*player, game);
+            EXPECT_EQ(m_desktop.FrameCorner(game), corner)
+                << m_desktop.FrameCorner(game).first << ", " << m_desktop.FrameCorner(game).second;
+            EXPECT_EQ(CloseWithEsc(*player), 0) << "Esc never reached the game\n" << player->Output();
+            const cWindowData saved = SavedPlace();
+            EXPECT_EQ(std::make_pair(saved.x, saved.y), corner);
+        }
+    }
 };
 
 TEST_F(DisplayWindowTwmTest, TheWindowDoesNotCreepFromStartToStart)
 {
     WriteGame("0");
-    std::pair<int, int> first{-1, -1};
-    for (int start = 1; start <= 3; ++start) {
-        SCOPED_TRACE("start " + std::to_string(start));
-        std::unique_ptr<PlayerProcess> player = Start();
-        const std::string game = GameWindow(*player);
-        ASSERT_FALSE(game.empty()) << player->Output();
-        // Settled: framed and placed again with the frame found.
-        std::pair<int, int> corner{-2, -2};
-        EXPECT_TRUE(WaitFor([&] {
-            const std::pair<int, int> before = corner;
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            corner = m_desktop.Corner(game);
-            return (corner == before && (start == 1 || corner == first)) || player->Ended();
-        })) << corner.first
-            << ", " << corner.second << " after " << first.first << ", " << first.second;
-        first = start == 1 ? corner : first;
-        EXPECT_EQ(CloseWithEsc(*player), 0) << "Esc never reached the game\n" << player->Output();
-    }
+    // The program centres its own frame on the 1280 x 1024 screen; twm's frame goes there.
+    const int frameX = GetSystemMetrics(SM_CXDLGFRAME);
+    const int frameY = GetSystemMetrics(SM_CYDLGFRAME);
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    OpensThereEachTime(
+        {(XDesktop::kWidth - (640 + 2 * frameX)) / 2, (XDesktop::kHeight - (480 + caption + 2 * frameY)) / 2});
 }
+
+// A place stored on a larger screen, or far off this one, is brought back: under a window
+// manager so far that the title bar it draws can be taken hold of; without one, which draws none,
+// so far that the whole client area shows (nothing else could bring it back).
+struct StoredPlaceCase {
+    const char* name;
+    XDesktop::Manager manager;
+    int x, y;
+};
+
+class DisplayStoredPlaceTest : public DisplayWindowTest, public ::testing::WithParamInterface<StoredPlaceCase> {
+protected:
+    DisplayStoredPlaceTest() : DisplayWindowTest(GetParam().manager) {}
+};
+
+TEST_P(DisplayStoredPlaceTest, TheWindowCanBeReachedWhereverItWasStored)
+{
+    WriteGame("0");
+    StorePlace(GetParam().x, GetParam().y, 640, 480);
+    std::unique_ptr<PlayerProcess> player = Start();
+    const std::string game = GameWindow(*player);
+    ASSERT_FALSE(game.empty()) << player->Output();
+    Settled(*player, game);
+    const XDesktop::Rect client = m_desktop.ServerGeometry(game);
+    const XDesktop::Rect screen{0, 0, XDesktop::kWidth, XDesktop::kHeight};
+    if (GetParam().manager == XDesktop::Manager::None) {
+        EXPECT_TRUE(screen.Contains(client.x, client.y) &&
+                    screen.Contains(client.x + client.w - 1, client.y + client.h - 1))
+            << client.w << " x " << client.h << " at " << client.x << ", " << client.y;
+    } else {
+        const std::pair<int, int> corner = m_desktop.FrameCorner(game);
+        const int titleBar = client.y - corner.second;  // the frame above the client
+        EXPECT_GT(titleBar, 0);
+        EXPECT_TRUE(corner.second >= 0 && corner.second + titleBar <= XDesktop::kHeight)
+            << "the frame's top at " << corner.second << ", " << titleBar << " pixels above the client";
+        EXPECT_TRUE(corner.first + 100 <= XDesktop::kWidth && client.x + client.w >= 100)
+            << "the frame's left at " << corner.first;
+    }
+    // twm gives the keyboard to the window under the pointer.
+    m_desktop.Click(game, 20, 20);
+    EXPECT_EQ(CloseWithEsc(*player), 0) << "Esc never reached the game\n" << player->Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DisplayStoredPlaceTest,
+                         ::testing::Values(StoredPlaceCase{"FarOffAlone", XDesktop::Manager::None, 3000, 2500},
+                                           StoredPlaceCase{"NearTheCornerAlone", XDesktop::Manager::None, 1200, 950},
+                                           StoredPlaceCase{"FarOffUnderTwm", XDesktop::Manager::Twm, 3000, 2500},
+                                           StoredPlaceCase{"FarOffUnderOpenbox", XDesktop::Manager::Openbox, 3000,
+                                                           2500}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace apptest

@@ -290,22 +290,66 @@ std::pair<int, int> XDesktop::Corner(const std::string& id) const
     return {r.x, r.y};
 }
 
+namespace {
+
+// The number after name in xwininfo's text; -1 when it is not there.
+int Field(const std::string& text, const std::string& name)
+{
+    const std::size_t at = text.find(name);
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + name.size());
+}
+
+}  // namespace
+
+XDesktop::Rect XDesktop::ServerGeometry(const std::string& id) const
+{
+    const std::string info = Run("xwininfo -id " + id);
+    const Rect r{Field(info, "Absolute upper-left X:"), Field(info, "Absolute upper-left Y:"), Field(info, "Width:"),
+                 Field(info, "Height:")};
+    return r.w > 0 && r.h > 0 ? r : Rect{};
+}
+
 std::pair<int, int> XDesktop::FrameCorner(const std::string& id) const
 {
-    const auto field = [](const std::string& text, const std::string& name) {
-        const std::size_t at = text.find(name);
-        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + name.size());
-    };
+    const auto field = Field;
     int left = 0;
     int right = 0;
     int top = 0;
     const std::string extents = Run("xprop -id " + id + " _NET_FRAME_EXTENTS");
     if (std::sscanf(extents.c_str() + std::min(extents.size(), extents.find('=')), "= %d, %d, %d", &left, &right,
-                    &top) != 3) {
+                    &top) == 3) {
+        const std::string info = Run("xwininfo -id " + id);
+        return {field(info, "Absolute upper-left X:") - left, field(info, "Absolute upper-left Y:") - top};
+    }
+    // A window manager that does not publish its frame: the frame is the window that holds the
+    // client and is a child of the root, its corner the outer corner of its border.
+    const auto idAfter = [](const std::string& text, const std::string& name) {
+        const std::size_t at = text.find(name);
+        if (at == std::string::npos) {
+            return std::string();
+        }
+        const std::size_t start = at + name.size();
+        return text.substr(start, text.find_first_of(" \n", start) - start);
+    };
+    std::string frame = id;
+    for (int depth = 0; depth < 8; ++depth) {
+        const std::string tree = Run("xwininfo -tree -id " + frame);
+        const std::string root = idAfter(tree, "Root window id: ");
+        const std::string parent = idAfter(tree, "Parent window id: ");
+        if (parent.empty() || root.empty()) {
+            return {-1, -1};
+        }
+        if (parent == root) {
+            break;
+        }
+        frame = parent;
+    }
+    if (frame == id) {
         return {-1, -1};  // not framed (yet)
     }
-    const std::string info = Run("xwininfo -id " + id);
-    return {field(info, "Absolute upper-left X:") - left, field(info, "Absolute upper-left Y:") - top};
+    // (xwininfo's corner is the outer corner of the window's border.)
+    const std::string info = Run("xwininfo -id " + frame);
+    return {field(info, "Absolute upper-left X:"), field(info, "Absolute upper-left Y:")};
 }
 
 std::string XDesktop::Property(const std::string& id, const std::string& name) const

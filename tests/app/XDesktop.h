@@ -81,9 +81,13 @@ public:
     Rect Geometry(const std::string& id) const;
     // The top-left corner of the window's client area on the screen.
     std::pair<int, int> Corner(const std::string& id) const;
+    // The window's client area as the server has it (xdotool's Geometry reads the place of a window
+    // in a frame it does not know, such as twm's, a title bar off).
+    Rect ServerGeometry(const std::string& id) const;
     // The top-left corner of the frame a window manager drew around the window: its client
-    // area's corner less the frame's left and top sides, as the window manager reports them;
-    // (-1, -1) while it has no frame.
+    // area's corner less the frame's left and top sides, as the window manager reports them, or
+    // where it reports none, the corner of the window it put the client in; (-1, -1) while it has
+    // no frame.
     std::pair<int, int> FrameCorner(const std::string& id) const;
     // The window's property as xprop prints it ("NAME(TYPE) = value"), "" when it cannot be read.
     std::string Property(const std::string& id, const std::string& name) const;

@@ -315,8 +315,8 @@ private:
 };
 
 // What reaches the window: the newest frame (two written without a pump between them), scaled by
-// a whole number when it fits, centred with the aspect kept, black around it. Every pixel of the
-// window is checked.
+// a whole number where that fills it, centred with the aspect kept, black around it. Every pixel of
+// the window is checked; between whole numbers (smoothed) only where the picture and the bars lie.
 TEST(SdlHostTest, TheWindowShowsTheNewestFrameScaledAndCentred)
 {
     constexpr int kW = 160;
@@ -328,8 +328,9 @@ TEST(SdlHostTest, TheWindowShowsTheNewestFrameScaledAndCentred)
     };
     const Case cases[] = {
         {"same size", kW, kH, false},
-        {"larger window, bars", 200, 150, false},
+        {"larger window, bars", 2 * kW, 2 * kH + 60, false},
         {"twice the size", 2 * kW, 2 * kH, false},
+        {"between whole numbers, bars", 250, 150, false},
         {"full screen", kW, kH, true},
     };
     DummyScreen screen;
@@ -355,7 +356,9 @@ TEST(SdlHostTest, TheWindowShowsTheNewestFrameScaledAndCentred)
             EXPECT_EQ(shown.width, c.clientW);
             EXPECT_EQ(shown.height, c.clientH);
         }
-        const HostRect r = ScaledRect(shown.width, shown.height, kW, kH);
+        const HostRect r =
+            ScaledRect(shown.width, shown.height, kW, kH, c.fullScreen ? FrameFit::WholeSteps : FrameFit::AnySize);
+        const bool smoothed = !IsWholeStep(r, kW, kH);
         int wrong = 0;
         for (int y = 0; y < shown.height; ++y) {
             for (int x = 0; x < shown.width; ++x) {
@@ -363,7 +366,9 @@ TEST(SdlHostTest, TheWindowShowsTheNewestFrameScaledAndCentred)
                 const std::uint32_t expected =
                     inside ? 0x200000u + static_cast<std::uint32_t>((y - r.y) * kH / r.h * 256 + (x - r.x) * kW / r.w)
                            : 0u;
-                if (PixelOf(shown, x, y) != expected && wrong++ < 3) {
+                const std::uint32_t pixel = PixelOf(shown, x, y);
+                const bool right = smoothed ? (pixel >= 0x200000u && pixel < 0x300000u) == inside : pixel == expected;
+                if (!right && wrong++ < 3) {
                     ADD_FAILURE() << "window pixel (" << x << ", " << y << ") is " << std::hex << PixelOf(shown, x, y)
                                   << ", not " << expected;
                 }
@@ -451,7 +456,7 @@ TEST(SdlKeyMapTest, ModifierSidesShareTheirGenericKey)
     EXPECT_EQ(OtherSideVk(VK_SPACE), 0);
 }
 
-TEST(FrameScalingTest, WholeNumberScaleWhenItFitsLetterboxOtherwise)
+TEST(FrameScalingTest, FullScreenTakesWholeNumberScalesWhenTheyFitLetterboxOtherwise)
 {
     struct Case {
         int windowW, windowH;
@@ -472,9 +477,38 @@ TEST(FrameScalingTest, WholeNumberScaleWhenItFitsLetterboxOtherwise)
         {640, -1, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ScaledRect(c.windowW, c.windowH, 640, 480), c.expected) << c.windowW << "x" << c.windowH;
+        EXPECT_EQ(ScaledRect(c.windowW, c.windowH, 640, 480, FrameFit::WholeSteps), c.expected)
+            << c.windowW << "x" << c.windowH;
     }
-    EXPECT_EQ(ScaledRect(640, 480, 0, 480), (HostRect{}));
+    EXPECT_EQ(ScaledRect(640, 480, 0, 480, FrameFit::WholeSteps), (HostRect{}));
+}
+
+// A window the user sized is filled as far as the aspect lets, at any scale; whole-number scales
+// are told apart, since only they need no smoothing.
+TEST(FrameScalingTest, AWindowTakesTheLargestRectangleWithTheAspect)
+{
+    struct Case {
+        int windowW, windowH;
+        HostRect expected;
+        bool wholeStep;
+    };
+    const Case cases[] = {
+        {640, 480, {0, 0, 640, 480}, true},
+        {1280, 960, {0, 0, 1280, 960}, true},       // exactly 2x
+        {1000, 800, {0, 25, 1000, 750}, false},     // the width limits
+        {1280, 1000, {0, 20, 1280, 960}, true},     // 2x is the largest that fits
+        {1280, 994, {0, 17, 1280, 960}, true},      // a maximised window under a title bar
+        {1024, 768, {0, 0, 1024, 768}, false},      // 1.6x, not 1x in bars
+        {1920, 1080, {240, 0, 1440, 1080}, false},  // the height limits
+        {641, 481, {0, 0, 641, 480}, false},        // a pixel more: not a whole step
+        {320, 240, {0, 0, 320, 240}, false},        // below 1x
+        {0, 480, {0, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        const HostRect r = ScaledRect(c.windowW, c.windowH, 640, 480, FrameFit::AnySize);
+        EXPECT_EQ(r, c.expected) << c.windowW << "x" << c.windowH;
+        EXPECT_EQ(IsWholeStep(r, 640, 480), c.wholeStep) << c.windowW << "x" << c.windowH;
+    }
 }
 
 }  // namespace

@@ -115,33 +115,52 @@ bool DisplayNamed()
     return (x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
 }
 
-// The left and top sides of the frame a window manager draws around the window, as it reports
-// them; (0, 0) where nothing frames the window or the window manager has not said yet.
-SDL_Point ManagerFrame(SDL_Window* window)
+// The frame a window manager draws around the window, as it publishes it (all zero where it
+// publishes none, or has not yet). SDL knows this frame: it puts the client area, not the frame, at
+// a place it is given.
+FrameSides PublishedFrame(SDL_Window* window)
 {
-    int top = 0;
-    int left = 0;
-    int bottom = 0;
-    int right = 0;
-    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
-        return SDL_Point{0, 0};
+    FrameSides sides;
+    if (SDL_GetWindowBordersSize(window, &sides.top, &sides.left, &sides.bottom, &sides.right) != 0) {
+        return {};
     }
-    return SDL_Point{left, top};
+    return sides;
 }
 
-bool HasFrame(const SDL_Point& frame)
+bool HasFrame(const FrameSides& frame)
 {
-    return frame.x != 0 || frame.y != 0;
+    return frame.left != 0 || frame.top != 0;
 }
 
-// Whether a client that landed `offset` away from where it was asked to go was pushed there by a
-// frame put around it (a title bar and borders: right and down, by no more than a frame could
-// be) rather than put elsewhere by the window manager's own placement or by the user.
-bool LooksLikeFrame(const SDL_Point& offset)
+// Whether a client that landed `offset` away from where SDL was asked to put it was moved there
+// by the window manager's frame or its reading of the place asked for (no more than a frame's
+// size or two), rather than put elsewhere by its own placement or by the user.
+bool LooksLikeFrameOffset(const SDL_Point& offset)
 {
-    constexpr int kMaxSide = 32;
-    constexpr int kMaxTop = 96;
-    return HasFrame(offset) && offset.x >= 0 && offset.x <= kMaxSide && offset.y >= 0 && offset.y <= kMaxTop;
+    constexpr int kMost = 128;
+    return std::abs(offset.x) <= kMost && std::abs(offset.y) <= kMost;
+}
+
+// How much of a title bar's width stays on the screen, so that the window can be taken hold of.
+constexpr int kTitleGrip = 100;
+
+// The client area moved so that the user can reach the window: with a frame, its title bar (the
+// whole height and kTitleGrip pixels of its width) lies in area; without one, nothing but the
+// client can be taken hold of, and it lies in area as far as it fits.
+SDL_Rect Reachable(SDL_Rect client, const FrameSides& frame, const SDL_Rect& area)
+{
+    if (frame.top > 0) {
+        const int outerW = client.w + frame.left + frame.right;
+        const int grip = std::min(kTitleGrip, outerW);
+        const int outerX = std::clamp(client.x - frame.left, area.x - (outerW - grip), area.x + area.w - grip);
+        const int outerY = std::clamp(client.y - frame.top, area.y, std::max(area.y, area.y + area.h - frame.top));
+        client.x = outerX + frame.left;
+        client.y = outerY + frame.top;
+    } else {
+        client.x = std::clamp(client.x, area.x, std::max(area.x, area.x + area.w - client.w));
+        client.y = std::clamp(client.y, area.y, std::max(area.y, area.y + area.h - client.h));
+    }
+    return client;
 }
 
 }  // namespace
@@ -242,24 +261,22 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
     }
     // After the renderer: making one may give the window a new X window with SDL's own title.
     SetHostWindowTitle(m_window.get(), title);
-    if (spec.fullScreen) {
-        CoverScreenWhereUnmanaged(m_window.get());
-    }
+    m_coveredByHand = spec.fullScreen && CoverScreenWhereUnmanaged(m_window.get());
     // The game reads keys, not text: keep an input method from taking key presses.
     SDL_StopTextInput();
     m_hWnd = hWnd;
-    // A window manager puts its frame where the window was asked to be and tells the frame's size
-    // only then: the place is taken again once it has (Pump).
     m_lastPlace.reset();
+    m_movingFrom.reset();
+    m_placedFrame = FrameSides{};
+    m_checkFrame = false;
     if (!spec.fullScreen && spec.x != -1 && spec.y != -1) {
         m_lastPlace = SDL_Rect{spec.x, spec.y, spec.clientWidth, spec.clientHeight};
+        // A window manager has framed the shown window where it was asked to be, which puts the
+        // client that far off: it is placed again, now with the frame.
+        if (HasFrame(CurrentFrame())) {
+            ApplyPlace(*m_lastPlace);
+        }
     }
-    m_bPlacedWithFrame = false;
-    m_askedAt.reset();
-    if (m_lastPlace) {
-        m_askedAt = SDL_Point{spec.x, spec.y};
-    }
-    m_unseenFrame = SDL_Point{0, 0};
     // Windows activates a window when it is shown; announce it at the first Pump, when the
     // window's message queue surely exists. Focus events correct it from then on.
     m_active = true;
@@ -342,10 +359,17 @@ void SdlHost::Pump()
     while (SDL_PollEvent(&ev)) {
         HandleEvent(ev);
     }
-    // The window was placed before its window manager told the size of its frame, or framed it
-    // without telling: placed again, now with the frame, so that its corner is the window's.
-    if (m_window && m_lastPlace && !m_bPlacedWithFrame && (HasFrame(ManagerFrame(m_window.get())) || LearnFrame())) {
-        ApplyPlace(*m_lastPlace);
+    // The window was placed before its window manager framed it (one that maps a window first and
+    // frames it then): placed again, now with the frame, so that its corner is the window's.
+    // A window manager also moves a window without SDL passing it on (to where SDL had it
+    // already): the place is read again after every change to the window.
+    if (m_window && m_checkFrame) {
+        m_checkFrame = false;
+        if (m_lastPlace && !HasFrame(m_placedFrame) && HasFrame(CurrentFrame())) {
+            ApplyPlace(*m_lastPlace);
+        } else {
+            NotePlace();
+        }
     }
     Present(false);
 }
@@ -472,6 +496,7 @@ void SdlHost::HandleEvent(const SDL_Event& ev)
 
 void SdlHost::HandleWindowEvent(const SDL_WindowEvent& ev)
 {
+    m_checkFrame = true;
     switch (ev.event) {
     case SDL_WINDOWEVENT_CLOSE: PostToWindow(WM_CLOSE, 0, 0); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -487,6 +512,7 @@ void SdlHost::HandleWindowEvent(const SDL_WindowEvent& ev)
         NoteSize(ev.data1, ev.data2);
         Present(true);
         break;
+    case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED: Present(true); break;
     default: break;
     }
@@ -581,6 +607,15 @@ void SdlHost::ApplyPendingWindowState()
     }
     if (resizable) {
         SDL_SetWindowResizable(m_window.get(), *resizable ? SDL_TRUE : SDL_FALSE);
+        AwaitSdlMove();
+        // Where the program has the client now: a frame of another style around the same outer
+        // corner.
+        RECT inner{};
+        POINT corner{0, 0};
+        if (m_lastPlace && (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN) == 0 &&
+            GetClientRect(m_hWnd, &inner) && ClientToScreen(m_hWnd, &corner)) {
+            ApplyPlace(SDL_Rect{corner.x, corner.y, inner.right, inner.bottom});
+        }
     }
     if (fullScreen) {
         SwitchFullScreen(*fullScreen);
@@ -594,8 +629,14 @@ void SdlHost::SwitchFullScreen(bool bFullScreen)
         return;
     }
     if (bFullScreen) {
-        CoverScreenWhereUnmanaged(m_window.get());
-    } else if (m_lastPlace) {
+        m_coveredByHand = CoverScreenWhereUnmanaged(m_window.get()) || m_coveredByHand;
+        return;
+    }
+    if (m_coveredByHand) {
+        m_coveredByHand = false;
+        HandBackToManager(m_window.get());
+    }
+    if (m_lastPlace) {
         // Where no window manager took the window full screen, nobody gives it its place back.
         ApplyPlace(*m_lastPlace);
     }
@@ -608,18 +649,74 @@ void SdlHost::ApplyPlace(const SDL_Rect& place)
     // place it is given.
     SDL_PumpEvents();
     m_lastPlace = place;
-    m_bPlacedWithFrame = HasFrame(Frame());
-    const SDL_Point shift = ClientShift();
-    // SDL puts the client where it is asked only when it knows the frame; a frame it does not
-    // know pushes the client that far from there.
-    m_askedAt = SDL_Point{place.x + shift.x - m_unseenFrame.x, place.y + shift.y - m_unseenFrame.y};
-    SDL_SetWindowPosition(m_window.get(), m_askedAt->x, m_askedAt->y);
+    const FrameSides frame = CurrentFrame();
+    m_placedFrame = frame;
+    const SDL_Point shift = ClientShift(frame);
     // The size is taken as asked (the user's stored size may pass the display's edges; a window
     // manager may still limit it); only a size below one pixel, which SDL refuses, is raised.
-    SDL_SetWindowSize(m_window.get(), std::max(place.w, 1), std::max(place.h, 1));
-    // SDL sends no event for a move it has waited for itself; the program hears of it here (a
-    // window manager may also have put the window elsewhere).
+    SDL_Rect client{place.x + shift.x, place.y + shift.y, std::max(place.w, 1), std::max(place.h, 1)};
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(m_window.get()), 0), &area) == 0 && area.w > 0 &&
+        area.h > 0) {
+        client = Reachable(client, frame, area);
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(m_window.get(), &width, &height);
+    if (width != client.w || height != client.h) {
+        SDL_SetWindowSize(m_window.get(), client.w, client.h);
+        AwaitSdlMove();
+    }
+    // SDL puts the client where it is asked when it knows the frame; a frame it does not know (one
+    // that is not published) pushes the client that far from there, or as far as the window
+    // manager's own reading of a place asked for goes, once it is known.
+    const FrameSides known = PublishedFrame(m_window.get());
+    SDL_Point asked{client.x - (frame.left - known.left), client.y - (frame.top - known.top)};
+    if (m_requestOffset) {
+        asked = SDL_Point{client.x - m_requestOffset->x, client.y - m_requestOffset->y};
+    }
+    m_movingFrom.reset();
+    SDL_Point before{};
+    if (!ClientCornerNow(m_window.get(), before)) {
+        SDL_SetWindowPosition(m_window.get(), asked.x, asked.y);
+        NotePlace();
+        return;
+    }
+    if (before.x != client.x || before.y != client.y) {
+        // The window manager's answer is waited for, and where it put the client tells how it reads
+        // a place: asked again once where that was not the place, so that the place never depends
+        // on how fast it answers.
+        SDL_SetWindowPosition(m_window.get(), asked.x, asked.y);
+        SDL_Point landed{};
+        if (!WaitForMoveFrom(m_window.get(), before, landed)) {
+            // Until the window has left where it was, a place read from it is the old one, and the
+            // program's own record, the place it gave, stands.
+            m_movingFrom = before;
+        } else if (landed.x != client.x || landed.y != client.y) {
+            const SDL_Point offset{landed.x - asked.x, landed.y - asked.y};
+            if (LooksLikeFrameOffset(offset)) {
+                m_requestOffset = offset;
+                SDL_SetWindowPosition(m_window.get(), client.x - offset.x, client.y - offset.y);
+                const SDL_Point first = landed;
+                WaitForMoveFrom(m_window.get(), first, landed);
+            }
+        }
+    }
     NotePlace();
+}
+
+void SdlHost::AwaitSdlMove()
+{
+    if (!m_requestOffset) {
+        return;  // the window manager puts the window where SDL asks
+    }
+    SDL_Point asked{};
+    SDL_GetWindowPosition(m_window.get(), &asked.x, &asked.y);
+    const SDL_Point lands{asked.x + m_requestOffset->x, asked.y + m_requestOffset->y};
+    SDL_Point now{};
+    if (ClientCornerNow(m_window.get(), now) && (now.x != lands.x || now.y != lands.y)) {
+        WaitUntilAt(m_window.get(), lands);
+    }
 }
 
 bool OnWaylandDisplay()
@@ -640,11 +737,18 @@ void SdlHost::NotePlace()
     if (m_hWnd == nullptr || (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN) != 0 || !KnowsWindowPlace()) {
         return;
     }
-    int x = 0;
-    int y = 0;
-    SDL_GetWindowPosition(m_window.get(), &x, &y);
-    const SDL_Point shift = ClientShift();
-    NoteWindowMoved(m_hWnd, x - shift.x, y - shift.y);
+    SDL_Point corner{};
+    if (!ClientCornerNow(m_window.get(), corner)) {
+        SDL_GetWindowPosition(m_window.get(), &corner.x, &corner.y);
+    }
+    if (m_movingFrom) {
+        if (corner.x == m_movingFrom->x && corner.y == m_movingFrom->y) {
+            return;
+        }
+        m_movingFrom.reset();
+    }
+    const SDL_Point shift = ClientShift(CurrentFrame());
+    NoteWindowMoved(m_hWnd, corner.x - shift.x, corner.y - shift.y);
 }
 
 void SdlHost::NoteSize(int width, int height)
@@ -658,30 +762,14 @@ void SdlHost::NoteSize(int width, int height)
     NoteWindowSized(m_hWnd, width, height);
 }
 
-SDL_Point SdlHost::Frame() const
+FrameSides SdlHost::CurrentFrame() const
 {
-    const SDL_Point published = ManagerFrame(m_window.get());
-    return HasFrame(published) ? published : m_unseenFrame;
+    const FrameSides published = PublishedFrame(m_window.get());
+    return HasFrame(published) ? published : MeasuredFrame(m_window.get());
 }
 
-bool SdlHost::LearnFrame()
+SDL_Point SdlHost::ClientShift(const FrameSides& manager) const
 {
-    if (!m_askedAt || HasFrame(m_unseenFrame)) {
-        return false;
-    }
-    SDL_Point landed{};
-    SDL_GetWindowPosition(m_window.get(), &landed.x, &landed.y);
-    const SDL_Point offset{landed.x - m_askedAt->x, landed.y - m_askedAt->y};
-    if (!LooksLikeFrame(offset)) {
-        return false;
-    }
-    m_unseenFrame = offset;
-    return true;
-}
-
-SDL_Point SdlHost::ClientShift() const
-{
-    const SDL_Point manager = Frame();
     if (!HasFrame(manager)) {
         return SDL_Point{0, 0};
     }
@@ -690,7 +778,7 @@ SDL_Point SdlHost::ClientShift() const
     if (!GetWindowRect(m_hWnd, &outer) || !ClientToScreen(m_hWnd, &client)) {
         return SDL_Point{0, 0};
     }
-    return SDL_Point{manager.x - (client.x - outer.left), manager.y - (client.y - outer.top)};
+    return SDL_Point{manager.left - (client.x - outer.left), manager.top - (client.y - outer.top)};
 }
 
 void SdlHost::Present(bool bAlways)
@@ -704,13 +792,21 @@ void SdlHost::Present(bool bAlways)
     int outW = 0;
     int outH = 0;
     SDL_GetRendererOutputSize(m_renderer.get(), &outW, &outH);
-    const HostRect r = m_texture ? ScaledRect(outW, outH, m_textureW, m_textureH) : HostRect{};
+    // Full screen keeps whole-number scales and black bars; a window the user sizes is filled as
+    // far as the aspect lets, smoothed where the scale is not a whole number (nearest-pixel
+    // scaling would make some of the game's pixels wider than others).
+    const bool bFullScreen = (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    const HostRect r = m_texture ? ScaledRect(outW, outH, m_textureW, m_textureH,
+                                              bFullScreen ? FrameFit::WholeSteps : FrameFit::AnySize)
+                                 : HostRect{};
     // The black bars only where the picture leaves some: a picture filling the window covers it.
     if (!m_texture || r.x != 0 || r.y != 0 || r.w != outW || r.h != outH) {
         SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 255);
         SDL_RenderClear(m_renderer.get());
     }
     if (m_texture) {
+        SDL_SetTextureScaleMode(m_texture.get(),
+                                IsWholeStep(r, m_textureW, m_textureH) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         const SDL_Rect dst{r.x, r.y, r.w, r.h};
         SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, &dst);
     }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/host/FrameStore.h"
+#include "platform/host/X11FullScreen.h"
 #include "platform/hostapi/Host.h"
 #include "platform/win/WinTypes.h"
 
@@ -86,18 +87,20 @@ private:
     void SwitchFullScreen(bool bFullScreen);
     // Main thread: moves and sizes the window's client area; place is where the program has it.
     void ApplyPlace(const SDL_Rect& place);
-    // Main thread: how far the client area lies from where the program has it. The program counts
-    // a frame of its own around the client (caption and borders); where a window manager draws
-    // a frame of another size, the window's outer corner is that frame's corner, and the client
-    // lies the difference of the two frames away. Nothing without a window manager's frame.
-    SDL_Point ClientShift() const;
-    // Main thread: the left and top sides of the window manager's frame: as it publishes them,
-    // else as learnt from where the client landed (LearnFrame); (0, 0) for none.
-    SDL_Point Frame() const;
-    // Main thread: where the window manager frames the window without publishing its frame, the
-    // client lands that far right and down from where SDL was asked to put it. True when such a
-    // frame was found now (the window is then to be placed again).
-    bool LearnFrame();
+    // Main thread: how far the client area lies from where the program has it, under the window
+    // manager's frame `manager`. The program counts a frame of its own around the client (caption
+    // and borders); where a window manager draws a frame of another size, the window's outer
+    // corner is that frame's corner, and the client lies the difference of the two frames away.
+    // Nothing without a window manager's frame.
+    SDL_Point ClientShift(const FrameSides& manager) const;
+    // Main thread: the window manager's frame: as it publishes it, else as the window tree shows
+    // it; all zero for none.
+    FrameSides CurrentFrame() const;
+    // Main thread, after an SDL call that moves the window to where SDL has it (a change of the
+    // size of a window the user cannot size, or of whether the user can size it): where the window
+    // manager reads a place otherwise (m_requestOffset), the window goes elsewhere; that is waited
+    // for, so that the window can be placed again after it, not before.
+    void AwaitSdlMove();
     // Main thread: tells the program where the client area is now (outside full screen).
     void NotePlace();
     // Main thread: tells the program the client area's new size (pixels) when the user resized
@@ -126,13 +129,17 @@ private:
     unsigned m_shownCount = 0;
     bool m_active = false;
     bool m_announceActive = false;
-    // Where the program last placed the client area, and whether the window manager's frame was
-    // known then.
+    // Where the program last placed the client area, and the window manager's frame then.
     std::optional<SDL_Rect> m_lastPlace;
-    bool m_bPlacedWithFrame = false;
-    // Where SDL was last asked to put the client area, and the frame SDL does not know of.
-    std::optional<SDL_Point> m_askedAt;
-    SDL_Point m_unseenFrame{0, 0};
+    FrameSides m_placedFrame;
+    // A window event came: the window manager may have framed the window since it was placed.
+    bool m_checkFrame = false;
+    // How far from where SDL is asked to put the client the window manager puts it, once seen.
+    std::optional<SDL_Point> m_requestOffset;
+    // The client's corner before the last placement, while the window has not left it.
+    std::optional<SDL_Point> m_movingFrom;
+    // Full screen was made here, the window taken from a window manager that does not make one.
+    bool m_coveredByHand = false;
 
     // Window changes asked for from other threads, applied by the next Pump.
     std::mutex m_pendingMutex;

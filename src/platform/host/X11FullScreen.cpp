@@ -3,38 +3,126 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/host/XlibSymbols.h"
 
 namespace {
 
-using InternAtom = Atom (*)(Display*, const char*, int);
-using GetProperty = int (*)(Display*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*, unsigned long*,
-                            unsigned char**);
-using FreeData = int (*)(void*);
-using MoveResize = int (*)(Display*, Window, int, int, unsigned, unsigned);
-using Raise = int (*)(Display*, Window);
-using Flush = int (*)(Display*);
+// The Xlib calls used here, looked up once; every one is there, or none is used.
+struct XlibCalls {
+    Atom (*internAtom)(Display*, const char*, int) = nullptr;
+    int (*getProperty)(Display*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*, unsigned long*,
+                       unsigned char**) = nullptr;
+    int (*freeData)(void*) = nullptr;
+    int (*queryTree)(Display*, Window, Window*, Window*, Window**, unsigned*) = nullptr;
+    int (*getGeometry)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*) = nullptr;
+    int (*translate)(Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
+    int (*getAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
+    int (*changeAttributes)(Display*, Window, unsigned long, XSetWindowAttributes*) = nullptr;
+    int (*unmap)(Display*, Window) = nullptr;
+    int (*mapRaised)(Display*, Window) = nullptr;
+    int (*moveResize)(Display*, Window, int, int, unsigned, unsigned) = nullptr;
+    int (*raise)(Display*, Window) = nullptr;
+    int (*setFocus)(Display*, Window, int, Time) = nullptr;
+    int (*checkTypedWindowEvent)(Display*, Window, int, XEvent*) = nullptr;
+    int (*sync)(Display*, int) = nullptr;
+    int (*flush)(Display*) = nullptr;
 
-// Whether a window manager runs that says it shows windows full screen (the root window's list of
-// what the window manager supports names the full-screen state).
-bool ManagerMakesFullScreen(Display* display)
-{
-    const auto intern = XlibFunction<InternAtom>("XInternAtom");
-    const auto get = XlibFunction<GetProperty>("XGetWindowProperty");
-    const auto freeData = XlibFunction<FreeData>("XFree");
-    if (intern == nullptr || get == nullptr || freeData == nullptr) {
-        return true;  // nothing can be done by hand either
+    bool Complete() const
+    {
+        return internAtom && getProperty && freeData && queryTree && getGeometry && translate && getAttributes &&
+               changeAttributes && unmap && mapRaised && moveResize && raise && setFocus && checkTypedWindowEvent &&
+               sync && flush;
     }
-    const Atom supported = intern(display, "_NET_SUPPORTED", False);
-    const Atom fullScreen = intern(display, "_NET_WM_STATE_FULLSCREEN", False);
+};
+
+const XlibCalls* Xlib()
+{
+    static const XlibCalls calls = [] {
+        XlibCalls c;
+        c.internAtom = XlibFunction<decltype(c.internAtom)>("XInternAtom");
+        c.getProperty = XlibFunction<decltype(c.getProperty)>("XGetWindowProperty");
+        c.freeData = XlibFunction<decltype(c.freeData)>("XFree");
+        c.queryTree = XlibFunction<decltype(c.queryTree)>("XQueryTree");
+        c.getGeometry = XlibFunction<decltype(c.getGeometry)>("XGetGeometry");
+        c.translate = XlibFunction<decltype(c.translate)>("XTranslateCoordinates");
+        c.getAttributes = XlibFunction<decltype(c.getAttributes)>("XGetWindowAttributes");
+        c.changeAttributes = XlibFunction<decltype(c.changeAttributes)>("XChangeWindowAttributes");
+        c.unmap = XlibFunction<decltype(c.unmap)>("XUnmapWindow");
+        c.mapRaised = XlibFunction<decltype(c.mapRaised)>("XMapRaised");
+        c.moveResize = XlibFunction<decltype(c.moveResize)>("XMoveResizeWindow");
+        c.raise = XlibFunction<decltype(c.raise)>("XRaiseWindow");
+        c.setFocus = XlibFunction<decltype(c.setFocus)>("XSetInputFocus");
+        c.checkTypedWindowEvent = XlibFunction<decltype(c.checkTypedWindowEvent)>("XCheckTypedWindowEvent");
+        c.sync = XlibFunction<decltype(c.sync)>("XSync");
+        c.flush = XlibFunction<decltype(c.flush)>("XFlush");
+        return c;
+    }();
+    return calls.Complete() ? &calls : nullptr;
+}
+
+// The window's X connection and X window under SDL's x11 driver, with Xlib's calls.
+struct XWindowRef {
+    const XlibCalls* x = nullptr;
+    Display* display = nullptr;
+    Window window = 0;
+    Window root = 0;
+};
+
+bool RefOf(SDL_Window* window, XWindowRef& ref)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    ref.x = Xlib();
+    ref.display = info.info.x11.display;
+    ref.window = info.info.x11.window;
+    ref.root = ref.display != nullptr ? DefaultRootWindow(ref.display) : 0;
+    return ref.x != nullptr && ref.display != nullptr;
+}
+
+// The window's parent (0 when it cannot be read).
+Window ParentOf(const XWindowRef& ref, Window window)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (ref.x->queryTree(ref.display, window, &root, &parent, &children, &count) == 0) {
+        return 0;
+    }
+    if (children != nullptr) {
+        ref.x->freeData(children);
+    }
+    return parent;
+}
+
+// Whether a window manager runs: someone redirects the root's children to itself.
+bool ManagerRuns(const XWindowRef& ref)
+{
+    XWindowAttributes root{};
+    return ref.x->getAttributes(ref.display, ref.root, &root) != 0 &&
+           (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+// Whether the window manager says it shows windows full screen (the root window's list of what the
+// window manager supports names the full-screen state).
+bool ManagerMakesFullScreen(const XWindowRef& ref)
+{
+    const Atom supported = ref.x->internAtom(ref.display, "_NET_SUPPORTED", False);
+    const Atom fullScreen = ref.x->internAtom(ref.display, "_NET_WM_STATE_FULLSCREEN", False);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
     bool found = false;
-    if (get(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after,
-            &data) == Success &&
+    if (ref.x->getProperty(ref.display, ref.root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after,
+                           &data) == Success &&
         data != nullptr && format == 32) {
         const Atom* atoms = reinterpret_cast<const Atom*>(data);
         for (unsigned long i = 0; i < count && !found; ++i) {
@@ -42,32 +130,166 @@ bool ManagerMakesFullScreen(Display* display)
         }
     }
     if (data != nullptr) {
-        freeData(data);
+        ref.x->freeData(data);
     }
     return found;
 }
 
+// Waits, within a bound, until done() holds; whether it did. The server is asked afresh each time.
+template <typename Done>
+bool WaitForServer(const XWindowRef& ref, Done done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (;;) {
+        ref.x->sync(ref.display, False);
+        if (done()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Drops the window's unmap and map notices from the queue: the window leaves and comes back here
+// within one call, and SDL, hearing of it, would take it out of full screen and put it back.
+void DropMapNotices(const XWindowRef& ref)
+{
+    XEvent ev;
+    while (ref.x->checkTypedWindowEvent(ref.display, ref.window, UnmapNotify, &ev) != 0) {
+    }
+    while (ref.x->checkTypedWindowEvent(ref.display, ref.window, MapNotify, &ev) != 0) {
+    }
+}
+
+void SetOverrideRedirect(const XWindowRef& ref, bool bOn)
+{
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = bOn ? True : False;
+    ref.x->changeAttributes(ref.display, ref.window, CWOverrideRedirect, &attributes);
+}
+
 }  // namespace
 
-void CoverScreenWhereUnmanaged(SDL_Window* window)
+FrameSides MeasuredFrame(SDL_Window* window)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11 ||
-        ManagerMakesFullScreen(info.info.x11.display)) {
-        return;
+    XWindowRef ref;
+    if (!RefOf(window, ref)) {
+        return {};
     }
-    const auto moveResize = XlibFunction<MoveResize>("XMoveResizeWindow");
-    const auto raise = XlibFunction<Raise>("XRaiseWindow");
-    const auto flush = XlibFunction<Flush>("XFlush");
+    Window top = ref.window;
+    for (Window parent = ParentOf(ref, top); parent != 0 && parent != ref.root; parent = ParentOf(ref, top)) {
+        top = parent;
+    }
+    if (top == ref.window) {
+        return {};
+    }
+    Window root = 0;
+    int frameX = 0;
+    int frameY = 0;
+    unsigned frameW = 0;
+    unsigned frameH = 0;
+    unsigned frameBorder = 0;
+    unsigned depth = 0;
+    int clientX = 0;
+    int clientY = 0;
+    unsigned clientW = 0;
+    unsigned clientH = 0;
+    unsigned clientBorder = 0;
+    Window child = 0;
+    if (ref.x->getGeometry(ref.display, top, &root, &frameX, &frameY, &frameW, &frameH, &frameBorder, &depth) == 0 ||
+        ref.x->getGeometry(ref.display, ref.window, &root, &clientX, &clientY, &clientW, &clientH, &clientBorder,
+                           &depth) == 0 ||
+        ref.x->translate(ref.display, ref.window, ref.root, 0, 0, &clientX, &clientY, &child) == 0) {
+        return {};
+    }
+    // The frame's corner is the outer corner of its border; the client's is inside its own.
+    const FrameSides sides{clientX - frameX, clientY - frameY,
+                           frameX + static_cast<int>(frameW + 2 * frameBorder) - (clientX + static_cast<int>(clientW)),
+                           frameY + static_cast<int>(frameH + 2 * frameBorder) - (clientY + static_cast<int>(clientH))};
+    if (sides.left < 0 || sides.top < 0 || sides.right < 0 || sides.bottom < 0) {
+        return {};  // not a frame around the client
+    }
+    return sides;
+}
+
+bool ClientCornerNow(SDL_Window* window, SDL_Point& corner)
+{
+    XWindowRef ref;
+    Window child = 0;
+    return RefOf(window, ref) &&
+           ref.x->translate(ref.display, ref.window, ref.root, 0, 0, &corner.x, &corner.y, &child) != 0;
+}
+
+bool WaitForMoveFrom(SDL_Window* window, const SDL_Point& from, SDL_Point& landed)
+{
+    XWindowRef ref;
+    Window child = 0;
+    return RefOf(window, ref) && WaitForServer(ref, [&] {
+               return ref.x->translate(ref.display, ref.window, ref.root, 0, 0, &landed.x, &landed.y, &child) != 0 &&
+                      (landed.x != from.x || landed.y != from.y);
+           });
+}
+
+bool WaitUntilAt(SDL_Window* window, const SDL_Point& at)
+{
+    XWindowRef ref;
+    Window child = 0;
+    SDL_Point now{};
+    return RefOf(window, ref) && WaitForServer(ref, [&] {
+               return ref.x->translate(ref.display, ref.window, ref.root, 0, 0, &now.x, &now.y, &child) != 0 &&
+                      now.x == at.x && now.y == at.y;
+           });
+}
+
+bool CoverScreenWhereUnmanaged(SDL_Window* window)
+{
+    XWindowRef ref;
     SDL_Rect bounds{};
-    if (moveResize == nullptr || raise == nullptr || flush == nullptr ||
+    if (!RefOf(window, ref) || ManagerMakesFullScreen(ref) ||
         SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) != 0) {
+        return false;
+    }
+    const auto w = static_cast<unsigned>(bounds.w);
+    const auto h = static_cast<unsigned>(bounds.h);
+    if (!ManagerRuns(ref)) {
+        ref.x->moveResize(ref.display, ref.window, bounds.x, bounds.y, w, h);
+        ref.x->raise(ref.display, ref.window);
+        ref.x->flush(ref.display);
+        return false;
+    }
+    // A window manager frames the window and places it, the frame's title bar over the screen's
+    // top: it lets go of a window that is unmapped (putting it back on the root), and never takes
+    // one that asks to be left alone.
+    ref.x->unmap(ref.display, ref.window);
+    WaitForServer(ref, [&] { return ParentOf(ref, ref.window) == ref.root; });
+    SetOverrideRedirect(ref, true);
+    ref.x->moveResize(ref.display, ref.window, bounds.x, bounds.y, w, h);
+    ref.x->mapRaised(ref.display, ref.window);
+    ref.x->sync(ref.display, False);
+    // Nobody hands the keyboard to a window no window manager knows of.
+    ref.x->setFocus(ref.display, ref.window, RevertToParent, CurrentTime);
+    ref.x->sync(ref.display, False);
+    DropMapNotices(ref);
+    return true;
+}
+
+void HandBackToManager(SDL_Window* window)
+{
+    XWindowRef ref;
+    if (!RefOf(window, ref)) {
         return;
     }
-    Display* display = info.info.x11.display;
-    moveResize(display, info.info.x11.window, bounds.x, bounds.y, static_cast<unsigned>(bounds.w),
-               static_cast<unsigned>(bounds.h));
-    raise(display, info.info.x11.window);
-    flush(display);
+    ref.x->unmap(ref.display, ref.window);
+    SetOverrideRedirect(ref, false);
+    ref.x->mapRaised(ref.display, ref.window);
+    // Framed again before the program places it, so that its place counts the frame.
+    WaitForServer(ref, [&] {
+        XWindowAttributes attributes{};
+        return !ManagerRuns(ref) ||
+               (ParentOf(ref, ref.window) != ref.root &&
+                ref.x->getAttributes(ref.display, ref.window, &attributes) != 0 && attributes.map_state == IsViewable);
+    });
+    DropMapNotices(ref);
 }

@@ -1,10 +1,49 @@
-// Full screen where no window manager makes a window full screen. Main thread.
+// What X itself says of the main window's frame and place, and full screen where no window manager
+// makes one. Main thread.
 #pragma once
 
 #include <SDL.h>
 
+// The sides of a frame around a window's client area, in pixels.
+struct FrameSides {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool operator==(const FrameSides&) const = default;
+};
+
+// Under X11: the frame a window manager put around the window, measured on the window tree: the
+// window that holds the client and is a child of the root (the frame, its border included)
+// against the client area. A window manager reparents a window before it maps it, so the frame is
+// there as soon as SDL has shown the window, however slowly the window manager answers. All zero
+// where the window is the root's own child (no window manager, or one that does not frame), under
+// any other driver, or where Xlib cannot be reached.
+FrameSides MeasuredFrame(SDL_Window* window);
+
+// Under X11: the top-left corner of the window's client area on the screen as the server has it
+// now (SDL's own idea of it may be the place asked for, or an older one); false where it cannot be
+// read.
+bool ClientCornerNow(SDL_Window* window, SDL_Point& corner);
+
+// Under X11: waits (within a bound of a few seconds, however slowly the window manager answers)
+// until the window's client area has left `from`, and gives where it is then; false when it has
+// not left it, or where it cannot be read.
+bool WaitForMoveFrom(SDL_Window* window, const SDL_Point& from, SDL_Point& landed);
+
+// Under X11: waits (within the same bound) until the window's client area is at `at`; whether it
+// came there.
+bool WaitUntilAt(SDL_Window* window, const SDL_Point& at);
+
 // SDL shows a window full screen by asking the window manager for it; without a window manager
-// that knows how (none at all, or an old one), nobody answers and the window stays as it was.
-// There the window is moved and sized over the whole of its display here. Nothing under any other
+// that offers it (none at all, or one without the desktop conventions, which frames the window
+// and leaves it so), nobody answers and the window stays as it was. There the window is laid over
+// the whole of its display here: under a window manager it is first taken from it (an
+// override-redirect window, which no window manager frames or moves) and given the keyboard. True
+// when it was taken from a window manager (HandBackToManager undoes that). Nothing under any other
 // driver, or where Xlib cannot be reached.
-void CoverScreenWhereUnmanaged(SDL_Window* window);
+bool CoverScreenWhereUnmanaged(SDL_Window* window);
+
+// Gives a window that CoverScreenWhereUnmanaged took from its window manager back to it, which
+// frames it again before this returns (or after a bound, when it does not answer).
+void HandBackToManager(SDL_Window* window);
