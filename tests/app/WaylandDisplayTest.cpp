@@ -1,9 +1,12 @@
 // The program under a Wayland compositor (weston), driven with real key presses and clicks: a
 // dialog that has closed never brings the program down when the compositor hands its focus on,
-// and the window's stored place, which the compositor does not tell, is kept as it was.
+// the game window has the keyboard again after a dialog without a click, the dialogs show their
+// captions themselves (weston draws no frames), and the window's stored place, which the
+// compositor does not tell, is kept as it was.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,6 +27,23 @@ namespace fs = std::filesystem;
 
 // Time for weston and the program to act on a key before the test goes on.
 constexpr auto kSettle = std::chrono::milliseconds(700);
+
+// Whether a row of the picture holds the caption bar of a dialog drawn by the program (its colour
+// across most of a chooser's width).
+bool HasCaptionBar(const HostFrame& picture)
+{
+    constexpr std::uint32_t kCaptionColour = 0x2B579A;
+    for (int y = 0; y < picture.height; ++y) {
+        int run = 0;
+        for (int x = 0; x < picture.width; ++x) {
+            run = picture.At(x, y) == kCaptionColour ? run + 1 : 0;
+            if (run >= 300) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 class WaylandDisplayTest : public ::testing::Test {
 protected:
@@ -91,12 +111,40 @@ TEST_F(WaylandDisplayTest, ADamagedStageChosenForFreePlayEndsWithItsBoxAndExitCo
         m_desktop.Hold("Down");  // to "FREE PLAY", the fourth entry
     }
     m_desktop.Hold("z");
+    // The chooser takes only what is typed once it is open.
+    ASSERT_TRUE(WaitFor([&] { return HasCaptionBar(m_desktop.Grab()) || player.Ended(); }));
     std::this_thread::sleep_for(kSettle);
     m_desktop.Type("broken.stg4_000");
     m_desktop.Key("Return");
-    ASSERT_TRUE(WaitFor([&] { return Logged("broken.stg4_000") || player.Ended(); }));
+    ASSERT_TRUE(WaitFor([&] { return Logged("broken.stg4_000") || player.Ended(); })) << [&] {
+        player.Wait(1);
+        return player.Output();
+    }();
     m_desktop.PressUntil("Return", [&] { return player.Ended(); });
     EXPECT_EQ(player.Wait(0), 1) << player.Output();
+}
+
+// Free play from the title, its chooser cancelled with Esc: the game window has the keyboard again
+// without a click, and the next Esc closes the player in order.
+TEST_F(WaylandDisplayTest, TheGameHasTheKeyboardAgainAfterACancelledChooserWithoutAClick)
+{
+    ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), testsupport::SampleGame()));
+    PlayerProcess player(m_folder.Root(), {}, m_desktop.PlayerEnvironment());
+    ASSERT_TRUE(WaitFor([&] { return Logged("RR : ") || player.Ended(); }));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    for (int entry = 0; entry < 3; ++entry) {
+        m_desktop.Hold("Down");  // to "FREE PLAY", the fourth entry
+    }
+    m_desktop.Hold("z");
+    // weston draws no frames: the chooser shows its caption bar in its own picture.
+    EXPECT_TRUE(WaitFor([&] { return HasCaptionBar(m_desktop.Grab()) || player.Ended(); })) << "no caption bar shows";
+    std::this_thread::sleep_for(kSettle);
+    m_desktop.Key("Escape");  // the chooser has the keyboard and is cancelled
+    EXPECT_TRUE(WaitFor([&] { return !HasCaptionBar(m_desktop.Grab()) || player.Ended(); }));
+    std::this_thread::sleep_for(kSettle);
+    ASSERT_FALSE(player.Ended()) << player.Output();
+    EXPECT_TRUE(m_desktop.PressUntil("Escape", [&] { return player.Ended(); })) << "Esc never reached the game";
+    EXPECT_EQ(player.Wait(0), 0) << player.Output();
 }
 
 }  // namespace
