@@ -56,6 +56,25 @@ protected:
         ASSERT_TRUE(m_desktop.Ready(why)) << why;
     }
 
+    // Chooses free play on the title of the running sample game; whether its chooser then shows
+    // (weston draws no frames: the chooser shows its own caption bar). The chooser takes only what
+    // is typed once it is open.
+    bool OpenFreePlayChooser(PlayerProcess& player)
+    {
+        // The display report comes just before the title; the title then fades in.
+        if (!WaitFor([&] { return Logged("RR : ") || player.Ended(); })) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        for (int entry = 0; entry < 3; ++entry) {
+            m_desktop.Hold("Down");  // to "FREE PLAY", the fourth entry
+        }
+        m_desktop.Hold("z");
+        const bool bShown = WaitFor([&] { return HasCaptionBar(m_desktop.Grab()) || player.Ended(); });
+        std::this_thread::sleep_for(kSettle);
+        return bShown && !player.Ended();
+    }
+
     // Whether the report log holds the text (ASCII, which the log's Shift-JIS keeps as it is).
     bool Logged(const std::string& text) const
     {
@@ -104,16 +123,7 @@ TEST_F(WaylandDisplayTest, ADamagedStageChosenForFreePlayEndsWithItsBoxAndExitCo
     ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), testsupport::SampleGame()));
     std::ofstream(m_folder.Host("data\\stg4\\broken.stg4_000"), std::ios::binary) << "not a stage";
     PlayerProcess player(m_folder.Root(), {}, m_desktop.PlayerEnvironment());
-    // The display report comes just before the title; the title then fades in.
-    ASSERT_TRUE(WaitFor([&] { return Logged("RR : ") || player.Ended(); }));
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    for (int entry = 0; entry < 3; ++entry) {
-        m_desktop.Hold("Down");  // to "FREE PLAY", the fourth entry
-    }
-    m_desktop.Hold("z");
-    // The chooser takes only what is typed once it is open.
-    ASSERT_TRUE(WaitFor([&] { return HasCaptionBar(m_desktop.Grab()) || player.Ended(); }));
-    std::this_thread::sleep_for(kSettle);
+    ASSERT_TRUE(OpenFreePlayChooser(player));
     m_desktop.Type("broken.stg4_000");
     m_desktop.Key("Return");
     ASSERT_TRUE(WaitFor([&] { return Logged("broken.stg4_000") || player.Ended(); })) << [&] {
@@ -130,15 +140,7 @@ TEST_F(WaylandDisplayTest, TheGameHasTheKeyboardAgainAfterACancelledChooserWitho
 {
     ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), testsupport::SampleGame()));
     PlayerProcess player(m_folder.Root(), {}, m_desktop.PlayerEnvironment());
-    ASSERT_TRUE(WaitFor([&] { return Logged("RR : ") || player.Ended(); }));
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    for (int entry = 0; entry < 3; ++entry) {
-        m_desktop.Hold("Down");  // to "FREE PLAY", the fourth entry
-    }
-    m_desktop.Hold("z");
-    // weston draws no frames: the chooser shows its caption bar in its own picture.
-    EXPECT_TRUE(WaitFor([&] { return HasCaptionBar(m_desktop.Grab()) || player.Ended(); })) << "no caption bar shows";
-    std::this_thread::sleep_for(kSettle);
+    ASSERT_TRUE(OpenFreePlayChooser(player)) << "no chooser with its caption bar shows";
     m_desktop.Key("Escape");  // the chooser has the keyboard and is cancelled
     EXPECT_TRUE(WaitFor([&] { return !HasCaptionBar(m_desktop.Grab()) || player.Ended(); }));
     std::this_thread::sleep_for(kSettle);
