@@ -65,7 +65,18 @@ protected:
         if (!WaitFor([&] { return Logged("RR : ") || player.Ended(); })) {
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::seconds(3));
+        // Keys count once the fade-in has ended: the picture stands still and is not black. On a
+        // machine whose cores are busy that can take far longer than the fade's second.
+        HostFrame before;
+        WaitFor([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const HostFrame now = m_desktop.Grab();
+            const bool bSteady = !now.pixels.empty() && now.pixels == before.pixels &&
+                                 now.At(WaylandDesktop::kWidth / 2, WaylandDesktop::kHeight / 3) != 0;
+            before = now;
+            return bSteady || player.Ended();
+        });
+        std::this_thread::sleep_for(kSettle);
         for (int entry = 0; entry < 3; ++entry) {
             m_desktop.Hold("Down");  // to "FREE PLAY", the fourth entry
         }
