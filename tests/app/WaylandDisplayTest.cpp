@@ -145,13 +145,16 @@ TEST_F(WaylandDisplayTest, ADamagedStageChosenForFreePlayEndsWithItsBoxAndExitCo
     EXPECT_EQ(player.Wait(0), 1) << player.Output();
 }
 
-// Free play from the title, its chooser cancelled with Esc: the game window has the keyboard again
+// A stage's replay save chooser (F1), cancelled with Esc: the game window has the keyboard again
 // without a click, and the next Esc closes the player in order.
 TEST_F(WaylandDisplayTest, TheGameHasTheKeyboardAgainAfterACancelledChooserWithoutAClick)
 {
     ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), testsupport::SampleGame()));
-    PlayerProcess player(m_folder.Root(), {}, m_desktop.PlayerEnvironment());
-    ASSERT_TRUE(OpenFreePlayChooser(player)) << "no chooser with its caption bar shows";
+    PlayerProcess player(m_folder.Root(), {"data\\stg4\\stage1.stg4"}, m_desktop.PlayerEnvironment());
+    // weston draws no frames: the chooser shows its own caption bar.
+    ASSERT_TRUE(m_desktop.PressUntil("F1", [&] { return HasCaptionBar(m_desktop.Grab()) || player.Ended(); }));
+    ASSERT_FALSE(player.Ended()) << player.Output();
+    std::this_thread::sleep_for(kSettle);
     m_desktop.Key("Escape");  // the chooser has the keyboard and is cancelled
     EXPECT_TRUE(WaitFor([&] { return !HasCaptionBar(m_desktop.Grab()) || player.Ended(); }));
     std::this_thread::sleep_for(kSettle);
