@@ -861,7 +861,12 @@ GameSpec SampleGame()
     for (StageFileSpec& stage : SampleChallengeStages()) {
         game.stages.push_back(std::move(stage));
     }
-    game.title = TitleSpec{"SAMPLE QUEST", "A SMALL GAME FOR THE QUILLBORN PLAYER"};
+    game.title = TitleSpec{"SAMPLE QUEST", "A SMALL GAME FOR THE QUILLBORN PLAYER", {}};
+    // The title menu as a picture too: every game ships one, which the player loads at start even
+    // where the settings draw the menu as text.
+    for (const MenuItemSpec& item : game.systemData.titleMenu) {
+        game.title.menuLabels.push_back(item.label);
+    }
     game.sounds = SampleSounds();
     game.music = SampleMusic();
     // The DirectDraw screen at 8 bits (the settings' full-screen depth) mixes colours through them.

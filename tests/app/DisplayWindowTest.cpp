@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -216,6 +217,52 @@ TEST_F(DisplayWindowTest, ASecondCopysBoxAnsweredNoLeavesTheKeyboardWithTheRunni
     EXPECT_TRUE(WaitFor([&] { return m_desktop.Focus() == game || running->Ended(); }))
         << "the keyboard stays with " << m_desktop.Focus();
     EXPECT_EQ(CloseWithEsc(*running), 0) << "Esc never reached the game\n" << running->Output();
+}
+
+// The dark blue of the caption bar the program draws on its dialogs and boxes.
+constexpr std::uint32_t kCaptionColour = 0x2B579A;
+
+// A damaged stage given on the command line, with the game window at the screen's top left: its
+// box opens centred over the game window (not the screen) and on the screen, draws its caption
+// itself where no window manager frames it, and its text also goes to standard error.
+TEST_F(DisplayWindowTest, ADamagedStagesBoxOpensOverTheGameWindowCaptionedAndOnStandardError)
+{
+    WriteGame("0");
+    testsupport::WriteGameFile(m_folder.Root(), "data\\stg4\\test.stg4_000", std::string_view("not a stage"));
+    cWindowData stored;
+    stored.nWidth = 640;
+    stored.nHeight = 480;
+    fs::create_directories(m_folder.Root() / "user_data");
+    ASSERT_TRUE(stored.SaveFile("user_data\\Window.dat"));
+    PlayerProcess player(m_folder.Root(), {"data\\stg4\\test.stg4"}, m_desktop.PlayerEnvironment());
+    const std::string game = GameWindow(player);
+    ASSERT_FALSE(game.empty()) << player.Output();
+    std::string box;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const std::string& id : m_desktop.Shown(".")) {
+            box = id != game ? id : box;
+        }
+        return !box.empty() || player.Ended();
+    }));
+    ASSERT_FALSE(box.empty()) << player.Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const XDesktop::Rect over = m_desktop.Geometry(game);
+    const XDesktop::Rect shown = m_desktop.Geometry(box);
+    EXPECT_LE(std::abs((shown.x + shown.w / 2) - (over.x + over.w / 2)), 4) << shown.x << " " << over.x;
+    EXPECT_LE(std::abs((shown.y + shown.h / 2) - (over.y + over.h / 2)), 30) << shown.y << " " << over.y;
+    EXPECT_TRUE(shown.x >= 0 && shown.y >= 0 && shown.x + shown.w <= XDesktop::kWidth &&
+                shown.y + shown.h <= XDesktop::kHeight);
+    const HostFrame screen = m_desktop.Grab();
+    ASSERT_EQ(screen.width, XDesktop::kWidth);
+    int bar = 0;
+    for (int x = shown.x; x < shown.x + shown.w; ++x) {
+        bar += screen.At(x, shown.y + 5) == kCaptionColour ? 1 : 0;
+    }
+    EXPECT_GT(bar, shown.w * 3 / 4) << "the box's caption bar is not drawn";
+    m_desktop.PressUntil("Return", [&] { return player.Ended(); });
+    EXPECT_EQ(player.Wait(0), 1) << player.Output();
+    EXPECT_NE(player.Output().find("\xE3\x81\x8C\xE7\xA0\xB4\xE6\x90\x8D"), std::string::npos)  // が破損
+        << player.Output();
 }
 
 // With a window manager that draws a frame of its own size around the window: the window's
@@ -539,6 +586,23 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DisplayStoredPlaceTest,
                                            StoredPlaceCase{"FarOffUnderOpenbox", XDesktop::Manager::Openbox, 3000,
                                                            2500}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// Started in a folder that is not a game, the program names its window after itself until a
+// game's title would be known: window managers show no made-up name, and its box says why it ends.
+TEST_F(DisplayWindowManagedTest, AFolderThatIsNotAGameShowsAWindowNamedAfterTheProgram)
+{
+    std::unique_ptr<PlayerProcess> player = Start();
+    EXPECT_TRUE(WaitFor([&] { return !m_desktop.OnlyShown("^quillborn4-player$").empty() || player->Ended(); }))
+        << player->Output();
+    m_desktop.PressUntil("Return", [&] { return player->Ended(); });
+    EXPECT_EQ(player->Wait(0), 1) << player->Output();
+}
 
 }  // namespace
 }  // namespace apptest

@@ -983,7 +983,8 @@ TEST_F(ProgramTest, TheLastFrameInAWaitForAKeyShowsTheMessage)
 // System.ini or chosen in the start-up dialog (its default button starts the mode Boot.dat keeps
 // from the last choice). Without a depth, full screen takes the game's own: 32 bits for Direct3D,
 // 8 for DirectDraw. Every run goes from the title into the first stage, which plays, and its last
-// frame shows the stage's sky (112, 176, 248) as the mode's pixels hold it. The runs go side by
+// frame shows the stage's sky (112, 176, 248) as the mode's pixels hold it; the title menu's
+// picture loads on the way. The runs go side by
 // side, each with a runtime folder of its own.
 TEST_F(ProgramTest, TheSampleGamePlaysFromItsTitleIntoAStageInEveryDrawingMode)
 {
@@ -1040,6 +1041,10 @@ TEST_F(ProgramTest, TheSampleGamePlaysFromItsTitleIntoAStageInEveryDrawingMode)
         const std::vector<std::string> lines = ReportLines(folder.Root());
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.mode), lines.end());
         EXPECT_NE(std::find(lines.begin(), lines.end(), "Bpp : " + std::to_string(c.depth)), lines.end());
+        // The sample game ships the title menu's picture, which every start loads.
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find("LoadImage Err bmp\\GameMode.bmp"), std::string::npos) << line;
+        }
         const std::string state = folder.Read("state.json");
         EXPECT_NE(state.find("\"screen\": \"stage\""), std::string::npos) << state;
         std::smatch frame;

@@ -67,4 +67,22 @@ void WaylandDesktop::ClickMiddle() const
     m_x.Tool("mousemove " + std::to_string(kWidth / 2) + " " + std::to_string(kHeight / 2) + " click 1");
 }
 
+HostFrame WaylandDesktop::Grab() const
+{
+    const HostFrame screen = m_x.Grab();
+    if (screen.width < kWidth || screen.height < kHeight) {
+        return {};
+    }
+    HostFrame output;
+    output.width = kWidth;
+    output.height = kHeight;
+    output.pixels.reserve(static_cast<std::size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            output.pixels.push_back(screen.At(x, y));
+        }
+    }
+    return output;
+}
+
 }  // namespace apptest

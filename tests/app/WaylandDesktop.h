@@ -48,6 +48,8 @@ public:
     }
     // Clicks the left button in the middle of the output, on the game's window.
     void ClickMiddle() const;
+    // The output as it shows now (kWidth x kHeight; empty when it cannot be read).
+    HostFrame Grab() const;
 
 private:
     XDesktop m_x{false};

@@ -1,9 +1,12 @@
 // The program under a Wayland compositor (weston), driven with real key presses and clicks: a
 // dialog that has closed never brings the program down when the compositor hands its focus on,
-// and the window's stored place, which the compositor does not tell, is kept as it was.
+// the game window has the keyboard again after a dialog without a click, the dialogs show their
+// captions themselves (weston draws no frames), and the window's stored place, which the
+// compositor does not tell, is kept as it was.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +28,23 @@ namespace fs = std::filesystem;
 // Time for weston and the program to act on a key before the test goes on.
 constexpr auto kSettle = std::chrono::milliseconds(700);
 
+// Whether a row of the picture holds the caption bar of a dialog drawn by the program (its colour
+// across most of a chooser's width).
+bool HasCaptionBar(const HostFrame& picture)
+{
+    constexpr std::uint32_t kCaptionColour = 0x2B579A;
+    for (int y = 0; y < picture.height; ++y) {
+        int run = 0;
+        for (int x = 0; x < picture.width; ++x) {
+            run = picture.At(x, y) == kCaptionColour ? run + 1 : 0;
+            if (run >= 300) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 class WaylandDisplayTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -34,6 +54,36 @@ protected:
         }
         std::string why;
         ASSERT_TRUE(m_desktop.Ready(why)) << why;
+    }
+
+    // Chooses free play on the title of the running sample game; whether its chooser then shows
+    // (weston draws no frames: the chooser shows its own caption bar). The chooser takes only what
+    // is typed once it is open.
+    bool OpenFreePlayChooser(PlayerProcess& player)
+    {
+        // The display report comes just before the title; the title then fades in.
+        if (!WaitFor([&] { return Logged("RR : ") || player.Ended(); })) {
+            return false;
+        }
+        // Keys count once the fade-in has ended: the picture stands still and is not black. On a
+        // machine whose cores are busy that can take far longer than the fade's second.
+        HostFrame before;
+        WaitFor([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const HostFrame now = m_desktop.Grab();
+            const bool bSteady = !now.pixels.empty() && now.pixels == before.pixels &&
+                                 now.At(WaylandDesktop::kWidth / 2, WaylandDesktop::kHeight / 3) != 0;
+            before = now;
+            return bSteady || player.Ended();
+        });
+        std::this_thread::sleep_for(kSettle);
+        for (int entry = 0; entry < 3; ++entry) {
+            m_desktop.Hold("Down");  // to "FREE PLAY", the fourth entry
+        }
+        m_desktop.Hold("z");
+        const bool bShown = WaitFor([&] { return HasCaptionBar(m_desktop.Grab()) || player.Ended(); });
+        std::this_thread::sleep_for(kSettle);
+        return bShown && !player.Ended();
     }
 
     // Whether the report log holds the text (ASCII, which the log's Shift-JIS keeps as it is).
@@ -84,19 +134,33 @@ TEST_F(WaylandDisplayTest, ADamagedStageChosenForFreePlayEndsWithItsBoxAndExitCo
     ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), testsupport::SampleGame()));
     std::ofstream(m_folder.Host("data\\stg4\\broken.stg4_000"), std::ios::binary) << "not a stage";
     PlayerProcess player(m_folder.Root(), {}, m_desktop.PlayerEnvironment());
-    // The display report comes just before the title; the title then fades in.
-    ASSERT_TRUE(WaitFor([&] { return Logged("RR : ") || player.Ended(); }));
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    for (int entry = 0; entry < 3; ++entry) {
-        m_desktop.Hold("Down");  // to "FREE PLAY", the fourth entry
-    }
-    m_desktop.Hold("z");
-    std::this_thread::sleep_for(kSettle);
+    ASSERT_TRUE(OpenFreePlayChooser(player));
     m_desktop.Type("broken.stg4_000");
     m_desktop.Key("Return");
-    ASSERT_TRUE(WaitFor([&] { return Logged("broken.stg4_000") || player.Ended(); }));
+    ASSERT_TRUE(WaitFor([&] { return Logged("broken.stg4_000") || player.Ended(); })) << [&] {
+        player.Wait(1);
+        return player.Output();
+    }();
     m_desktop.PressUntil("Return", [&] { return player.Ended(); });
     EXPECT_EQ(player.Wait(0), 1) << player.Output();
+}
+
+// A stage's replay save chooser (F1), cancelled with Esc: the game window has the keyboard again
+// without a click, and the next Esc closes the player in order.
+TEST_F(WaylandDisplayTest, TheGameHasTheKeyboardAgainAfterACancelledChooserWithoutAClick)
+{
+    ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), testsupport::SampleGame()));
+    PlayerProcess player(m_folder.Root(), {"data\\stg4\\stage1.stg4"}, m_desktop.PlayerEnvironment());
+    // weston draws no frames: the chooser shows its own caption bar.
+    ASSERT_TRUE(m_desktop.PressUntil("F1", [&] { return HasCaptionBar(m_desktop.Grab()) || player.Ended(); }));
+    ASSERT_FALSE(player.Ended()) << player.Output();
+    std::this_thread::sleep_for(kSettle);
+    m_desktop.Key("Escape");  // the chooser has the keyboard and is cancelled
+    EXPECT_TRUE(WaitFor([&] { return !HasCaptionBar(m_desktop.Grab()) || player.Ended(); }));
+    std::this_thread::sleep_for(kSettle);
+    ASSERT_FALSE(player.Ended()) << player.Output();
+    EXPECT_TRUE(m_desktop.PressUntil("Escape", [&] { return player.Ended(); })) << "Esc never reached the game";
+    EXPECT_EQ(player.Wait(0), 0) << player.Output();
 }
 
 }  // namespace

@@ -120,4 +120,35 @@ TEST(CodePageTest, ThreadsConvertAtTheSameTime)
     EXPECT_EQ(failures, std::vector<int>(4, 0));
 }
 
+struct CodesetCase {
+    const char* codeset;
+    const char* sjis;
+    const char* expected;
+};
+
+// A box's text for the terminal: its own encoding where iconv knows it, a '?' for each character
+// that has no form there, UTF-8 for UTF-8 terminals and for the C locale, ASCII for an unknown
+// encoding.
+TEST(CodePageTest, TextForTheTerminalTakesItsEncoding)
+{
+    const CodesetCase cases[] = {
+        {"UTF-8", "\x83\x47\x83\x89\x81\x5B!", "エラー!"},
+        {"ANSI_X3.4-1968", "\x83\x47\x83\x89\x81\x5B!", "エラー!"},
+        {"EUC-JP", "\x83\x47\x83\x89\x81\x5B!", "\xA5\xA8\xA5\xE9\xA1\xBC!"},
+        {"SHIFT_JIS", "\x95\x5C\x8E\xA6", "\x95\x5C\x8E\xA6"},
+        {"ISO-8859-1",
+         "a\x83\x47"
+         "b\x81\x9B c",
+         "a?b? c"},
+        {"NO-SUCH-ENCODING",
+         "a\x83\x47"
+         "b",
+         "a?b"},
+        {"", "\x83\x47", "エ"},
+    };
+    for (const CodesetCase& c : cases) {
+        EXPECT_EQ(Cp932ToCodeset(c.sjis, c.codeset), c.expected) << c.codeset;
+    }
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <latch>
 #include <stdexcept>
 
@@ -8,6 +9,7 @@
 #include "platform/win/Keyboard.h"
 #include "platform/win/MessageBoxDialog.h"
 #include "platform/win/ScriptedDialogDriver.h"
+#include "platform/win/WorkArea.h"
 
 namespace {
 
@@ -221,6 +223,49 @@ TEST_F(MessageBoxTest, OnAScreenTheProgramDrawsTheBoxAsItsOwnDialogAndNeverAsksT
     EXPECT_EQ(RecordedMessageBoxes().size(), std::size(cases)) << "boxes drawn by the program are recorded too";
     EXPECT_EQ(host.keyboardTakes.load(), static_cast<int>(std::size(cases)))
         << "the game window gets the keyboard back";
+}
+
+// A box drawn on a screen goes to standard error too, so that a user who started the program from
+// a terminal reads it there after closing it; it opens centred over the game window wherever that
+// window is, kept on the screen, and centred on the screen while no game window is shown.
+TEST_F(MessageBoxTest, OnAScreenTheBoxIsEchoedAndCentredOverTheGameWindowKeptOnTheScreen)
+{
+    host.headless = false;
+    SetWorkArea(RECT{0, 0, 1280, 1024});
+    struct Case {
+        const char* name;
+        bool bShown;
+        RECT place;  // of the main window's outer frame
+    };
+    const Case cases[] = {
+        {"game window hidden", false, {0, 0, 646, 509}},
+        {"at the top left", true, {0, 0, 646, 509}},
+        {"in the middle", true, {300, 200, 946, 709}},
+        {"half off the bottom right", true, {1000, 900, 1646, 1409}},
+        {"half off the top left", true, {-500, -400, 146, 109}},
+    };
+    const HWND hWnd = MakeWindow("BoxOwner", WindowProc<1>);
+    const DlgTemplate tpl = MessageBoxTemplate("Stage 1 is damaged.", MB_OK);
+    const int width = DialogUnitsToPixelsX(tpl.cx) + 2 * GetSystemMetrics(SM_CXDLGFRAME);
+    const int height =
+        DialogUnitsToPixelsY(tpl.cy) + 2 * GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveWindow(hWnd, c.place.left, c.place.top, c.place.right - c.place.left, c.place.bottom - c.place.top, FALSE);
+        ShowWindow(hWnd, c.bShown ? SW_SHOW : SW_HIDE);
+        ScriptedDialogDriver driver;
+        driver.AddScript({DialogInput::Key(VK_RETURN)});
+        const DriverInUse inUse(&driver);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(MessageBoxA(hWnd, "Stage 1 is damaged.", "Error", MB_OK), IDOK);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Error: Stage 1 is damaged.\n");
+        ASSERT_EQ(driver.Shown().size(), 1u);
+        const POINT at = driver.Shown()[0].position;
+        const RECT over = c.bShown ? c.place : RECT{0, 0, 1280, 1024};
+        EXPECT_EQ(at.x, std::clamp<LONG>((over.left + over.right - width) / 2, 0, 1280 - width));
+        EXPECT_EQ(at.y, std::clamp<LONG>((over.top + over.bottom - height) / 2, 0, 1024 - height));
+    }
+    SetWorkArea(RECT{});
 }
 
 // The ink (black) columns of the picture's rows [top, top + height), as the first and last

@@ -143,6 +143,9 @@ void WriteBitmaps(const std::filesystem::path& root, const TitleSpec& title)
     WriteBitmap(root, "bmp\\Window.bmp", WindowSkin());
     WriteBitmap(root, "bmp\\StatusWindow.bmp", StatusBar());
     WriteBitmap(root, "bmp\\Title.bmp", TitlePicture(title.title, title.subtitle));
+    if (!title.menuLabels.empty()) {
+        WriteBitmap(root, "bmp\\GameMode.bmp", TitleMenuStrip(title.menuLabels));
+    }
     WriteBitmap(root, "bmp\\Accessory.bmp", AccessorySheet());
     WriteBitmap(root, "bmp\\Symbol.bmp", SymbolSheet());
     WriteBitmap(root, "bmp\\Word.bmp", WordSheet());

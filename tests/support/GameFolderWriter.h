@@ -67,6 +67,8 @@ struct OptionSpec {
 struct TitleSpec {
     std::string title = "TEST";
     std::string subtitle = "A GAME FOR THE TESTS";
+    // The title menu's labels for "bmp\GameMode.bmp" (TitleMenuStrip); none: no such file.
+    std::vector<std::string> menuLabels;
 };
 
 struct GameSpec {

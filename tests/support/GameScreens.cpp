@@ -1,5 +1,7 @@
 #include "GameScreens.h"
 
+#include <algorithm>
+
 #include "GamePalette.h"
 #include "GameSprites.h"
 #include "PixelFont.h"
@@ -297,6 +299,21 @@ IndexedImage TitlePicture(const std::string& title, const std::string& subtitle)
     // Above y 152, where the continue list's window begins.
     DrawCentredText(picture, 320, 130, subtitle, TextStyle{pal::kWhite, pal::kNavy, 2, 2, 6});
     return picture;
+}
+
+IndexedImage TitleMenuStrip(const std::vector<std::string>& labels)
+{
+    constexpr int kRow = 32;
+    const TextStyle style{pal::kWhite, pal::kBlack, 3, 3, 6};
+    int width = kRow;
+    for (const std::string& label : labels) {
+        width = std::max(width, TextWidth(label, style) + 2);
+    }
+    IndexedImage strip(width, kRow * std::max<int>(1, static_cast<int>(labels.size())));
+    for (std::size_t row = 0; row < labels.size(); ++row) {
+        DrawText(strip, 1, static_cast<int>(row) * kRow + (kRow - TextHeight(style)) / 2, labels[row], style);
+    }
+    return strip;
 }
 
 IndexedImage AccessorySheet()

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "IndexedImage.h"
 
@@ -48,6 +49,9 @@ IndexedImage WindowSkin();
 IndexedImage StatusBar();
 // The title picture with the game's title (ASCII) and a subtitle line.
 IndexedImage TitlePicture(const std::string& title, const std::string& subtitle);
+// The title menu as a picture ("bmp\GameMode.bmp"): one 32-pixel row per entry, in entry order,
+// each label drawn on the transparent colour; as wide as the longest label.
+IndexedImage TitleMenuStrip(const std::vector<std::string>& labels);
 IndexedImage AccessorySheet();
 IndexedImage SymbolSheet();
 IndexedImage WordSheet();

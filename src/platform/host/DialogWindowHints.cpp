@@ -5,8 +5,13 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <dirent.h>
+#include <dlfcn.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/host/XlibSymbols.h"
 
@@ -80,6 +85,43 @@ void SetAtoms(const Xlib& x, Display* display, Window xwindow, const char* prope
     const long atom = static_cast<long>(x.InternAtom(display, value, False));
     x.ChangeProperty(display, xwindow, x.InternAtom(display, property, False), XA_ATOM, 32, mode,
                      reinterpret_cast<const unsigned char*>(&atom), 1);
+}
+
+// The folder libdecor takes its plug-ins from: the one the environment names, else the libdecor
+// folder beside the libdecor library the process has loaded ("" when none is loaded).
+std::string LibdecorPluginFolder()
+{
+    if (const char* named = std::getenv("LIBDECOR_PLUGIN_DIR"); named != nullptr && named[0] != '\0') {
+        return named;
+    }
+    void* library = dlopen("libdecor-0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (library == nullptr) {
+        return "";
+    }
+    Dl_info info{};
+    void* const symbol = dlsym(library, "libdecor_new");
+    const bool bFound = symbol != nullptr && dladdr(symbol, &info) != 0 && info.dli_fname != nullptr;
+    std::string folder = bFound ? info.dli_fname : "";
+    dlclose(library);
+    const std::size_t slash = folder.rfind('/');
+    return slash == std::string::npos ? "" : folder.substr(0, slash) + "/libdecor/plugins-1";
+}
+
+// Whether libdecor has a plug-in that draws frames (a shared library in its plug-in folder).
+bool LibdecorDrawsFrames()
+{
+    const std::string folder = LibdecorPluginFolder();
+    DIR* dir = folder.empty() ? nullptr : opendir(folder.c_str());
+    if (dir == nullptr) {
+        return false;
+    }
+    bool bPlugin = false;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        bPlugin = bPlugin || (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0);
+    }
+    closedir(dir);
+    return bPlugin;
 }
 
 }  // namespace
@@ -160,4 +202,24 @@ void BringBackDialog(SDL_Window* window)
     activate.xclient.data.l[1] = CurrentTime;
     x.SendEvent(display, attributes.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
     x.Flush(display);
+}
+
+bool DisplayFramesWindow(SDL_Window* window)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "wayland") == 0) {
+        return LibdecorDrawsFrames();
+    }
+    Display* display = nullptr;
+    Window xwindow = 0;
+    if (!XWindowOf(window, display, xwindow)) {
+        return true;  // a display SDL frames by itself
+    }
+    // A window manager is the one client that takes the root window's requests for its children.
+    XWindowAttributes attributes{};
+    XWindowAttributes root{};
+    const Xlib& x = *GetXlib();
+    return x.GetWindowAttributes(display, xwindow, &attributes) != 0 &&
+           x.GetWindowAttributes(display, attributes.root, &root) != 0 &&
+           (root.all_event_masks & SubstructureRedirectMask) != 0;
 }

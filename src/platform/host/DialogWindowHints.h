@@ -26,3 +26,9 @@ FocusChance DialogFocusChance(SDL_Window* window);
 
 // Shows the window again where it was hidden or minimised, and raises it; sets no focus.
 void BringBackDialog(SDL_Window* window);
+
+// Whether the display draws a frame with a title bar around the window: on X when a window manager
+// runs; under Wayland when libdecor, through which SDL draws the frames of its windows on
+// compositors that draw none themselves (weston), has a plug-in that draws them. A dialog on a
+// display that draws no frame shows its caption in its own picture.
+bool DisplayFramesWindow(SDL_Window* window);

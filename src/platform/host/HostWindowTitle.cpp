@@ -33,11 +33,12 @@ void SetCompoundName(Display* display, Window window, const std::string& utf8)
 
 }  // namespace
 
-void SetHostWindowTitle(SDL_Window* window, const std::string& utf8)
+void SetHostWindowTitle(SDL_Window* window, const std::string& titleUtf8)
 {
     if (window == nullptr) {
         return;
     }
+    const std::string& utf8 = titleUtf8.empty() ? std::string(kProgramWindowTitle) : titleUtf8;
     SDL_SetWindowTitle(window, utf8.c_str());
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

@@ -18,6 +18,7 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/Messages.h"
+#include "platform/win/WorkArea.h"
 
 namespace {
 
@@ -62,6 +63,27 @@ SDL_Window* TakeDialogWindow(const char* titleUtf8, int x, int y, int width, int
     return SDL_CreateWindow(titleUtf8, x, y, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP);
 }
 
+// The game window the dialogs belong to; nullptr without one.
+SDL_Window* GameWindow()
+{
+    auto* host = dynamic_cast<SdlHost*>(&GetHost());
+    return host != nullptr ? host->Window() : nullptr;
+}
+
+// Under Wayland: a compositor takes the keyboard off a window that is hidden and gives it to
+// nobody (it hands it on only when a window's surface goes, which the dialog's may not), and no
+// program may ask for it. It gives the keyboard to a window it maps, so the game window is
+// mapped again: hidden and shown at once.
+void HandKeyboardToGameWindow()
+{
+    SDL_Window* const game = GameWindow();
+    if (game == nullptr || (SDL_GetWindowFlags(game) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) {
+        return;
+    }
+    SDL_HideWindow(game);
+    SDL_ShowWindow(game);
+}
+
 // Hides the window of a dialog that ended and keeps it for the next, or destroys it.
 void PutDialogWindowAside(SDL_Window* window)
 {
@@ -74,6 +96,7 @@ void PutDialogWindowAside(SDL_Window* window)
     SDL_PumpEvents();
     SDL_FilterEvents(NotOfWindow, &id);
     SpareWindowIds().push_back(id);
+    HandKeyboardToGameWindow();
 }
 
 struct WindowDeleter {
@@ -85,13 +108,6 @@ struct RendererDeleter {
 struct TextureDeleter {
     void operator()(SDL_Texture* p) const { SDL_DestroyTexture(p); }
 };
-
-// The game window the dialogs belong to; nullptr without one.
-SDL_Window* GameWindow()
-{
-    auto* host = dynamic_cast<SdlHost*>(&GetHost());
-    return host != nullptr ? host->Window() : nullptr;
-}
 
 // A window showing pictures of one size; picture rows above skipRows are left out (a caption the
 // window's own frame already shows). A modal dialog of the game window.
@@ -280,11 +296,13 @@ void PassOnQuit(bool bQuit)
 void SdlDialogDriver::Run(DialogRun& dialog)
 {
     const HostFrame first = PaintDialog(dialog);
-    const int skip = dialog.Template().bCaption ? kCaptionHeight : 0;
+    // The caption shows in the display's frame, or in the picture where the display draws none.
+    const bool bFramedCaption = dialog.Template().bCaption && DisplayFramesWindow(GameWindow());
+    const int skip = bFramedCaption ? kCaptionHeight : 0;
     // The window's client area sits inside the frame whose outer corner is the dialog's position.
     const int clientX = dialog.Position().x + GetSystemMetrics(SM_CXDLGFRAME);
-    const int clientY = dialog.Position().y + GetSystemMetrics(SM_CYDLGFRAME) +
-                        (dialog.Template().bCaption ? GetSystemMetrics(SM_CYCAPTION) : 0);
+    const int clientY =
+        dialog.Position().y + GetSystemMetrics(SM_CYDLGFRAME) + (bFramedCaption ? GetSystemMetrics(SM_CYCAPTION) : 0);
     PictureWindow window;
     if (!window.Open(dialog.Caption(), clientX, clientY, first.width, first.height - skip)) {
         return;
@@ -342,9 +360,18 @@ void SdlDialogDriver::Run(DialogRun& dialog)
 
 void SdlFileChooserDriver::Run(FileChooser& chooser)
 {
+    // Centred over the game window as the boxes are. The window's client is the picture below its
+    // caption, inside a dialog frame under the window's own caption; where the display draws no
+    // frame, the whole picture with its caption.
+    const int skip = DisplayFramesWindow(GameWindow()) ? kCaptionHeight : 0;
+    const int frameX = GetSystemMetrics(SM_CXDLGFRAME);
+    const int frameY = GetSystemMetrics(SM_CYDLGFRAME);
+    const int caption = skip != 0 ? GetSystemMetrics(SM_CYCAPTION) : 0;
+    const int clientHeight = kChooserHeight - skip;
+    const POINT corner = CentredOverMainWindow(kChooserWidth + 2 * frameX, clientHeight + 2 * frameY + caption);
     PictureWindow window;
-    if (!window.Open(chooser.Request().title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kChooserWidth,
-                     kChooserHeight - kCaptionHeight)) {
+    if (!window.Open(chooser.Request().title, corner.x + frameX, corner.y + frameY + caption, kChooserWidth,
+                     clientHeight)) {
         return;
     }
     ChooserCursor cursor = OpeningChooserCursor(chooser);
@@ -352,7 +379,7 @@ void SdlFileChooserDriver::Run(FileChooser& chooser)
     int lastEntry = -1;
     bool bQuit = false;
     while (!chooser.Ended()) {
-        window.Show(PaintFileChooser(chooser, cursor), kCaptionHeight);
+        window.Show(PaintFileChooser(chooser, cursor), skip);
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, 100) == 0) {
             window.TryFocus();
@@ -383,7 +410,7 @@ void SdlFileChooserDriver::Run(FileChooser& chooser)
             }
             cursor.bNameSelected = false;
             int entry = -1;
-            switch (FileChooserAreaAt(chooser, cursor, ev.button.x, ev.button.y + kCaptionHeight, entry)) {
+            switch (FileChooserAreaAt(chooser, cursor, ev.button.x, ev.button.y + skip, entry)) {
             case ChooserArea::Entry: {
                 const bool bDouble = entry == lastEntry && ev.button.timestamp - lastClick < 500;
                 lastClick = ev.button.timestamp;

@@ -1,7 +1,8 @@
 // The screen drivers of the program's dialogs and file chooser: each run opens a window of its own
-// at the dialog's place (under Wayland hidden when the run ends and kept for the next run), draws
-// it with DialogPainter and passes the user's keys, clicks, typed text and the input method's
-// composition (SDL's text-editing events) to it until it ends. The window's close box is a close
+// at the dialog's place (under Wayland hidden when the run ends and kept for the next run, the game
+// window then shown afresh so that the compositor gives it the keyboard), draws it with
+// DialogPainter (its caption too where the display draws no title bar) and passes the user's keys, clicks, typed text
+// and the input method's composition (SDL's text-editing events) to it until it ends. The window's close box is a close
 // request; a request to quit the program also closes the run and is then passed on. The dialogs are
 // modal dialogs of the game window (DialogWindowHints.h), and the game's threads wait meanwhile:
 // keys and text typed into another window of the program go to the dialog (where the display lets

@@ -1,5 +1,9 @@
 #include "platform/win/CodePage.h"
 
+#include <langinfo.h>
+#include <locale.h>
+#include <strings.h>
+
 #include "platform/win/IconvConverter.h"
 
 namespace {
@@ -103,26 +107,65 @@ std::string Cp932ToUtf8(std::string_view sjis)
     return utf8;
 }
 
-bool Utf8ToCp932(std::string_view utf8, std::string& sjisOut)
+namespace {
+
+// UTF-8 through the encoder, '?' for each character it cannot take (ASCII passes as it is where
+// the encoder could not be opened); false when a '?' was put in.
+bool EncodeUtf8(IconvConverter& encoder, std::string_view utf8, std::string& out)
 {
-    sjisOut.clear();
-    IconvConverter& encoder = Cp932Encoder();
+    out.clear();
     bool complete = true;
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        pos += encoder.ConvertPrefix(utf8.substr(pos), sjisOut);
+        pos += encoder.ConvertPrefix(utf8.substr(pos), out);
         if (pos >= utf8.size()) {
             break;
         }
         const auto c = static_cast<unsigned char>(utf8[pos]);
         if (!encoder.IsOpen() && c < 0x80) {
-            sjisOut += static_cast<char>(c);
+            out += static_cast<char>(c);
             ++pos;
             continue;
         }
         complete = false;
-        sjisOut += '?';
+        out += '?';
         pos += Utf8SkipLength(utf8, pos);
     }
     return complete;
+}
+
+bool SameName(const char* a, const char* b)
+{
+    return strcasecmp(a, b) == 0;
+}
+
+}  // namespace
+
+bool Utf8ToCp932(std::string_view utf8, std::string& sjisOut)
+{
+    return EncodeUtf8(Cp932Encoder(), utf8, sjisOut);
+}
+
+std::string Cp932ToCodeset(std::string_view sjis, const char* codeset)
+{
+    std::string utf8 = Cp932ToUtf8(sjis);
+    if (codeset == nullptr || codeset[0] == '\0' || SameName(codeset, "UTF-8") || SameName(codeset, "UTF8") ||
+        SameName(codeset, "ANSI_X3.4-1968") || SameName(codeset, "ASCII")) {
+        return utf8;
+    }
+    IconvConverter encoder(codeset, "UTF-8");
+    std::string out;
+    EncodeUtf8(encoder, utf8, out);
+    return out;
+}
+
+std::string TerminalCodeset()
+{
+    const locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+    if (user == static_cast<locale_t>(nullptr)) {
+        return "";  // a locale that is not installed: the C locale's
+    }
+    std::string codeset = nl_langinfo_l(CODESET, user);
+    freelocale(user);
+    return codeset;
 }

@@ -1,6 +1,7 @@
 // Modal message boxes: marshalled to the main thread, shown by the host or answered headless.
 #include "platform/win/MessageBox.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -51,10 +52,14 @@ int DefaultAnswer(UINT uType)
     return IDOK;
 }
 
-// Headless: the box's caption and text on standard error, in one write.
+// Every box's caption and text on standard error too, in one write and in the terminal's encoding:
+// a user who started the program from a terminal, and missed or closed the box, still reads why
+// it ended there; headless scripts read it the same way.
 void EchoToStandardError(const MessageBoxRecord& record)
 {
-    const std::string line = Cp932ToUtf8(record.caption) + ": " + Cp932ToUtf8(record.text) + "\n";
+    std::string text = record.text;
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    const std::string line = Cp932ToCodeset(record.caption + ": " + text + "\n", TerminalCodeset().c_str());
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }
@@ -125,9 +130,9 @@ int ShowHere(const MessageBoxRecord& record, bool bMainThread)
             Rec().records.push_back(record);
         }
     }
+    EchoToStandardError(record);
     Host& host = LinkedHost();
     if (host.IsHeadless()) {
-        EchoToStandardError(record);
         return AnswerHeadless(record);
     }
     if (DialogDriver* driver = GetDialogDriver(); driver != nullptr && bMainThread) {

@@ -5,8 +5,9 @@
 // waiting threads keep running messages sent to them meanwhile. On a screen the program draws it
 // as one of its own dialogs through the installed dialog driver (MessageBoxDialog.h), on the main
 // thread; the host's own box is only the fall-back when no driver is installed or it cannot open
-// a window. Headless, its caption and text are written to standard error in
-// UTF-8 (one "caption: text" entry, so that scripts see why a run ended), and it is answered by the
+// a window. Every box's caption and text are also written to standard error (one "caption: text"
+// entry in the terminal's encoding, Cp932ToCodeset, so that users and scripts see why a run
+// ended). Headless, the box is answered by the
 // open hook, else from the script, else by its default button (the first one: IDOK for MB_OK and
 // MB_OKCANCEL, IDYES for MB_YESNO; the second one with MB_DEFBUTTON2).
 #pragma once

@@ -10,6 +10,7 @@
 #include "platform/win/DialogRun.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
+#include "platform/win/WorkArea.h"
 
 namespace {
 
@@ -157,13 +158,12 @@ int RunMessageBoxDialog(DialogDriver& driver, std::string_view textSjis, std::st
             box.SetFocus(item.id);
         }
     }
-    // Centred on the screen: the outer frame is the client area with the dialog frame and the
-    // caption around it.
+    // Centred over the game window, where the user looks: the outer frame is the client area with
+    // the dialog frame and the caption around it.
     const int outerWidth = DialogUnitsToPixelsX(tpl.cx) + 2 * GetSystemMetrics(SM_CXDLGFRAME);
     const int outerHeight =
         DialogUnitsToPixelsY(tpl.cy) + 2 * GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION);
-    box.SetPosition(POINT{std::max(0, (GetSystemMetrics(SM_CXSCREEN) - outerWidth) / 2),
-                          std::max(0, (GetSystemMetrics(SM_CYSCREEN) - outerHeight) / 2)});
+    box.SetPosition(CentredOverMainWindow(outerWidth, outerHeight));
     driver.Run(box);
     return box.Ended() ? box.Result() : 0;
 }

@@ -1,9 +1,12 @@
 #include "platform/win/WorkArea.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/hostapi/UsableDisplayArea.h"
 #include "platform/win/SystemInfo.h"
+#include "platform/win/ThreadState.h"
+#include "platform/win/WindowTable.h"
 
 namespace {
 
@@ -39,4 +42,27 @@ void SetWorkArea(const RECT& area)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_area = area;
+}
+
+POINT CentredOver(const RECT& base, int outerWidth, int outerHeight, const RECT& area)
+{
+    const LONG x = (base.left + base.right - outerWidth) / 2;
+    const LONG y = (base.top + base.bottom - outerHeight) / 2;
+    return POINT{std::max<LONG>(std::min<LONG>(x, area.right - outerWidth), area.left),
+                 std::max<LONG>(std::min<LONG>(y, area.bottom - outerHeight), area.top)};
+}
+
+POINT CentredOverMainWindow(int outerWidth, int outerHeight)
+{
+    RECT area{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    RECT base = area;
+    {
+        std::lock_guard<std::mutex> lock(standin::StandInMutex());
+        const standin::Window* main = standin::FindLiveWindowLocked(standin::Windows().mainWindow);
+        if (main != nullptr && main->visible && !main->minimized) {
+            base = main->outer;
+        }
+    }
+    return CentredOver(base, outerWidth, outerHeight, area);
 }

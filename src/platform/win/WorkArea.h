@@ -15,3 +15,12 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, void* pvParam, UINT fWin
 // A fixed work area (tests, or a host that knows better). An empty rectangle goes back to asking
 // the display.
 void SetWorkArea(const RECT& area);
+
+// Where the outer corner of a window of the outer size goes so that it sits centred over the main
+// window (over the work area while there is no main window shown), kept on the work area: its
+// right and bottom edges first, so that one larger than the area keeps its top-left corner (and
+// its caption) on it. For the program's boxes and file choosers, which belong to the main window.
+// Main thread.
+POINT CentredOverMainWindow(int outerWidth, int outerHeight);
+// The same over any rectangle, within the area.
+POINT CentredOver(const RECT& base, int outerWidth, int outerHeight, const RECT& area);
