@@ -154,6 +154,8 @@ int CreateReportLog(const char* szPath)
         }
         return 0;
     }
+    // Each line goes to the end of the file, also when something else cut it short meanwhile.
+    std::fseek(fp, 0, SEEK_END);
     reportLog.Close();
     reportLog.fp = fp;
     reportLog.descriptor = descriptor;

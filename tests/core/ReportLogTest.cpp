@@ -100,6 +100,16 @@ TEST_F(ReportLogTest, ANameSwappedWhileRunningGetsNoLines)
     }
 }
 
+// The log cut short by the user while the player runs goes on at its new end, without a gap.
+TEST_F(ReportLogTest, ALogCutShortMeanwhileGoesOnAtItsEnd)
+{
+    ASSERT_EQ(CreateReportLog("Report_Game.txt"), 1);
+    EXPECT_EQ(ReportLog("first"), 1);
+    folder.Write("Report_Game.txt", "");
+    EXPECT_EQ(ReportLog("second"), 1);
+    EXPECT_EQ(folder.Read("Report_Game.txt"), "second\r\n");
+}
+
 TEST_F(ReportLogTest, ReportLogKeepsItsPathWhenTheCurrentFolderChanges)
 {
     char full[MAX_PATH];
