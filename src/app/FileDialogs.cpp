@@ -119,12 +119,12 @@ bool ChooseStageToLoad(HWND hWndOwner, std::string& path)
     return chosen != 0;
 }
 
-bool ChooseReplayToLoad(HWND hWndOwner, std::string& path)
+bool ChooseReplayToLoad(HWND hWndOwner, std::string& path, const char* szFolder)
 {
     std::string title;
     const std::string filter = Filter("ReplayFile ( *.rpl4_* )", "*.rpl4_*");
     char buffer[MAX_PATH] = {};
-    const int chosen = OpenFileDialog(hWndOwner, buffer, MAX_PATH, "user_data\\rpl4",
+    const int chosen = OpenFileDialog(hWndOwner, buffer, MAX_PATH, szFolder,
                                       Title("Load replay file", "リプレイファイルの読み込み", title), filter.c_str(),
                                       "rpl4_*", 0, nullptr);
     path = chosen != 0 ? buffer : "";

@@ -26,8 +26,9 @@ int SaveFileDialog(HWND hWndOwner, char* szBuffer, const char* szInitialFolder, 
 
 // The stage to load for free play, from "data\stg4\": its full path, or false on cancel.
 bool ChooseStageToLoad(HWND hWndOwner, std::string& path);
-// The replay to load, from "user_data\rpl4": its full path, or false on cancel.
-bool ChooseReplayToLoad(HWND hWndOwner, std::string& path);
+// The replay to load, starting in szFolder (the replay folder "user_data\rpl4" unless it is not
+// the user's, then "" for the game folder): its full path, or false on cancel.
+bool ChooseReplayToLoad(HWND hWndOwner, std::string& path, const char* szFolder = "user_data\\rpl4");
 // The name to save a replay under, in "user_data\rpl4\", starting from proposedName (a file name,
 // "" for none): the chosen full path, or false on cancel.
 bool ChooseReplayToSave(HWND hWndOwner, const std::string& proposedName, std::string& path);

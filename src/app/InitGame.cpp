@@ -128,17 +128,10 @@ void WarnOfLinkedUserFolder()
 {
     for (int i = 0; i < kUserFolderCount; ++i) {
         const char* folder = kWorkingFolders[i];
-        if (IsReachedWithoutLinks(folder)) {
-            continue;
+        if (!IsReachedWithoutLinks(folder)) {
+            TellLinkedUserFolder(folder);
+            return;
         }
-        ReportLog("User folder is a symbolic link, not used : %s", folder);
-        static const std::string kLink =
-            Sjis("」はシンボリックリンクです。\nこのフォルダのファイルは読み書きしません。\n\n");
-        static const std::string kWhy = " is a symbolic link: the player neither reads nor writes files through it. "
-                                        "The game plays on without the files it would keep there.";
-        const std::string text = Sjis("「") + folder + kLink + folder + kWhy;
-        ShowErrorBox(text.c_str());
-        return;
     }
 }
 
@@ -369,6 +362,17 @@ void ReportCachedGlyphs(const char* szFont, const Font& font)
 }
 
 }  // namespace
+
+void TellLinkedUserFolder(const char* szFolder)
+{
+    ReportLog("User folder is a symbolic link, not used : %s", szFolder);
+    static const std::string kLink =
+        Sjis("」はシンボリックリンクです。\nこのフォルダのファイルは読み書きしません。\n\n");
+    static const std::string kWhy = " is a symbolic link: the player neither reads nor writes files through it. "
+                                    "The game plays on without the files it would keep there.";
+    const std::string text = Sjis("「") + szFolder + kLink + szFolder + kWhy;
+    ShowErrorBox(text.c_str());
+}
 
 bool OpenLogs()
 {

@@ -14,6 +14,10 @@ constexpr std::size_t kStartStageMax = 259;
 // "Report_Game.txt" of the current folder created (its path made absolute), then the version line
 // and the machine report written. False when the report log cannot be created.
 bool OpenLogs();
+// A user folder that is a symbolic link and so is not used: one line of the report log ("User
+// folder is a symbolic link, not used : <folder>") and one box that say so. The start-up tells
+// the first such folder; a request that would read the user's files in one tells it again.
+void TellLinkedUserFolder(const char* szFolder);
 // Builds everything. startStage is the stage file given on the command line (Shift-JIS, "" for
 // none); it replaces "FreeStage" of System.ini. nCmdShow is how the window is shown. 1 when
 // everything was built, 0 at the first failure (what was built stays for UnInitGame).

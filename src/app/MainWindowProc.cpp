@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/EditorLink.h"
+#include "app/InitGame.h"
 #include "app/ShellDialogs.h"
 #include "app/ShellRequests.h"
 #include "app/ShellState.h"
@@ -39,6 +40,7 @@
 namespace {
 
 constexpr const char* kWindowDataPath = "user_data\\Window.dat";
+constexpr const char* kReplayFolder = "user_data\\rpl4";
 // How long the close waits for a worker to leave by itself (ms) before its wrapper's own stop.
 constexpr DWORD kWorkerStopMs = 10000;
 
@@ -103,6 +105,7 @@ void SaveWindowPlacement(HWND hWnd)
     WindowData.bMaximized = IsZoomed(hWnd) ? 1 : 0;
     if (!WindowData.SaveFile(kWindowDataPath)) {
         ReportLog("%s", "Window.dat could not be written; the old placement stays");
+        FileNotWrittenBox(kWindowDataPath);
     }
 }
 
@@ -227,16 +230,49 @@ LRESULT LoadStageRequest(HWND hWnd)
     return FinishFileRequest(0);
 }
 
+// The user folder that makes the replay folder a symbolic link ("user_data" or the replay folder
+// itself), or nullptr when the replay folder is the user's own.
+const char* LinkedReplayFolder()
+{
+    if (IsReachedWithoutLinks(kReplayFolder)) {
+        return nullptr;
+    }
+    return IsReachedWithoutLinks("user_data") ? kReplayFolder : "user_data";
+}
+
+// True when path names a file in the game's replay folder (however it is written: relative,
+// absolute, with "..").
+bool IsInReplayFolder(const std::string& path)
+{
+    char file[MAX_PATH] = {};
+    char folder[MAX_PATH] = {};
+    const DWORD nFile = GetFullPathNameA(path.c_str(), MAX_PATH, file, nullptr);
+    const DWORD nFolder = GetFullPathNameA(kReplayFolder, MAX_PATH, folder, nullptr);
+    if (nFile == 0 || nFile >= MAX_PATH || nFolder == 0 || nFolder >= MAX_PATH) {
+        return false;
+    }
+    const std::string hostFolder = HostPath(folder) + "/";
+    return HostPath(file).compare(0, hostFolder.size(), hostFolder) == 0;
+}
+
 LRESULT LoadReplayRequest(HWND hWnd)
 {
     BusySection busy(hWnd);
+    // A linked replay folder may lead to another program's or another user's files: the chooser
+    // does not open in it, and a replay chosen in it is not read as the user's. A replay the user
+    // finds elsewhere is read wherever it lies.
+    const char* linked = LinkedReplayFolder();
     FILEDIALOGREQUEST request;
     request.kind = FileRequestKind::LoadReplay;
     request.title = Text("Load replay file", Sjis("リプレイファイルの読み込み").c_str());
-    request.folder = "user_data\\rpl4";
+    request.folder = linked == nullptr ? kReplayFolder : "";
     request.pattern = "*.rpl4_*";
     std::string path;
     if (!ChooseFile(request, path)) {
+        return FinishFileRequest(0);
+    }
+    if (linked != nullptr && IsInReplayFolder(path)) {
+        TellLinkedUserFolder(linked);
         return FinishFileRequest(0);
     }
     // The replay plays with the save data it was recorded with: it becomes SaveData (a file
@@ -255,7 +291,7 @@ LRESULT SaveReplayRequest(HWND hWnd, WPARAM wParam)
     FILEDIALOGREQUEST request;
     request.kind = FileRequestKind::SaveReplay;
     request.title = Text("Save replay file", Sjis("リプレイファイルの保存").c_str());
-    request.folder = "user_data\\rpl4";
+    request.folder = kReplayFolder;
     request.pattern = "*.rpl4_*";
     request.proposed = ProposeReplayFileName(SaveData.strStage);
     std::string path;
@@ -268,9 +304,7 @@ LRESULT SaveReplayRequest(HWND hWnd, WPARAM wParam)
     // A replay that cannot be written is reported and the play goes on: closing here would throw
     // away the play in progress.
     if (!replay.SaveFile(path.c_str(), Stage, StageBackup, snapshot)) {
-        static const std::string kFormat = Sjis("「%s」の書き込みに失敗しました！");
-        ReportLog(kFormat.c_str(), path.c_str());
-        ErrorBoxF(kFormat.c_str(), path.c_str());
+        FileNotWrittenBox(path.c_str());
         return FinishFileRequest(0);
     }
     return FinishFileRequest(1);

@@ -9,7 +9,7 @@ bool cProgramDialogs::OpenFile(const FILEDIALOGREQUEST& request, std::string& pa
 {
     switch (request.kind) {
     case FileRequestKind::LoadStage: return ChooseStageToLoad(wndMain.Handle(), path);
-    case FileRequestKind::LoadReplay: return ChooseReplayToLoad(wndMain.Handle(), path);
+    case FileRequestKind::LoadReplay: return ChooseReplayToLoad(wndMain.Handle(), path, request.folder.c_str());
     case FileRequestKind::SaveReplay: return SaveFile(request, path);
     }
     return false;

@@ -83,7 +83,11 @@ FILE* OpenDatLoad(const char* szPath)
     if (std::strlen(szPath) >= MAX_PATH) {
         return nullptr;
     }
-    FILE* fp = FOpen(szPath, "rb");
+    return OpenDatLoadFrom(FOpen(szPath, "rb"));
+}
+
+FILE* OpenDatLoadFrom(FILE* fp)
+{
     if (fp == nullptr) {
         return nullptr;
     }
@@ -118,11 +122,13 @@ FILE* OpenDatSave(const char* szPath)
     // is a link at its name.
     FILE* fp = FOpenFresh(tempPath.c_str(), "wb");
     if (fp == nullptr) {
+        ReportLog("Save failed : %s", szPath);
         return nullptr;
     }
     if (!WriteInt32(fp, nDataVersion)) {
         std::fclose(fp);
         DeleteFileA(tempPath.c_str());
+        ReportLog("Save failed : %s", szPath);
         return nullptr;
     }
     Remember({fp, -1, tempPath, szPath});

@@ -33,6 +33,9 @@ constexpr int kCurrentDataVersion = 720;
 // into nFileVersion. nullptr when it cannot be opened, the path is longer than 259 bytes, or the
 // file is too short to hold a version.
 FILE* OpenDatLoad(const char* szPath);
+// OpenDatLoad for a file the caller opened itself (nullptr gives nullptr): fp is taken over, and
+// closed when it holds no version.
+FILE* OpenDatLoadFrom(FILE* fp);
 // Opens a record file for writing (through its temporary file) and writes nDataVersion.
 // nullptr when it cannot be created.
 FILE* OpenDatSave(const char* szPath);

@@ -18,7 +18,33 @@ namespace {
 // One lock for both logs and their paths. Recursive, because a writer given to
 // AppendToReportLog may itself reach ReportLog (a checked access inside it, for example).
 RecursiveThreadLock logMutex;
-char szReportLogPath[MAX_PATH] = "";
+// The report log stays open from its creation to the end of the run, so that every line goes to
+// the file made at the start: whatever another program puts at its name meanwhile (a link, or a
+// second name of a file of its own) is never written to. Members under logMutex.
+class OpenReportLog {
+public:
+    OpenReportLog() = default;
+    OpenReportLog(const OpenReportLog&) = delete;
+    OpenReportLog& operator=(const OpenReportLog&) = delete;
+    ~OpenReportLog()
+    {
+        ThreadLockHolder lock(logMutex);
+        Close();
+    }
+    void Close()
+    {
+        if (fp != nullptr) {
+            std::fclose(fp);
+        }
+        CloseFileDescriptor(descriptor);
+        fp = nullptr;
+        descriptor = -1;
+    }
+
+    FILE* fp = nullptr;
+    int descriptor = -1;  // the same file, to ask whether it still has a name
+};
+OpenReportLog reportLog;
 char szECLogPath[MAX_PATH] = "";
 bool bECLogWritten = false;
 std::atomic<ErrorBoxHook> errorBoxHook{nullptr};
@@ -32,17 +58,11 @@ bool CopyPath(char (&dst)[MAX_PATH], const char* szPath)
     return true;
 }
 
-// Opens the report log for appending; nullptr when it cannot be opened. Caller holds logMutex.
-FILE* OpenReportLogLocked()
+// The open report log; nullptr before it was made, and once it was removed (its lines would reach
+// no one). Caller holds logMutex.
+FILE* ReportLogLocked()
 {
-    if (szReportLogPath[0] == '\0') {
-        return nullptr;
-    }
-    FILE* fp = FOpen(szReportLogPath, "rt+");
-    if (fp != nullptr) {
-        std::fseek(fp, 0, SEEK_END);
-    }
-    return fp;
+    return reportLog.fp != nullptr && IsFileStillNamed(reportLog.descriptor) ? reportLog.fp : nullptr;
 }
 
 // Writes one line and its line end. An absolute path shows as the host path the user knows, as
@@ -96,12 +116,12 @@ int ECLogLineLocked(const char* szText)
 int ReportLogECLine(const std::string& text)
 {
     ThreadLockHolder lock(logMutex);
-    FILE* fp = OpenReportLogLocked();
+    FILE* fp = ReportLogLocked();
     if (fp == nullptr) {
         return 0;
     }
     WriteLine(fp, text);
-    std::fclose(fp);
+    std::fflush(fp);
     ECLogLineLocked(text.c_str());
     return 1;
 }
@@ -126,12 +146,19 @@ int CreateReportLog(const char* szPath)
     }
     // A file of its own each run: a link or a second name at the log's name (a game folder comes
     // from an archive) is replaced, never written through.
-    FILE* fp = FOpenFresh(szPath, "wt");
-    if (fp == nullptr) {
+    int descriptor = -1;
+    FILE* fp = FOpenFresh(szPath, "wt", &descriptor);
+    if (fp == nullptr || descriptor < 0) {
+        if (fp != nullptr) {
+            std::fclose(fp);
+        }
         return 0;
     }
-    std::fclose(fp);
-    CopyPath(szReportLogPath, szPath);
+    // Each line goes to the end of the file, also when something else cut it short meanwhile.
+    std::fseek(fp, 0, SEEK_END);
+    reportLog.Close();
+    reportLog.fp = fp;
+    reportLog.descriptor = descriptor;
     return 1;
 }
 
@@ -142,12 +169,12 @@ int ReportLog(const char* szFormat, ...)
     const std::string text = FormatWhole(szFormat, args);
     va_end(args);
     ThreadLockHolder lock(logMutex);
-    FILE* fp = OpenReportLogLocked();
+    FILE* fp = ReportLogLocked();
     if (fp == nullptr) {
         return 0;
     }
     WriteLine(fp, text);
-    std::fclose(fp);
+    std::fflush(fp);
     return 1;
 }
 
@@ -229,12 +256,12 @@ void ECLogClose(HWND hWnd, const char* szFormat, ...)
 int AppendToReportLog(ReportLogWriter writer, void* context)
 {
     ThreadLockHolder lock(logMutex);
-    FILE* fp = OpenReportLogLocked();
+    FILE* fp = ReportLogLocked();
     if (fp == nullptr) {
         return 0;
     }
     writer(fp, context);
-    std::fclose(fp);
+    std::fflush(fp);
     return 1;
 }
 

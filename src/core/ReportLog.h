@@ -1,7 +1,8 @@
 // The report log "Report_Game.txt" and the trace log "EC_Game.txt".
 //
-// Both are written one line at a time: open, seek to the end, write, close, with the text-mode
-// line end (CR LF). Every thread writes them; one lock inside these functions keeps whole lines
+// Both are written one line at a time with the text-mode line end (CR LF). The report log is kept
+// open from its creation on, and each line reaches the file at once; the trace log is opened for
+// each line. Every thread writes them; one lock inside these functions keeps whole lines
 // from being lost or mixed when several threads append at once. Lines are Shift-JIS bytes. An
 // absolute path in a line ("Z:\...") is written as the host path the user knows, the rule of the
 // message boxes (UserFormOfGamePaths, Files.h), so that a box and its log line name a file alike.
@@ -21,17 +22,17 @@ constexpr std::size_t kLogLineBufferSize = 1024;
 extern std::atomic<int> bECLogEnable;
 
 // Creates the report log (text mode) as a new, empty file of its own, replacing a file or a link
-// at its name without writing through the link, and remembers its path (at most 259 bytes; the
-// start-up passes an absolute one so that later changes of the current folder do not move it).
-// 0 when the file cannot be created or the path is too long; nothing is stored then.
+// at its name without writing through the link, and keeps it open for the lines that follow (a
+// log made before is closed). szPath: at most 259 bytes. 0 when the file cannot be created or
+// the path is too long; the log made before, if any, stays then.
 int CreateReportLog(const char* szPath);
 
-// Appends the printf-style text and a line end to the report log. 1, or 0 when the log cannot be
-// opened (the line is lost). No length limit.
+// Appends the printf-style text and a line end to the report log. 1, or 0 before the log was
+// made (the line is lost). No length limit.
 int ReportLog(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 
 // Formats into 1023 bytes at most, appends the text to the report log and passes it to ECLog.
-// 0 when the report log cannot be opened (then nothing is written anywhere).
+// 0 before the report log was made (then nothing is written anywhere).
 int ReportLogEC(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 
 // As ReportLogEC, then shows the finished text (as text, not as a format) in the error box,
@@ -53,9 +54,8 @@ int ECLogF(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 // screens' fatal paths use it.
 void ECLogClose(HWND hWnd, const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
 
-// Opens the report log for appending, hands the open file to writer (which writes whole lines
-// with their own "\n"), and closes it, all under the logs' lock. 0 when the log cannot be opened,
-// else 1. For the machine report's blocks of lines; writer must not block.
+// Hands the open report log to writer (which writes whole lines with their own "\n") under the
+// logs' lock. 0 before the log was made, else 1. For the machine report's blocks of lines; writer must not block.
 using ReportLogWriter = void (*)(FILE* fp, void* context);
 int AppendToReportLog(ReportLogWriter writer, void* context);
 

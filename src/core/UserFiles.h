@@ -16,7 +16,7 @@ enum class UserFileRead {
 
 // Whether ReadUserFile moves a damaged file aside at once.
 enum class DamagedFile {
-    kSetAside,  // renamed to "<path>.damaged" now: the next save writes a fresh file
+    kSetAside,  // renamed to "<path>.damaged" now (SetDamagedFileAside): the next save writes a fresh file
     kLeave,     // left where it is (a save slot, listed as unreadable until a save replaces it)
 };
 
@@ -27,5 +27,7 @@ enum class DamagedFile {
 UserFileRead ReadUserFile(cDataRecord& record, const char* szPath, DamagedFile keep = DamagedFile::kSetAside);
 
 // Renames szPath to "<szPath>.damaged" (an older file of that name is replaced) and logs where
-// it went. False when there was nothing to move or it could not be moved.
+// it went. When a folder holds that name, the first free name of "<szPath>.damaged.1" to
+// ".damaged.99" is taken instead. False when there was nothing to move or it could not be moved
+// (the file then stays where it is).
 bool SetDamagedFileAside(const char* szPath);

@@ -101,6 +101,8 @@ std::atomic<std::shared_ptr<StageLoadJob>> retiredJob;
 
 // The last load ended because its thread was told to quit: the program is closing in order.
 std::atomic<bool> lastLoadQuit{false};
+// The last load found no numbered variant of its file: nothing was shown.
+std::atomic<bool> lastLoadFoundNoFile{false};
 
 void FreeRetiredStage()
 {
@@ -177,6 +179,11 @@ bool StageLoadStoppedByQuit()
     return lastLoadQuit.load();
 }
 
+bool StageLoadFoundNoFile()
+{
+    return lastLoadFoundNoFile.load();
+}
+
 int CheckStageFileEnd(const char* szPath)
 {
     DatFile file(OpenDatLoad(szPath), &CloseDat);
@@ -191,9 +198,11 @@ int CheckStageFileEnd(const char* szPath)
 int LoadStage(const char* szName, int bNewest, cEdStage* lpOut)
 {
     lastLoadQuit.store(false);
+    lastLoadFoundNoFile.store(false);
     std::string path = szName != nullptr ? szName : "";
     ToGameSeparators(path);
     if (bNewest && !FindNewestNumberedFileStr(path, path, ExtTable[1].c_str())) {
+        lastLoadFoundNoFile.store(true);
         return 0;
     }
     // The boxes and the log name the file by the path it was given by (an absolute one shows as

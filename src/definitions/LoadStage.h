@@ -40,6 +40,10 @@ int LoadStage(const char* szName, int bNewest, cEdStage* lpOut);
 // in order, so its caller neither reports the load nor closes as failed. Any thread.
 bool StageLoadStoppedByQuit();
 
+// True when the last LoadStage gave 0 because no numbered variant of its file exists: it showed
+// nothing, and its caller tells the user. Any thread.
+bool StageLoadFoundNoFile();
+
 // The end-code test of a stage file, run before it is read: 1 when the file cannot be opened
 // (the read that follows reports it), is older than version 174, or ends with the end code;
 // otherwise the damage text ("ステージファイル %s が破損しています！") in the report log and its

@@ -39,6 +39,15 @@ void ErrorBoxF(const char* szFormat, ...)
     ErrorBox(text.c_str());
 }
 
+void FileNotWrittenBox(const char* szPath)
+{
+    static const std::string kFormat = Sjis("「%s」の書き込みに失敗しました！");
+    std::string text;
+    FormatString(text, kFormat.c_str(), szPath != nullptr ? szPath : "");
+    ReportLog("%s", text.c_str());
+    ErrorBox(text.c_str());
+}
+
 void DebugErrorBoxF(const char* szFormat, ...)
 {
     if (bECLogEnable.load() == 0) return;

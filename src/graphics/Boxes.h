@@ -14,6 +14,9 @@ int MesBox(const char* szText, const char* szCaption, UINT uType);
 void ErrorBox(const char* szText);
 // ErrorBox of a printf-style text cut at 1023 bytes.
 void ErrorBoxF(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
+// A user file that could not be written (a save slot, the options, the window's place, a replay):
+// "「<path>」の書き込みに失敗しました！" in the report log and the error box. The play goes on.
+void FileNotWrittenBox(const char* szPath);
 // ErrorBoxF, only while the trace log is on: the engine's internal assertions.
 void DebugErrorBoxF(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 // "メモリが不足しています！" in the report log and the error box, then the program closes in order

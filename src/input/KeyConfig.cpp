@@ -75,8 +75,9 @@ bool ParseKeyConfig(const unsigned char* pBytes, std::size_t nSize, KEYCONFIG& c
 
 int LoadKeyConfig(const char* szPath, KEYCONFIG& config)
 {
-    // A configuration reached through a symbolic link belongs to someone else: not read as ours.
-    FILE* fp = IsReachedWithoutLinks(szPath) ? FOpen(szPath, "rb") : nullptr;
+    // A configuration reached through a symbolic link belongs to someone else: not read as ours,
+    // also when the link is put in place while the file is opened.
+    FILE* fp = FOpenWithoutLinks(szPath, "rb");
     if (fp == nullptr) {
         return 0;
     }

@@ -18,14 +18,15 @@ constexpr int kStorySlotPathIndex = 41;
 constexpr int kChallengePathIndex = 42;
 
 // A slot file that cannot be read is moved aside before a save replaces it, so that what is left
-// of it is not lost.
-void KeepDamagedSlotAside(const char* szPath)
+// of it is not lost. False when a damaged file could not be moved: the save must not replace it.
+bool KeepDamagedSlotAside(const char* szPath)
 {
     if (GetFileAttributesA(szPath) == INVALID_FILE_ATTRIBUTES) {
-        return;
+        return true;
     }
     cSaveData scratch;
-    ReadUserFile(scratch, szPath, DamagedFile::kSetAside);
+    return ReadUserFile(scratch, szPath, DamagedFile::kSetAside) != UserFileRead::kDamaged ||
+           GetFileAttributesA(szPath) == INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace
@@ -47,10 +48,9 @@ int cSaveData::SaveSlot(int n)
     }
     std::string path;
     SaveSlotFileName(path, n);
-    KeepDamagedSlotAside(path.c_str());
     const SAVETIME previous = stTime;
     GetSaveTime(stTime);
-    if (!SaveFile(path.c_str())) {
+    if (!KeepDamagedSlotAside(path.c_str()) || !SaveFile(path.c_str())) {
         stTime = previous;
         ReportLog("Save failed : slot %d", n + 1);
         return 0;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/ReportLog.h"
-#include "core/TextHelpers.h"
 #include "graphics/Boxes.h"
 #include "project/cSaveData.h"
 
@@ -23,7 +22,6 @@ int SaveStorySlot(int nSlot)
     }
     std::string path;
     SaveSlotFileName(path, nSlot);
-    static const std::string kFormat = Sjis("「%s」の書き込みに失敗しました！");
-    ErrorBoxF(kFormat.c_str(), path.c_str());
+    FileNotWrittenBox(path.c_str());
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "core/MainWindowRequests.h"
 #include "core/ReportLog.h"
+#include "graphics/Boxes.h"
 #include "input/cInput.h"
 #include "project/cSystemData.h"
 #include "scenes/BlendPalette.h"
@@ -88,6 +89,7 @@ void cSceneOption::FadeOut()
     ApplyBgm();
     if (!OptionData.SaveFile(kOptionDataPath)) {
         ReportLog("%s", "Option.dat could not be written; the options hold for this run only");
+        FileNotWrittenBox(kOptionDataPath);
     }
     LeaveScreen(SCENE_OPTION);
 }

@@ -65,10 +65,22 @@ bool ConditionHolds(const cWorldStage& entry)
     return SaveData.nBestTotal >= entry.nNeedScore;
 }
 
-const std::string& StageLoadFailedText()
+// A stage of the map that cannot be played ends the program as failed, whatever kept it from
+// loading, with one box: the loader has shown and logged why (a damaged file, one that cannot be
+// read), except for a file that is not there at all, which is told here.
+void CloseForUnloadedStage(const std::string& file)
 {
+    if (StageLoadStoppedByQuit()) {
+        return;  // the program is closing
+    }
+    if (!StageLoadFoundNoFile()) {
+        CloseForFailure();
+        return;
+    }
     static const std::string kText = Sjis("ステージファイル %s が読み込めません！");
-    return kText;
+    std::string text;
+    FormatString(text, kText.c_str(), file.c_str());
+    CloseForFailureWithBox(text.c_str());
 }
 
 }  // namespace
@@ -290,8 +302,8 @@ void cSceneWorldMap::Confirm()
     if (m_nSubState == 0) {
         PlaySE(SE_DECIDE);
         m_bStageLoaded = LoadStage(m_pStage->strFile.c_str(), 1, &StageBackup);
-        if (!m_bStageLoaded && !StageLoadStoppedByQuit()) {
-            ErrorBoxF(StageLoadFailedText().c_str(), m_pStage->strFile.c_str());
+        if (!m_bStageLoaded) {
+            CloseForUnloadedStage(m_pStage->strFile);
         }
         MenuCursor.m_pCur->nRow = 1;
         m_nSubState = 1;
@@ -364,12 +376,7 @@ void cSceneWorldMap::StartStage()
 void cSceneWorldMap::EnterStageAtOnce()
 {
     if (!LoadStage(m_pStage->strFile.c_str(), 1, &StageBackup)) {
-        if (StageLoadStoppedByQuit()) {
-            return;  // the program is closing
-        }
-        std::string text;
-        FormatString(text, StageLoadFailedText().c_str(), m_pStage->strFile.c_str());
-        CloseForFailureWithBox(text.c_str());
+        CloseForUnloadedStage(m_pStage->strFile);
         return;
     }
     StartStage();

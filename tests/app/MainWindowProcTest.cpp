@@ -244,6 +244,65 @@ TEST_F(MainWindowProcTest, FileRequestsAnswerWhetherTheFileWasTakenAndAFailedLoa
     EXPECT_EQ(requests[5].folder, "user_data\\rpl4");
 }
 
+// A replay folder that is a symbolic link is not the user's: the replay chooser does not open in
+// it, and a replay chosen in it, however its path is written, is refused with the box of a linked
+// user folder (the title stays). The same replay named where it lies is read.
+TEST_F(MainWindowProcTest, ReplaysInALinkedReplayFolderAreNotReadAsTheUsers)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(harness->Folder().Host("elsewhere"));
+    Replay.Clear();
+    Replay.Record(DIR_RIGHT, 1);
+    ASSERT_EQ(Replay.SaveFile("elsewhere\\a_00.rpl4_720", Stage, StageBackup, SaveData), 1);
+    Replay.Clear();
+    const fs::path folder = harness->Folder().Host("user_data/rpl4");
+    fs::remove_all(folder);
+    fs::create_directory_symlink(harness->Folder().Host("elsewhere"), folder);
+    ASSERT_EQ(CreateReportLog(GamePath(harness->Folder().Host("Report_Game.txt").string()).c_str()), 1);
+    const std::string box =
+        Sjis("「user_data\\rpl4」はシンボリックリンクです。\nこのフォルダのファイルは読み書きしません。\n\n") +
+        "user_data\\rpl4 is a symbolic link: the player neither reads nor writes files through it. "
+        "The game plays on without the files it would keep there.";
+    struct Case {
+        const char* name;
+        std::string path;
+        LRESULT result;
+    };
+    const Case cases[] = {
+        {"in the linked folder", "user_data\\rpl4\\a_00.rpl4_720", 0},
+        {"in it by its absolute path", GamePath((folder / "a_00.rpl4_720").string()), 0},
+        {"in it by a way round", "data\\..\\USER_DATA\\rpl4\\a_00.rpl4_720", 0},
+        {"where it lies", "elsewhere\\a_00.rpl4_720", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearRecordedMessageBoxes();
+        Replay.Clear();
+        Stage.m_strPath.clear();
+        const std::size_t logged = harness->Folder().Read("Report_Game.txt").size();
+        dialogs->Script({{true, c.path}});
+        EXPECT_EQ(SendMessage(hWnd, WM_LOADREPLAYFILE, 0, 0), c.result);
+        const std::vector<MessageBoxRecord> boxes = RecordedMessageBoxes();
+        const std::string log = harness->Folder().Read("Report_Game.txt").substr(logged);
+        if (c.result == 0) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, box);
+            EXPECT_EQ(log, "User folder is a symbolic link, not used : user_data\\rpl4\r\n");
+            EXPECT_EQ(Stage.m_strPath, "") << "nothing was read";
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        EXPECT_EQ(TakePosted(WM_CLOSE), 0);
+        EXPECT_FALSE(FailureClose.bRequested.load());
+    }
+    const std::vector<FILEDIALOGREQUEST>& requests = dialogs->FileRequests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().folder, "") << "the chooser opens in the game folder";
+    Replay.Clear();
+    fs::remove(folder);
+    fs::create_directory(folder);
+}
+
 TEST_F(MainWindowProcTest, AChosenStageStartsAFreePlayOfIt)
 {
     SaveData.nLives = 5;
@@ -398,6 +457,29 @@ TEST_F(MainWindowProcTest, TheWindowsPlaceIsKeptOnCloseOnlyForAWindowThatIsNotMi
         }
     }
     SetHost(CreateHeadlessHost());
+}
+
+// A place that cannot be kept (a folder holds the temporary file's name) is told as a save slot
+// that cannot be written is, and the window still closes.
+TEST_F(MainWindowProcTest, AWindowPlaceThatCannotBeKeptIsTold)
+{
+    ASSERT_EQ(CreateReportLog(GamePath(harness->Folder().Host("Report_Game.txt").string()).c_str()), 1);
+    harness->Folder().Remove("user_data\\Window.dat");
+    std::filesystem::create_directories(harness->Folder().Host("user_data/Window.dat.tmp"));
+    SystemIni.WindowMode = 1;
+    bGameStarted = 1;
+    ShowWindow(hWnd, SW_SHOWNORMAL);
+    ClearRecordedMessageBoxes();
+    SendMessage(hWnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(hWnd));
+    harness->Folder().Remove("user_data\\Window.dat.tmp");
+    const std::string text = Sjis("「user_data\\Window.dat」の書き込みに失敗しました！");
+    const std::vector<MessageBoxRecord> boxes = RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, text);
+    const std::string log = harness->Folder().Read("Report_Game.txt");
+    EXPECT_NE(log.find("Save failed : user_data\\Window.dat\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(text + "\r\n"), std::string::npos) << log;
 }
 
 // A nested wait loop as the stage runs it on thPause: frames until WM_QUIT.

@@ -72,6 +72,45 @@ TEST_F(ReportLogTest, LogsReplaceALinkAtTheirNameAndLeaveItsTargetAlone)
     EXPECT_EQ(outside.Read("game/Report_Game.txt"), "App : ver 720\r\nsecond line\r\n");
 }
 
+// Another program that puts a second name of its own file (a hard link) or a symbolic link at the
+// log's name while the player runs gets no line of the log: the lines go to the file made at the
+// start.
+TEST_F(ReportLogTest, ANameSwappedWhileRunningGetsNoLines)
+{
+    struct Case {
+        const char* what;
+        bool bHardLink;
+    };
+    for (const Case& c : {Case{"a hard link", true}, Case{"a symbolic link", false}}) {
+        SCOPED_TRACE(c.what);
+        folder.Write("other.txt", "theirs\n");
+        ASSERT_EQ(CreateReportLog("Report_Game.txt"), 1);
+        EXPECT_EQ(ReportLog("first"), 1);
+        const std::filesystem::path log = folder.Host("Report_Game.txt");
+        const std::filesystem::path swap = folder.Host("swap");
+        std::filesystem::remove(swap);
+        if (c.bHardLink) {
+            std::filesystem::create_hard_link(folder.Host("other.txt"), swap);
+        } else {
+            std::filesystem::create_symlink(folder.Host("other.txt"), swap);
+        }
+        std::filesystem::rename(swap, log);
+        ReportLog("second");
+        ReportLogEC("third");
+        EXPECT_EQ(folder.Read("other.txt"), "theirs\n");
+    }
+}
+
+// The log cut short by the user while the player runs goes on at its new end, without a gap.
+TEST_F(ReportLogTest, ALogCutShortMeanwhileGoesOnAtItsEnd)
+{
+    ASSERT_EQ(CreateReportLog("Report_Game.txt"), 1);
+    EXPECT_EQ(ReportLog("first"), 1);
+    folder.Write("Report_Game.txt", "");
+    EXPECT_EQ(ReportLog("second"), 1);
+    EXPECT_EQ(folder.Read("Report_Game.txt"), "second\r\n");
+}
+
 TEST_F(ReportLogTest, ReportLogKeepsItsPathWhenTheCurrentFolderChanges)
 {
     char full[MAX_PATH];

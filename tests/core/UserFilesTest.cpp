@@ -2,6 +2,7 @@
 // caller asks) and reported as damaged, and never asks the program to close, whatever the damage.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/cDataRecord.h"
 #include "support/ByteWriter.h"
 #include "support/GameFolder.h"
+#include "support/NameSwapper.h"
 #include "support/TestMainWindow.h"
 
 namespace {
@@ -149,6 +151,38 @@ TEST_F(UserFilesTest, FilesReachedThroughALinkAreNotOurs)
             EXPECT_TRUE(fs::is_symlink(link));
         }
     }
+}
+
+// A link put at the file's name while it is read is not followed either: the read opens the very
+// name it checked, along folders opened without following links.
+TEST_F(UserFilesTest, ALinkSwappedInWhileReadingIsNotFollowed)
+{
+    namespace fs = std::filesystem;
+    const std::string ours = Text(ByteWriter().I32(720).I32(2).I32(1).U8(2).U8(0).I32(1).I32(2).Bytes("x").U8(0));
+    const std::string theirs = Text(ByteWriter().I32(720).I32(2).I32(77).U8(2).U8(0).I32(1).I32(2).Bytes("x").U8(0));
+    testsupport::GameFolder outside;
+    outside.Write("Small.dat", theirs);
+    fs::current_path(folder.Root());
+    folder.Write("user_data\\Small.dat", ours);
+    testsupport::TestMainWindow window;
+    int read = 0;
+    int absent = 0;
+    int followed = 0;
+    {
+        const testsupport::NameSwapper swapper(folder.Host("user_data/Small.dat"), ours, outside.Host("Small.dat"));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int i = 0; (i < 3000 || read == 0 || absent == 0) && std::chrono::steady_clock::now() < end; ++i) {
+            SmallRecord record;
+            const UserFileRead result = ReadUserFile(record, "user_data\\Small.dat", DamagedFile::kLeave);
+            read += result == UserFileRead::kRead && record.a == 1 ? 1 : 0;
+            absent += result == UserFileRead::kAbsent ? 1 : 0;
+            followed += record.a == 77 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(followed, 0);
+    EXPECT_GT(read, 0);
+    EXPECT_GT(absent, 0);
+    EXPECT_EQ(outside.Read("Small.dat"), theirs);
 }
 
 TEST_F(UserFilesTest, OutsideAReadScopeASurplusMemberStillClosesTheProgram)

@@ -1,6 +1,7 @@
 // The key configuration file: read as untrusted input.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,8 @@
 
 #include "input/KeyConfig.h"
 #include "platform/win/Files.h"
+#include "support/GameFolder.h"
+#include "support/NameSwapper.h"
 
 namespace {
 
@@ -125,6 +128,37 @@ TEST_F(KeyConfigFile, MissingFileReturnsZeroAndLeavesTheRecord)
     EXPECT_EQ(c.nKeyNum, 7);
     SetDefaultKeyConfig(c);
     ExpectDefaults(c);
+}
+
+// The configuration in the game folder's user_data, while another program turns its name into a
+// link to its own file and back: the link is never followed, however it is timed.
+TEST(KeyConfigLinks, ALinkSwappedInWhileReadingIsNotFollowed)
+{
+    testsupport::GameFolder outside;
+    outside.Write("KeyConfig.dat", Image(3, 1, 1));
+    testsupport::GameFolder folder;
+    const std::string ours = Image(12, 1, 1);
+    folder.Write("user_data\\KeyConfig.dat", ours);
+    int read = 0;
+    int refused = 0;
+    int followed = 0;
+    {
+        const testsupport::NameSwapper swapper(folder.Host("user_data/KeyConfig.dat"), ours,
+                                               outside.Host("KeyConfig.dat"));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        for (int i = 0; (i < 3000 || read == 0 || refused == 0) && std::chrono::steady_clock::now() < end; ++i) {
+            KEYCONFIG config;
+            SetDefaultKeyConfig(config);
+            config.nKeyNum = 0;
+            const int opened = LoadKeyConfig("user_data\\KeyConfig.dat", config);
+            read += opened == 1 && config.nKeyNum == 12 ? 1 : 0;
+            refused += opened == 0 ? 1 : 0;
+            followed += config.nKeyNum == 3 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(followed, 0);
+    EXPECT_GT(read, 0);
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace

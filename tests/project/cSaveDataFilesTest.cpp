@@ -2,6 +2,9 @@
 // back, the slot list, a save that fails before its rename, and malformed files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "SaveDataTestSupport.h"
 #include "core/ReportLog.h"
 #include "platform/win/Files.h"
@@ -202,6 +205,44 @@ TEST_F(cSaveDataFilesTest, ADamagedSlotIsKeptAndSetAsideByTheNextSave)
     MakeSaveSlotList(SaveSlotList);
     EXPECT_EQ(SaveSlotList[3].bExist, 1);
     EXPECT_EQ(TakeCloseRequests(), 0);
+}
+
+// A folder holding the name "<slot>.damaged" does not let the next save replace the damaged file:
+// it is kept under the next free numbered name, and when none is left the save is refused.
+TEST_F(cSaveDataFilesTest, ADamagedSlotIsKeptWhenAFolderHoldsItsAsideName)
+{
+    std::vector<std::uint8_t> bytes = testsupport::SaveDataFile(NewGameSpec()).Data();
+    bytes[4] += 1;
+    const std::string damaged(bytes.begin(), bytes.end());
+    const std::string aside = SlotFile(3) + ".damaged";
+    struct Case {
+        const char* what;
+        int folders;         // "<aside>" and "<aside>.1" .. "<aside>.<folders - 1>" are folders
+        const char* keptAs;  // suffix of aside; nullptr: the save is refused
+    };
+    const Case cases[] = {
+        {"a folder at the name", 1, ".1"},
+        {"folders at it and its first numbers", 3, ".3"},
+        {"every name taken", 100, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Remove("user_data\\story");
+        for (int n = 0; n < c.folders; ++n) {
+            std::filesystem::create_directories(folder.Host(n == 0 ? aside : aside + "." + std::to_string(n)));
+        }
+        folder.Write(SlotFile(3), bytes);
+        SaveData.Reset();
+        EXPECT_EQ(SaveData.SaveSlot(3), c.keptAs != nullptr ? 1 : 0);
+        if (c.keptAs != nullptr) {
+            EXPECT_EQ(folder.Read(aside + c.keptAs), damaged);
+            EXPECT_EQ(SaveData.LoadSlot(3), 1);
+        } else {
+            EXPECT_EQ(folder.Read(SlotFile(3)), damaged);
+        }
+        EXPECT_TRUE(std::filesystem::is_directory(folder.Host(aside)));
+        EXPECT_EQ(TakeCloseRequests(), 0);
+    }
 }
 
 // Every shorter prefix of a slot file, and counts and lengths that the file cannot hold, are

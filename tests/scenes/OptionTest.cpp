@@ -11,9 +11,11 @@
 
 #include "core/MainWindowRequests.h"
 #include "core/RecordFile.h"
+#include "core/ReportLog.h"
 #include "core/TextHelpers.h"
 #include "input/cInput.h"
 #include "platform/win/Files.h"
+#include "platform/win/MessageBox.h"
 #include "project/cSystemData.h"
 #include "scenes/cOptionData.h"
 #include "scenes/cSceneOption.h"
@@ -366,15 +368,26 @@ TEST_F(OptionTest, LeavingAppliesTheMusicSwitchAndWritesTheOptionsForTheNextStar
     EXPECT_EQ(cSceneOption::ValueText(OPTION_NAME), kDialogName);
 }
 
+// The options that cannot be written are told as a save slot that cannot be written is: one box
+// that names the file, its text and the failed save in the report log.
 TEST_F(OptionTest, AFailedWriteKeepsTheOldFileAndStillLeaves)
 {
+    ASSERT_EQ(CreateReportLog("Report_Game.txt"), 1);
     m_h.Folder().Write(kOptionPath, std::string("old"));
     // The temporary file cannot be made: a folder has its name.
     CreateDirectoryA("user_data\\Option.dat.tmp", nullptr);
     EnterList();
+    ClearRecordedMessageBoxes();
     Run(ChooseRow(kRowOfId[OPTION_BACK]));
     ASSERT_TRUE(m_h.RunUntil(SCENE_TITLE, -1, 5));
     EXPECT_EQ(m_h.Folder().Read(kOptionPath), "old");
+    const std::string text = Sjis("「user_data\\Option.dat」の書き込みに失敗しました！");
+    const std::vector<MessageBoxRecord> boxes = RecordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, text);
+    const std::string log = m_h.Folder().Read("Report_Game.txt");
+    EXPECT_NE(log.find("Save failed : user_data\\Option.dat\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(text + "\r\n"), std::string::npos) << log;
 }
 
 TEST_F(OptionTest, MusicSwitchBringsTheManagerInLine)

@@ -141,8 +141,35 @@ FILE* FOpen(const char* szPath, const char* szMode)
     return StreamOfDescriptor(fd, mode);
 }
 
-FILE* FOpenFresh(const char* szPath, const char* szMode)
+FILE* FOpenWithoutLinks(const char* szPath, const char* szMode, bool* pbNotThere)
 {
+    bool bNotThere = false;
+    FILE* fp = nullptr;
+    OpenMode mode;
+    std::string host;
+    if (!MapPath(szPath, host)) {
+        bNotThere = true;
+    } else if (ParseOpenMode(szMode, mode) && mode.flags == O_RDONLY && !IsFileFailureForTest(host)) {
+        const HostParentFolder parent(host);
+        // A folder on the way that is missing, unreadable or a link holds nothing of the user's.
+        const int fd = parent.IsOpen() ? ::openat(parent.Descriptor(), parent.Leaf(),
+                                                  O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)
+                                       : -1;
+        // ELOOP: O_NOFOLLOW met a link at the name.
+        bNotThere = fd < 0 && (!parent.IsOpen() || errno == ENOENT || errno == ELOOP);
+        fp = StreamOfDescriptor(fd, mode);
+    }
+    if (pbNotThere != nullptr) {
+        *pbNotThere = bNotThere;
+    }
+    return fp;
+}
+
+FILE* FOpenFresh(const char* szPath, const char* szMode, int* pDescriptor)
+{
+    if (pDescriptor != nullptr) {
+        *pDescriptor = -1;
+    }
     OpenMode mode;
     std::string host;
     if (szMode == nullptr || szMode[0] != 'w' || !ParseOpenMode(szMode, mode) || !MapPathToUse(szPath, host)) {
@@ -150,7 +177,27 @@ FILE* FOpenFresh(const char* szPath, const char* szMode)
     }
     const int fd = CreateFreshHostFile(host);
     ForgetHostListings();
-    return StreamOfDescriptor(fd, mode);
+    const int second = pDescriptor != nullptr && fd >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    FILE* fp = StreamOfDescriptor(fd, mode);
+    if (fp == nullptr && second >= 0) {
+        ::close(second);
+    } else if (pDescriptor != nullptr) {
+        *pDescriptor = second;
+    }
+    return fp;
+}
+
+bool IsFileStillNamed(int descriptor)
+{
+    struct stat info {};
+    return descriptor >= 0 && ::fstat(descriptor, &info) == 0 && info.st_nlink > 0;
+}
+
+void CloseFileDescriptor(int descriptor)
+{
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
 }
 
 int CreateFreshHostFile(const std::string& hostPath)

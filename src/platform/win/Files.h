@@ -50,8 +50,21 @@ FILE* FOpen(const char* szPath, const char* szMode);
 // there between the removal and the create, or a linked folder on the way from the game folder,
 // makes it fail with nullptr. The logs and the
 // temporary files of the saves are made this way, so that a link carried in a game folder cannot
-// lead a write outside it.
-FILE* FOpenFresh(const char* szPath, const char* szMode);
+// lead a write outside it. With pDescriptor, a second descriptor of the new file (close-on-exec,
+// the caller closes it) is stored there, -1 on failure: a file kept open can be asked whether it
+// still has a name.
+FILE* FOpenFresh(const char* szPath, const char* szMode, int* pDescriptor = nullptr);
+// Opens szPath for reading ("rb" or "rt") along the way the writers above take: each folder from
+// the game folder down is opened without following a link, then the file itself with O_NOFOLLOW
+// relative to its folder, so that a link put at a name between a check and the open is not
+// followed either. For the user's own files. nullptr when it cannot be opened; *pbNotThere (when
+// not null) then says whether nothing of the user's stands at the name: no file, or a link at the
+// name or on the way to it (a folder or a FIFO in the file's place is there, and cannot be read).
+FILE* FOpenWithoutLinks(const char* szPath, const char* szMode, bool* pbNotThere = nullptr);
+// For the second descriptor of FOpenFresh: whether its file still has a name (false once it was
+// removed, or for -1), and its close (-1 is ignored).
+bool IsFileStillNamed(int descriptor);
+void CloseFileDescriptor(int descriptor);
 // The same for a host path (UTF-8, '/'), for the stand-in's own writers: an open descriptor for
 // reading and writing, or -1.
 int CreateFreshHostFile(const std::string& hostPath);
