@@ -377,7 +377,7 @@ TEST_F(OptionTest, AFailedWriteKeepsTheOldFileAndStillLeaves)
     // The temporary file cannot be made: a folder has its name.
     CreateDirectoryA("user_data\\Option.dat.tmp", nullptr);
     EnterList();
-    ClearRecordedMessageBoxes();
+    const MessageBoxRecording boxRecording;
     Run(ChooseRow(kRowOfId[OPTION_BACK]));
     ASSERT_TRUE(m_h.RunUntil(SCENE_TITLE, -1, 5));
     EXPECT_EQ(m_h.Folder().Read(kOptionPath), "old");

@@ -461,7 +461,7 @@ TEST_F(WorldMapScreenTest, AStageThatCannotBeLoadedInTheQuestionClosesAsFailedWi
         SaveData.Reset();
         fs::remove_all(newest);
         c.make();
-        ClearRecordedMessageBoxes();
+        const MessageBoxRecording boxRecording;
         FailureClose.bRequested = false;
         Enter(1, 3, SCENE_TITLE, {{DIR_RIGHT, 0}, {0, 0}});
         Run(2);  // onto stage A, and the question loads it
