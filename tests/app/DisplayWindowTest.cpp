@@ -51,6 +51,9 @@ protected:
     {
         testsupport::GameSpec spec = testsupport::MinimalGame();
         spec.systemIni.entries = {{"Direct3D", direct3D}, {"WindowMode", windowMode}, {"Bpp", bpp}};
+        // A game run at 8 bits per pixel reads its blend tables at the start, and stops with a box
+        // without them.
+        spec.blendTables = bpp == "8";
         spec.systemData.title = kTitle;
         ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), spec));
     }
@@ -415,7 +418,9 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DisplayFullScreenTest,
                                            FullScreenCase{"Direct3D32UnderTwm", "1", "32", XDesktop::Manager::Twm},
                                            FullScreenCase{"Direct3D16UnderTwm", "1", "16", XDesktop::Manager::Twm},
                                            FullScreenCase{"DirectDraw32UnderTwm", "0", "32", XDesktop::Manager::Twm},
-                                           FullScreenCase{"DirectDraw16UnderTwm", "0", "16", XDesktop::Manager::Twm}),
+                                           FullScreenCase{"DirectDraw16UnderTwm", "0", "16", XDesktop::Manager::Twm},
+                                           FullScreenCase{"DirectDraw8Alone", "0", "8", XDesktop::Manager::None},
+                                           FullScreenCase{"DirectDraw8UnderTwm", "0", "8", XDesktop::Manager::Twm}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A Direct3D window with a thick frame ("WindowMode" 2): the user can resize it, the picture is
