@@ -579,8 +579,17 @@ TEST_P(DisplayStoredPlaceTest, TheWindowCanBeReachedWhereverItWasStored)
         EXPECT_TRUE(corner.first + 100 <= XDesktop::kWidth && client.x + client.w >= 100)
             << "the frame's left at " << corner.first;
     }
-    // twm gives the keyboard to the window under the pointer.
-    m_desktop.Click(game, 20, 20);
+    // twm gives the keyboard to the window under the pointer: a point of it on the screen, the
+    // client's corner or, where only the title bar is kept on the screen, the title bar (xdotool
+    // waits for ever for a pointer sent off the screen).
+    if (GetParam().manager == XDesktop::Manager::None) {
+        m_desktop.Click(game, 20, 20);
+    } else {
+        const std::pair<int, int> corner = m_desktop.FrameCorner(game);
+        const int x = std::max(corner.first, 0) + 20;
+        const int y = corner.second + (client.y - corner.second) / 2;
+        m_desktop.Tool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    }
     EXPECT_EQ(CloseWithEsc(*player), 0) << "Esc never reached the game\n" << player->Output();
 }
 
