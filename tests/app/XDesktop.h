@@ -56,7 +56,8 @@ public:
     // Runs the command line on this display; its standard output.
     std::string Run(const std::string& commandLine) const;
     // Runs xdotool with the arguments on this display; its standard output.
-    std::string Tool(const std::string& args) const { return Run("xdotool " + args); }
+    // Bounded: xdotool waits for ever for a pointer sent where it cannot go.
+    std::string Tool(const std::string& args) const { return Run("timeout 30 xdotool " + args); }
     // Presses the keys (xdotool's names, one after the other) where the keyboard is.
     void Key(const std::string& keys) const { Tool("key " + keys); }
     // Presses the key, and again after a while, until done() holds or the bound passes; whether
