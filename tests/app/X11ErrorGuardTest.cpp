@@ -31,23 +31,32 @@ int NoteError(::Display*, XErrorEvent* error)
 // A window id that no client holds: the server's ids start far above it.
 constexpr Window kNoWindow = 0x1F;
 
-// In the child of a death test: SDL's x11 video with the guard, then a wake-up event sent to a
-// window that does not exist and a map of it, each on a connection of their own as SDL's wake-ups
-// are. Exits with 0 when the program survived the send and the map reached the handler before.
-[[noreturn]] void SendToAClosedWindow(const std::string& display)
+// Sends a wake-up event to a window that does not exist and waits for the server's answer.
+void WakeAClosedWindow(::Display* connection)
 {
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    XSetErrorHandler(&NoteError);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) std::_Exit(3);
-    GuardX11Errors();
-    ::Display* connection = XOpenDisplay(display.c_str());
-    if (connection == nullptr) std::_Exit(4);
     XEvent wake{};
     wake.xclient.type = ClientMessage;
     wake.xclient.format = 32;
     XSendEvent(connection, kNoWindow, False, NoEventMask, &wake);
     XSync(connection, False);
+}
+
+// In the child of a death test: the guard put in place as the program does, before SDL's x11
+// video starts, then a wake-up event sent to a window that does not exist and a map of it, each on
+// a connection of their own as SDL's wake-ups are; the wake-up again once SDL's video has stopped
+// (SDL then puts back the handler it found, and a wake-up still in flight is answered as its
+// connection closes). Exits with 0 when the program survived the sends and the map reached the
+// handler before.
+[[noreturn]] void SendToAClosedWindow(const std::string& display)
+{
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    XSetErrorHandler(&NoteError);
+    GuardX11Errors();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) std::_Exit(3);
+    ::Display* connection = XOpenDisplay(display.c_str());
+    if (connection == nullptr) std::_Exit(4);
+    WakeAClosedWindow(connection);
     if (seenRequest != -1) std::_Exit(5);  // the send's error went on
     // The focus asked for a window that is not viewable yet (its frame not mapped): BadMatch.
     const Window unmapped = XCreateSimpleWindow(connection, DefaultRootWindow(connection), 0, 0, 10, 10, 0, 0, 0);
@@ -56,7 +65,11 @@ constexpr Window kNoWindow = 0x1F;
     if (seenRequest != -1) std::_Exit(7);  // the focus's error went on
     XMapWindow(connection, kNoWindow);
     XSync(connection, False);
-    std::_Exit(seenRequest == X_MapWindow ? 0 : 6);
+    if (seenRequest != X_MapWindow) std::_Exit(6);
+    seenRequest = -1;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    WakeAClosedWindow(connection);
+    std::_Exit(seenRequest == -1 ? 0 : 8);
 }
 
 TEST(X11ErrorGuardTest, AWakeUpForAClosedWindowAndAFocusTooEarlyAreDroppedAndOtherErrorsGoOn)
@@ -67,7 +80,8 @@ TEST(X11ErrorGuardTest, AWakeUpForAClosedWindowAndAFocusTooEarlyAreDroppedAndOth
     // In a child of its own: Xlib's own handler ends the process on the error the guard drops.
     EXPECT_EQ(ExitCodeInChild(SendToAClosedWindow, desktop.Display()), 0)
         << "1: Xlib ended the program; 5: the wake-up's error went on; 7: the "
-           "focus's error went on; 6: the map's error did not";
+           "focus's error went on; 6: the map's error did not; 8: the wake-up's error went on "
+           "after SDL's video stopped";
 }
 
 }  // namespace

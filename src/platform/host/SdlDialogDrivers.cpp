@@ -115,11 +115,11 @@ class PictureWindow {
 public:
     bool Open(const std::string& titleSjis, int x, int y, int width, int height)
     {
+        GuardX11Errors();
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "SDL: no video for a dialog: %s\n", SDL_GetError());
             return false;
         }
-        GuardX11Errors();
         const std::string title = Cp932ToUtf8(titleSjis);
         m_window.reset(TakeDialogWindow(title.c_str(), x, y, width, height));
         if (!m_window) {

@@ -91,6 +91,7 @@ void ReportDesktopMode()
 bool StartVisibleVideo(std::string& error)
 {
     error.clear();
+    const bool bGuarded = GuardX11Errors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SDL_GetError();
         return false;
@@ -100,7 +101,7 @@ bool StartVisibleVideo(std::string& error)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
-    if (!GuardX11Errors()) {
+    if (!bGuarded && std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
         error = "Xlib is not in the program's global symbol scope: X errors are not guarded";
     }
     return true;

@@ -1,11 +1,9 @@
 #include "platform/host/X11ErrorGuard.h"
 
-#include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
 #include <atomic>
-#include <cstring>
 #include <thread>
 
 #include "platform/host/XlibSymbols.h"
@@ -44,10 +42,6 @@ bool GuardX11Errors()
 {
     static bool bDone = false;
     static bool bGuarded = false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
-        return true;
-    }
     if (bDone) {
         return bGuarded;
     }

@@ -1,9 +1,10 @@
-// Keeps an X error that SDL's own threads can cause from ending the program. Main thread, after
-// SDL's video has started.
+// Keeps an X error that SDL's own threads can cause from ending the program. Main thread, before
+// SDL's video starts: SDL puts a handler of its own before whatever stands there when its video
+// starts, and puts that one back when its video stops, so a guard put in place later would be
+// gone for the errors that the close of SDL's connections brings in.
 #pragma once
 
-// Under SDL's x11 video driver, puts a guard before Xlib's error handler (once per process; later
-// calls do nothing). Two errors are dropped, on every connection of the process, since the program
+// Puts a guard before Xlib's error handler (once per process; later calls do nothing). Two errors are dropped, on every connection of the process, since the program
 // sends no X requests of its own beside SDL's and neither error leaves anything undone that
 // mattered:
 // - BadWindow of a SendEvent: a wake-up that SDL sends from another thread to a window closed a
@@ -13,6 +14,6 @@
 // Xlib's default handler would answer either by ending the process. Every other error goes on to
 // the handler that was there before, also one raised while the guard is being put in place.
 // Returns false when the guard could not be put in place because Xlib is not in the process's
-// global symbol scope (an SDL that loads it privately at run time); true otherwise, also under any
-// other driver, where there is nothing to guard.
+// global symbol scope (an SDL that loads it privately at run time, where it matters only under
+// SDL's x11 driver); true otherwise.
 bool GuardX11Errors();
