@@ -200,8 +200,10 @@ bool ScreenMode()
     }
     if (SystemIni.Direct3D && SystemIni.WindowMode == 2) {
         wndMain.AddStyle(WS_THICKFRAME);
-        // The wider frame grows the window outwards: the client area stays 640 x 480.
+        // The wider frame grows the window outwards: the client area stays 640 x 480, and the
+        // window, centred with the narrower frame, is centred again.
         wndMain.SetClientSize(cMainWindow::kClientWidth, cMainWindow::kClientHeight);
+        wndMain.CentreOnDesktop();
     }
     wndMain.Bind();
     hWndMain = wndMain.Handle();

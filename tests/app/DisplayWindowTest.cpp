@@ -542,6 +542,18 @@ TEST_F(DisplayWindowTwmTest, TheWindowDoesNotCreepFromStartToStart)
         {(XDesktop::kWidth - (640 + 2 * frameX)) / 2, (XDesktop::kHeight - (480 + caption + 2 * frameY)) / 2});
 }
 
+// The resizable window, whose frame is switched to a thick one after it has opened: the window
+// manager answers SDL's own move of that switch late, after the program has placed the window.
+TEST_F(DisplayWindowTwmTest, TheResizableWindowDoesNotCreepFromStartToStart)
+{
+    WriteGame("1", "2");
+    const int frameX = GetSystemMetrics(SM_CXFRAME);
+    const int frameY = GetSystemMetrics(SM_CYFRAME);
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    OpensThereEachTime(
+        {(XDesktop::kWidth - (640 + 2 * frameX)) / 2, (XDesktop::kHeight - (480 + caption + 2 * frameY)) / 2});
+}
+
 // A place stored on a larger screen, or far off this one, is brought back: under a window
 // manager so far that the title bar it draws can be taken hold of; without one, which draws none,
 // so far that the whole client area shows (nothing else could bring it back).

@@ -268,6 +268,7 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
     m_hWnd = hWnd;
     m_lastPlace.reset();
     m_movingFrom.reset();
+    m_managerHoldsPlace = false;
     m_placedFrame = FrameSides{};
     m_checkFrame = false;
     if (!spec.fullScreen && spec.x != -1 && spec.y != -1) {
@@ -665,8 +666,12 @@ void SdlHost::ApplyPlace(const SDL_Rect& place)
     int height = 0;
     SDL_GetWindowSize(m_window.get(), &width, &height);
     if (width != client.w || height != client.h) {
+        // Only a window the user cannot size is moved by SDL with its new size.
+        const bool bFixed = (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_RESIZABLE) == 0;
         SDL_SetWindowSize(m_window.get(), client.w, client.h);
-        AwaitSdlMove();
+        if (bFixed) {
+            AwaitSdlMove();
+        }
     }
     // SDL puts the client where it is asked when it knows the frame; a frame it does not know (one
     // that is not published) pushes the client that far from there, or as far as the window
@@ -689,10 +694,13 @@ void SdlHost::ApplyPlace(const SDL_Rect& place)
         // on how fast it answers.
         SDL_SetWindowPosition(m_window.get(), asked.x, asked.y);
         SDL_Point landed{};
-        if (!WaitForMoveFrom(m_window.get(), before, landed)) {
+        if (m_managerHoldsPlace || !WaitForMoveFrom(m_window.get(), before, landed)) {
             // Until the window has left where it was, a place read from it is the old one, and the
-            // program's own record, the place it gave, stands.
+            // program's own record, the place it gave, stands. A window manager that left it
+            // there (one that lays windows out itself) is not waited for again until it is seen to
+            // move the window: each wait would hold the game for the whole bound.
             m_movingFrom = before;
+            m_managerHoldsPlace = true;
         } else if (landed.x != client.x || landed.y != client.y) {
             const SDL_Point offset{landed.x - asked.x, landed.y - asked.y};
             if (LooksLikeFrameOffset(offset)) {
@@ -708,8 +716,8 @@ void SdlHost::ApplyPlace(const SDL_Rect& place)
 
 void SdlHost::AwaitSdlMove()
 {
-    if (!m_requestOffset) {
-        return;  // the window manager puts the window where SDL asks
+    if (!m_requestOffset || m_managerHoldsPlace) {
+        return;  // the window manager puts the window where SDL asks, or leaves it where it is
     }
     SDL_Point asked{};
     SDL_GetWindowPosition(m_window.get(), &asked.x, &asked.y);
@@ -747,6 +755,7 @@ void SdlHost::NotePlace()
             return;
         }
         m_movingFrom.reset();
+        m_managerHoldsPlace = false;
     }
     const SDL_Point shift = ClientShift(CurrentFrame());
     NoteWindowMoved(m_hWnd, corner.x - shift.x, corner.y - shift.y);

@@ -138,6 +138,9 @@ private:
     std::optional<SDL_Point> m_requestOffset;
     // The client's corner before the last placement, while the window has not left it.
     std::optional<SDL_Point> m_movingFrom;
+    // The window manager left the window where it was at a placement (one that lays windows out
+    // itself): placements no longer wait for it to move the window, until it is seen to.
+    bool m_managerHoldsPlace = false;
     // Full screen was made here, the window taken from a window manager that does not make one.
     bool m_coveredByHand = false;
 
