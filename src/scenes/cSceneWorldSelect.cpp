@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/FailureClose.h"
 #include "core/MainWindowRequests.h"
 #include "core/Paths.h"
 #include "core/TextHelpers.h"
@@ -229,6 +230,13 @@ bool cSceneWorldSelect::StartWorld(int nRow)
             return false;  // the program is closing
         }
         PlaySE(SE_NOTICE);
+        if (!StageLoadFoundNoFile()) {
+            // A file that is there and cannot be read (damaged, empty, a folder) closes the program
+            // as failed, as it does wherever a stage is chosen, after the one box of the loader,
+            // which names why.
+            CloseForFailure();
+            return false;
+        }
         static const std::string kFormat = Sjis("ステージファイル %s が読み込めません！");
         ErrorBoxF(kFormat.c_str(), name.c_str());
         return false;
