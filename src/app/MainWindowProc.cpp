@@ -255,24 +255,34 @@ bool IsInReplayFolder(const std::string& path)
     return HostPath(file).compare(0, hostFolder.size(), hostFolder) == 0;
 }
 
-LRESULT LoadReplayRequest(HWND hWnd)
+// Asks the user for a replay file of request's kind and title; false when the chooser was
+// cancelled or the file refused. A linked replay folder may lead to another program's or another
+// user's files: the chooser does not open in it, and a replay chosen in it is neither read nor
+// written as the user's (the linked folder's box says so). A replay file elsewhere is taken
+// wherever it lies.
+bool ChooseReplayFile(FILEDIALOGREQUEST& request, std::string& path)
 {
-    BusySection busy(hWnd);
-    // A linked replay folder may lead to another program's or another user's files: the chooser
-    // does not open in it, and a replay chosen in it is not read as the user's. A replay the user
-    // finds elsewhere is read wherever it lies.
     const char* linked = LinkedReplayFolder();
-    FILEDIALOGREQUEST request;
-    request.kind = FileRequestKind::LoadReplay;
-    request.title = Text("Load replay file", Sjis("リプレイファイルの読み込み").c_str());
     request.folder = linked == nullptr ? kReplayFolder : "";
     request.pattern = "*.rpl4_*";
-    std::string path;
     if (!ChooseFile(request, path)) {
-        return FinishFileRequest(0);
+        return false;
     }
     if (linked != nullptr && IsInReplayFolder(path)) {
         TellLinkedUserFolder(linked);
+        return false;
+    }
+    return true;
+}
+
+LRESULT LoadReplayRequest(HWND hWnd)
+{
+    BusySection busy(hWnd);
+    FILEDIALOGREQUEST request;
+    request.kind = FileRequestKind::LoadReplay;
+    request.title = Text("Load replay file", Sjis("リプレイファイルの読み込み").c_str());
+    std::string path;
+    if (!ChooseReplayFile(request, path)) {
         return FinishFileRequest(0);
     }
     // The replay plays with the save data it was recorded with: it becomes SaveData (a file
@@ -291,11 +301,9 @@ LRESULT SaveReplayRequest(HWND hWnd, WPARAM wParam)
     FILEDIALOGREQUEST request;
     request.kind = FileRequestKind::SaveReplay;
     request.title = Text("Save replay file", Sjis("リプレイファイルの保存").c_str());
-    request.folder = kReplayFolder;
-    request.pattern = "*.rpl4_*";
     request.proposed = ProposeReplayFileName(SaveData.strStage);
     std::string path;
-    if (!ChooseFile(request, path)) {
+    if (!ChooseReplayFile(request, path)) {
         return FinishFileRequest(0);
     }
     const bool bPrevious = wParam == 1;

@@ -244,9 +244,10 @@ TEST_F(MainWindowProcTest, FileRequestsAnswerWhetherTheFileWasTakenAndAFailedLoa
     EXPECT_EQ(requests[5].folder, "user_data\\rpl4");
 }
 
-// A replay folder that is a symbolic link is not the user's: the replay chooser does not open in
-// it, and a replay chosen in it, however its path is written, is refused with the box of a linked
-// user folder (the title stays). The same replay named where it lies is read.
+// A replay folder that is a symbolic link is not the user's: the replay choosers do not open in
+// it, and a replay chosen in it, however its path is written, is neither read nor written, refused
+// with the box of a linked user folder (the title stays). The same replay named where it lies is
+// read, and a replay is saved elsewhere.
 TEST_F(MainWindowProcTest, ReplaysInALinkedReplayFolderAreNotReadAsTheUsers)
 {
     namespace fs = std::filesystem;
@@ -265,23 +266,29 @@ TEST_F(MainWindowProcTest, ReplaysInALinkedReplayFolderAreNotReadAsTheUsers)
         "The game plays on without the files it would keep there.";
     struct Case {
         const char* name;
+        UINT message;
         std::string path;
         LRESULT result;
     };
     const Case cases[] = {
-        {"in the linked folder", "user_data\\rpl4\\a_00.rpl4_720", 0},
-        {"in it by its absolute path", GamePath((folder / "a_00.rpl4_720").string()), 0},
-        {"in it by a way round", "data\\..\\USER_DATA\\rpl4\\a_00.rpl4_720", 0},
-        {"where it lies", "elsewhere\\a_00.rpl4_720", 1},
+        {"in the linked folder", WM_LOADREPLAYFILE, "user_data\\rpl4\\a_00.rpl4_720", 0},
+        {"in it by its absolute path", WM_LOADREPLAYFILE, GamePath((folder / "a_00.rpl4_720").string()), 0},
+        {"in it by a way round", WM_LOADREPLAYFILE, "data\\..\\USER_DATA\\rpl4\\a_00.rpl4_720", 0},
+        {"saved in the linked folder", WM_SAVEREPLAYFILE, "user_data\\rpl4\\b_00.rpl4_720", 0},
+        {"where it lies", WM_LOADREPLAYFILE, "elsewhere\\a_00.rpl4_720", 1},
+        {"saved elsewhere", WM_SAVEREPLAYFILE, "elsewhere\\c_00.rpl4_720", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearRecordedMessageBoxes();
-        Replay.Clear();
-        Stage.m_strPath.clear();
+        if (c.message == WM_LOADREPLAYFILE) {
+            Replay.Clear();
+            Stage.m_strPath.clear();
+        }
         const std::size_t logged = harness->Folder().Read("Report_Game.txt").size();
         dialogs->Script({{true, c.path}});
-        EXPECT_EQ(SendMessage(hWnd, WM_LOADREPLAYFILE, 0, 0), c.result);
+        EXPECT_EQ(SendMessage(hWnd, c.message, 0, 0), c.result);
+        EXPECT_EQ(dialogs->FileRequests().back().folder, "") << "the chooser opens in the game folder";
         const std::vector<MessageBoxRecord> boxes = RecordedMessageBoxes();
         const std::string log = harness->Folder().Read("Report_Game.txt").substr(logged);
         if (c.result == 0) {
@@ -289,15 +296,14 @@ TEST_F(MainWindowProcTest, ReplaysInALinkedReplayFolderAreNotReadAsTheUsers)
             EXPECT_EQ(boxes[0].text, box);
             EXPECT_EQ(log, "User folder is a symbolic link, not used : user_data\\rpl4\r\n");
             EXPECT_EQ(Stage.m_strPath, "") << "nothing was read";
+            EXPECT_FALSE(fs::exists(harness->Folder().Host("elsewhere/b_00.rpl4_720"))) << "something was written";
         } else {
             EXPECT_TRUE(boxes.empty());
         }
         EXPECT_EQ(TakePosted(WM_CLOSE), 0);
         EXPECT_FALSE(FailureClose.bRequested.load());
     }
-    const std::vector<FILEDIALOGREQUEST>& requests = dialogs->FileRequests();
-    ASSERT_FALSE(requests.empty());
-    EXPECT_EQ(requests.back().folder, "") << "the chooser opens in the game folder";
+    EXPECT_TRUE(fs::exists(harness->Folder().Host("elsewhere/c_00.rpl4_720")));
     Replay.Clear();
     fs::remove(folder);
     fs::create_directory(folder);
