@@ -2,8 +2,8 @@
 // that frame its windows (openbox, and twm, which knows none of the newer desktop conventions),
 // driven with real key presses, clicks and window moves (xdotool): the game window has the
 // keyboard again after the drawing-mode dialog, after a click into it and after a second copy's
-// box, it opens where the player left it and where it can be reached, and full screen covers the
-// screen.
+// box, a box over the full-screen game has the keyboard and is answered with Esc, the window opens
+// where the player left it and where it can be reached, and full screen covers the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -266,6 +266,89 @@ TEST_F(DisplayWindowTest, ADamagedStagesBoxOpensOverTheGameWindowCaptionedAndOnS
     EXPECT_EQ(player.Wait(0), 1) << player.Output();
     EXPECT_NE(player.Output().find("\xE3\x81\x8C\xE7\xA0\xB4\xE6\x90\x8D"), std::string::npos)  // が破損
         << player.Output();
+}
+
+// Full screen with no window manager, the pointer away from the box: a box that ends the start
+// shows over the game's picture and has the keyboard, and Esc, the key a user without a mouse
+// leaves a box with, answers it; the program ends as the box says. A damaged stage comes over the
+// full-screen window, a refused screen mode before the window covers the screen.
+TEST_F(DisplayWindowTest, AStartUpBoxWithoutAWindowManagerTakesTheKeyboardAndEscAnswersIt)
+{
+    struct Case {
+        const char* name;
+        const char* direct3D;
+        const char* bpp;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"a damaged stage under DirectDraw", "0", "32", {"data\\stg4\\test.stg4"}},
+        {"a damaged stage under Direct3D", "1", "0", {"data\\stg4\\test.stg4"}},
+        {"a refused screen mode", "0", "24", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteGame(c.direct3D, "0", c.bpp);
+        testsupport::WriteGameFile(m_folder.Root(), "data\\stg4\\test.stg4_000", std::string_view("not a stage"));
+        // The pointer over the game window: where nobody sets the focus, X gives the keys to the
+        // window under the pointer.
+        m_desktop.Tool("mousemove 5 5");
+        PlayerProcess player(m_folder.Root(), c.args, m_desktop.PlayerEnvironment());
+        std::string box;
+        ASSERT_TRUE(WaitFor([&] {
+            box = m_desktop.OnlyShown("^\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC$");  // エラー
+            return !box.empty() || player.Ended();
+        }));
+        ASSERT_FALSE(player.Ended()) << player.Output();
+        XDesktop::Rect shown;
+        int bar = 0;
+        EXPECT_TRUE(WaitFor([&] {
+            shown = m_desktop.Geometry(box);
+            const HostFrame screen = m_desktop.Grab();
+            bar = 0;
+            for (int x = std::max(shown.x, 0); x < std::min(shown.x + shown.w, screen.width); ++x) {
+                bar += screen.At(x, shown.y + 5) == kCaptionColour ? 1 : 0;
+            }
+            return bar > shown.w * 3 / 4 || player.Ended();
+        })) << "the box's caption bar is hidden: "
+            << bar << " of " << shown.w << " pixels";
+        EXPECT_TRUE(WaitFor([&] { return m_desktop.Focus() == box || player.Ended(); }))
+            << "the keyboard stays with " << m_desktop.Focus();
+        const bool bAnswered = m_desktop.PressUntil("Escape", [&] { return player.Ended(); });
+        EXPECT_TRUE(bAnswered) << "Esc never answered the box";
+        EXPECT_EQ(player.Wait(0), 1) << player.Output();
+        if (!bAnswered) {
+            return;  // the next case would wait as long again
+        }
+    }
+}
+
+// A second copy's question over a full-screen game, with no window manager: Esc answers it No,
+// the second copy ends, and the keyboard is the running game's again.
+TEST_F(DisplayWindowTest, EscAnswersASecondCopysBoxOverAFullScreenGameAndTheGameHasTheKeysAgain)
+{
+    WriteGame("0", "0", "32");
+    m_desktop.Tool("mousemove 5 5");
+    std::unique_ptr<PlayerProcess> running = Start();
+    const std::string game = GameWindow(*running);
+    ASSERT_FALSE(game.empty()) << running->Output();
+    ASSERT_TRUE(WaitFor([&] { return m_desktop.Focus() == game || running->Ended(); }));
+
+    std::unique_ptr<PlayerProcess> second = Start();
+    std::string box;
+    ASSERT_TRUE(WaitFor([&] {
+        box = m_desktop.OnlyShown("^\xE4\xBA\x8C\xE9\x87\x8D\xE8\xB5\xB7\xE5\x8B\x95$");  // 二重起動
+        return (!box.empty() && m_desktop.Focus() == box) || second->Ended();
+    }));
+    ASSERT_FALSE(second->Ended()) << second->Output();
+    const bool bAnswered = m_desktop.PressUntil("Escape", [&] { return second->Ended(); });
+    EXPECT_EQ(second->Wait(0), 0) << second->Output();
+    if (!bAnswered) {
+        running->Wait(0);  // the keys would not reach it either: no need to wait for them
+        FAIL() << "Esc never answered the box";
+    }
+    EXPECT_TRUE(WaitFor([&] { return m_desktop.Focus() == game || running->Ended(); }))
+        << "the keyboard stays with " << m_desktop.Focus();
+    EXPECT_EQ(CloseWithEsc(*running), 0) << "Esc never reached the game\n" << running->Output();
 }
 
 // With a window manager that draws a frame of its own size around the window: the window's

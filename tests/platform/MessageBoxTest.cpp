@@ -172,6 +172,13 @@ TEST_F(MessageBoxTest, OnAScreenTheProgramDrawsTheBoxAsItsOwnDialogAndNeverAsksT
         {"OK/Cancel closed", MB_OKCANCEL, {DialogInput::Close()}, IDCANCEL, {"OK", "Cancel"}},
         {"OK closed", MB_OK | MB_ICONERROR, {DialogInput::Close()}, IDOK, {"OK"}},
         {"OK by Enter", MB_OK, {DialogInput::Key(VK_RETURN)}, IDOK, {"OK"}},
+        // Esc answers as closing does, before the Enter that would press the default button.
+        {"Esc answers Cancel",
+         MB_OKCANCEL,
+         {DialogInput::Key(VK_ESCAPE), DialogInput::Key(VK_RETURN)},
+         IDCANCEL,
+         {"OK", "Cancel"}},
+        {"Esc answers No", MB_YESNO, {DialogInput::Key(VK_ESCAPE), DialogInput::Key(VK_RETURN)}, IDNO, {"Yes", "No"}},
         {"Right then Enter answers No",
          MB_YESNO,
          {DialogInput::Key(VK_RIGHT), DialogInput::Key(VK_RETURN)},

@@ -315,7 +315,11 @@ void DialogRun::KeyDown(int vk, unsigned mods, DWORD timeMs)
             Press(*button);
         }
         return;
-    case VK_ESCAPE: return;
+    case VK_ESCAPE:
+        if (m_bEscapeCloses) {
+            CloseRequest();
+        }
+        return;
     default: break;
     }
     if (focused == nullptr) {

@@ -10,8 +10,9 @@
 // input methods that pass their Enter on deliver it together with the text) is swallowed; Space
 // presses the focused button, toggles the focused check box; the arrow keys move the check
 // within a radio group and the focus within a row of push buttons (neither wraps); Ctrl+A
-// selects the whole text of the focused edit; Esc does nothing. A close request goes to the close handler (ending the
-// dialog with 0 when there is none).
+// selects the whole text of the focused edit; Esc does nothing, unless the owner lets it close the
+// dialog (SetEscapeCloses). A close request goes to the close handler (ending the dialog with 0
+// when there is none).
 //
 // Edits hold Shift-JIS text, single line. Typed text arrives as UTF-8 and is refused whole when
 // any character has no Shift-JIS form. Every change of an edit's text by the user replaces the
@@ -54,6 +55,8 @@ public:
 
     void SetCommandHandler(CommandHandler handler) { m_onCommand = std::move(handler); }
     void SetCloseHandler(CloseHandler handler) { m_onClose = std::move(handler); }
+    // Esc is a close request (a message box's way out without a mouse); off by default.
+    void SetEscapeCloses(bool bCloses) { m_bEscapeCloses = bCloses; }
 
     // The owner's calls.
     const DlgTemplate& Template() const { return m_tpl; }
@@ -143,6 +146,7 @@ private:
     POINT m_position{};
     POINT m_cursor{};
     bool m_bCursorSet = false;
+    bool m_bEscapeCloses = false;
     CommandHandler m_onCommand;
     CloseHandler m_onClose;
 };

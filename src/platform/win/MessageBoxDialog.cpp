@@ -153,6 +153,9 @@ int RunMessageBoxDialog(DialogDriver& driver, std::string_view textSjis, std::st
         }
     });
     box.SetCloseHandler([&box, uType] { box.End(ClosedAnswer(uType)); });
+    // Esc answers as closing the box does, as the desktop's own boxes do: a user without a mouse
+    // leaves the box by the keyboard, also where no window manager draws a close box for it.
+    box.SetEscapeCloses(true);
     for (const DlgItemTemplate& item : tpl.items) {
         if (item.kind == DlgItemKind::DefPushButton) {
             box.SetFocus(item.id);

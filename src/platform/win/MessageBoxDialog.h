@@ -23,6 +23,6 @@ constexpr WORD kMessageBoxFirstLineId = 0x100;
 DlgTemplate MessageBoxTemplate(std::string_view textSjis, UINT uType);
 
 // Shows the box through driver, centred over the game window and kept on the screen, the default button focused, and
-// returns the button chosen; closing the box answers OK for an OK box, else Cancel or No. 0 when the driver could not
-// show it (it ended without an answer).
+// returns the button chosen; closing the box, or Esc, answers OK for an OK box, else Cancel or No. 0 when the driver
+// could not show it (it ended without an answer).
 int RunMessageBoxDialog(DialogDriver& driver, std::string_view textSjis, std::string_view captionSjis, UINT uType);
