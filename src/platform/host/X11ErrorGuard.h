@@ -4,9 +4,9 @@
 // gone for the errors that the close of SDL's connections brings in.
 #pragma once
 
-// Puts a guard before Xlib's error handler (once per process; later calls do nothing). Two errors are dropped, on every connection of the process, since the program
-// sends no X requests of its own beside SDL's and neither error leaves anything undone that
-// mattered:
+// Puts a guard before Xlib's error handler (once per process; later calls do nothing). Two errors are dropped, on every
+// connection of the process, since the program sends no X requests of its own beside SDL's and neither error leaves
+// anything undone that mattered:
 // - BadWindow of a SendEvent: a wake-up that SDL sends from another thread to a window closed a
 //   moment before (a dialog's, say) has nobody left to wake;
 // - BadMatch of a SetInputFocus: the focus asked for a window that is mapped but not yet viewable
