@@ -15,6 +15,7 @@
 #include "core/ReportLog.h"
 #include "definitions/LoadStage.h"
 #include "definitions/cEdStage.h"
+#include "objects/StageObjects.h"
 #include "platform/win/Messages.h"
 #include "support/PlayHarness.h"
 
@@ -36,6 +37,12 @@ inline testsupport::PlayHarness& Harness()
     return *harness;
 }
 
+// Play stops early once this many characters stand on the stage: a stage that summons without
+// end makes every frame cost what its characters do, and one input would outlast the fuzzer's
+// time-out (a summon volley of 256 groups of 9 every frame could stand 691,200 characters after
+// 300 frames) without reaching code that fewer characters do not.
+constexpr std::size_t kMaxLiveCharas = 2048;
+
 // Empties this thread's message queue (the closes that refused stages post).
 inline void DropMessages()
 {
@@ -50,7 +57,8 @@ inline void DropMessages()
 // never asks the program to close. (A stage of random content may name a variable outside the
 // lists; the checked access then reports it and asks for the close, and play goes on safely
 // until the close.) Play stops early once the frames and the waits inside them have polled the
-// controller nMaxPolls times. True when the stage was loaded.
+// controller nMaxPolls times, or once kMaxLiveCharas characters stand. True when the stage was
+// loaded.
 inline bool PlayStageFile(const std::uint8_t* data, std::size_t size, int nFrames, bool bBadIndexCloses = false,
                           int nMaxPolls = 1 << 30)
 {
@@ -70,7 +78,8 @@ inline bool PlayStageFile(const std::uint8_t* data, std::size_t size, int nFrame
     FileReadScope play;  // counts every bad index that play reaches
     if (harness.Enter()) {
         const int polls = harness.Flow().Polls();
-        for (int i = 0; i < nFrames && harness.Flow().Polls() - polls < nMaxPolls; ++i) {
+        for (int i = 0; i < nFrames && harness.Flow().Polls() - polls < nMaxPolls && CharaList.size() < kMaxLiveCharas;
+             ++i) {
             harness.RunFrames(1);
         }
     }
