@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/host/X11FullScreen.h"
 #include "platform/host/XlibSymbols.h"
 
 namespace {
@@ -210,16 +211,5 @@ bool DisplayFramesWindow(SDL_Window* window)
     if (driver != nullptr && std::strcmp(driver, "wayland") == 0) {
         return LibdecorDrawsFrames();
     }
-    Display* display = nullptr;
-    Window xwindow = 0;
-    if (!XWindowOf(window, display, xwindow)) {
-        return true;  // a display SDL frames by itself
-    }
-    // A window manager is the one client that takes the root window's requests for its children.
-    XWindowAttributes attributes{};
-    XWindowAttributes root{};
-    const Xlib& x = *GetXlib();
-    return x.GetWindowAttributes(display, xwindow, &attributes) != 0 &&
-           x.GetWindowAttributes(display, attributes.root, &root) != 0 &&
-           (root.all_event_masks & SubstructureRedirectMask) != 0;
+    return WindowManagerRuns(window);
 }

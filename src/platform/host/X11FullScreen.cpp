@@ -243,6 +243,12 @@ bool WaitUntilAt(SDL_Window* window, const SDL_Point& at)
            });
 }
 
+bool WindowManagerRuns(SDL_Window* window)
+{
+    XWindowRef ref;
+    return !RefOf(window, ref) || ManagerRuns(ref);
+}
+
 bool CoverScreenWhereUnmanaged(SDL_Window* window)
 {
     XWindowRef ref;

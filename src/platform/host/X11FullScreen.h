@@ -26,6 +26,11 @@ FrameSides MeasuredFrame(SDL_Window* window);
 // read.
 bool ClientCornerNow(SDL_Window* window, SDL_Point& corner);
 
+// Under X11: whether a window manager runs on the window's display (a client takes the root
+// window's requests for its children), and so draws a frame around the window; true under any
+// other driver or where Xlib cannot be reached, where SDL's own frame stands.
+bool WindowManagerRuns(SDL_Window* window);
+
 // Under X11: waits (within a bound of a few seconds, however slowly the window manager answers)
 // until the window's client area has left `from`, and gives where it is then; false when it has
 // not left it, or where it cannot be read.
