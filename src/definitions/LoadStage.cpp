@@ -77,10 +77,14 @@ bool HasStageEnd(FILE* fp)
     return std::fseek(fp, -4, SEEK_END) == 0 && ReadInt32(fp, last) && last == kStageEndCode;
 }
 
+// The last load refused its file and began the close for failure itself.
+std::atomic<bool> lastLoadClosed{false};
+
 // A refusal that closes the program: the reason goes to the report log before the box (a log that
 // cannot be written does not keep the box from showing), then the close as a failure.
 void ReportRefusalAndClose(const std::string& text)
 {
+    lastLoadClosed.store(true);
     CloseForFailureWithBox(text.c_str());
 }
 
@@ -101,8 +105,6 @@ std::atomic<std::shared_ptr<StageLoadJob>> retiredJob;
 
 // The last load ended because its thread was told to quit: the program is closing in order.
 std::atomic<bool> lastLoadQuit{false};
-// The last load found no numbered variant of its file: nothing was shown.
-std::atomic<bool> lastLoadFoundNoFile{false};
 
 void FreeRetiredStage()
 {
@@ -179,9 +181,9 @@ bool StageLoadStoppedByQuit()
     return lastLoadQuit.load();
 }
 
-bool StageLoadFoundNoFile()
+bool StageLoadClosedProgram()
 {
-    return lastLoadFoundNoFile.load();
+    return lastLoadClosed.load();
 }
 
 int CheckStageFileEnd(const char* szPath)
@@ -198,11 +200,10 @@ int CheckStageFileEnd(const char* szPath)
 int LoadStage(const char* szName, int bNewest, cEdStage* lpOut)
 {
     lastLoadQuit.store(false);
-    lastLoadFoundNoFile.store(false);
+    lastLoadClosed.store(false);
     std::string path = szName != nullptr ? szName : "";
     ToGameSeparators(path);
     if (bNewest && !FindNewestNumberedFileStr(path, path, ExtTable[1].c_str())) {
-        lastLoadFoundNoFile.store(true);
         return 0;
     }
     // The boxes and the log name the file by the path it was given by (an absolute one shows as

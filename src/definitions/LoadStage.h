@@ -40,9 +40,11 @@ int LoadStage(const char* szName, int bNewest, cEdStage* lpOut);
 // in order, so its caller neither reports the load nor closes as failed. Any thread.
 bool StageLoadStoppedByQuit();
 
-// True when the last LoadStage gave 0 because no numbered variant of its file exists: it showed
-// nothing, and its caller tells the user. Any thread.
-bool StageLoadFoundNoFile();
+// True when the last LoadStage gave 0 because it refused the file and began the close for failure
+// itself (a damaged file, no hero): its box has said why, and its caller adds nothing. After any
+// other 0 (no variant, a file that cannot be read) the program goes on and the caller decides.
+// Any thread.
+bool StageLoadClosedProgram();
 
 // The end-code test of a stage file, run before it is read: 1 when the file cannot be opened
 // (the read that follows reports it), is older than version 174, or ends with the end code;

@@ -5,13 +5,10 @@
 #include <string>
 
 #include "core/AppGlobals.h"
-#include "core/FailureClose.h"
 #include "core/MainWindowRequests.h"
 #include "core/Paths.h"
-#include "core/TextHelpers.h"
 #include "definitions/LoadStage.h"
 #include "graphics/BackEnd.h"
-#include "graphics/Boxes.h"
 #include "graphics/SurfaceCatalogue.h"
 #include "graphics/Surfaces.h"
 #include "input/cInput.h"
@@ -21,6 +18,7 @@
 #include "project/cWorldMap.h"
 #include "scenes/ScenePictures.h"
 #include "scenes/StorySave.h"
+#include "scenes/UnloadedStage.h"
 #include "scenes/WorldMapLayout.h"
 #include "scenes/WorldMapRules.h"
 #include "sound/SoundEffects.h"
@@ -63,24 +61,6 @@ bool ConditionHolds(const cWorldStage& entry)
         }
     }
     return SaveData.nBestTotal >= entry.nNeedScore;
-}
-
-// A stage of the map that cannot be played ends the program as failed, whatever kept it from
-// loading, with one box: the loader has shown and logged why (a damaged file, one that cannot be
-// read), except for a file that is not there at all, which is told here.
-void CloseForUnloadedStage(const std::string& file)
-{
-    if (StageLoadStoppedByQuit()) {
-        return;  // the program is closing
-    }
-    if (!StageLoadFoundNoFile()) {
-        CloseForFailure();
-        return;
-    }
-    static const std::string kText = Sjis("ステージファイル %s が読み込めません！");
-    std::string text;
-    FormatString(text, kText.c_str(), file.c_str());
-    CloseForFailureWithBox(text.c_str());
 }
 
 }  // namespace
@@ -303,7 +283,8 @@ void cSceneWorldMap::Confirm()
         PlaySE(SE_DECIDE);
         m_bStageLoaded = LoadStage(m_pStage->strFile.c_str(), 1, &StageBackup);
         if (!m_bStageLoaded) {
-            CloseForUnloadedStage(m_pStage->strFile);
+            // Told, and the question stays: "play" then only leaves it.
+            TellUnloadedStage(m_pStage->strFile, UnloadedStageEnd::Stay);
         }
         MenuCursor.m_pCur->nRow = 1;
         m_nSubState = 1;
@@ -376,7 +357,8 @@ void cSceneWorldMap::StartStage()
 void cSceneWorldMap::EnterStageAtOnce()
 {
     if (!LoadStage(m_pStage->strFile.c_str(), 1, &StageBackup)) {
-        CloseForUnloadedStage(m_pStage->strFile);
+        // Entered without a question, there is no choice to come back to: the program closes.
+        TellUnloadedStage(m_pStage->strFile, UnloadedStageEnd::Close);
         return;
     }
     StartStage();

@@ -62,7 +62,8 @@ private:
     void StateFadeOut() { FadeOut(); }
     // State 1: walking, the stage information, decide, the genre buttons and cancel.
     void MapMain();
-    // State 2: the stage-entry confirmation.
+    // State 2: the stage-entry confirmation. A stage that cannot be loaded is told and the
+    // question stays, "play" then only leaving it (a file the loader refuses with a close aside).
     void Confirm();
 
     // One step of the hero by the pad word (one direction, left before right before up before
@@ -80,7 +81,8 @@ private:
     void EndConfirm();
     // Buttons 3 (the ranking panel on or off) and 4 (the next ranking genre).
     void GenreButtons(SHORT wButton);
-    // The automatic entry at the end of the fade-in of an uncleared stage that blocks the way.
+    // The automatic entry at the end of the fade-in of an uncleared stage that blocks the way; a
+    // stage that cannot be loaded is told and the program closes as failed.
     void EnterStageAtOnce();
     // The view follows the cursor (cursor column - 9, row - 7).
     void ScrollToCursor();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/FailureClose.h"
 #include "core/MainWindowRequests.h"
 #include "core/Paths.h"
 #include "core/TextHelpers.h"
@@ -10,12 +9,12 @@
 #include "definitions/cEdStage.h"
 #include "graphics/BackEnd.h"
 #include "graphics/Blit.h"
-#include "graphics/Boxes.h"
 #include "graphics/FontTable.h"
 #include "graphics/SurfaceCatalogue.h"
 #include "input/cInput.h"
 #include "project/cSaveData.h"
 #include "project/cSystemData.h"
+#include "scenes/UnloadedStage.h"
 #include "screenbase/cMenuCursor.h"
 #include "sound/SoundEffects.h"
 #include "stage/ranking/cRanking.h"
@@ -230,15 +229,7 @@ bool cSceneWorldSelect::StartWorld(int nRow)
             return false;  // the program is closing
         }
         PlaySE(SE_NOTICE);
-        if (!StageLoadFoundNoFile()) {
-            // A file that is there and cannot be read (damaged, empty, a folder) closes the program
-            // as failed, as it does wherever a stage is chosen, after the one box of the loader,
-            // which names why.
-            CloseForFailure();
-            return false;
-        }
-        static const std::string kFormat = Sjis("ステージファイル %s が読み込めません！");
-        ErrorBoxF(kFormat.c_str(), name.c_str());
+        TellUnloadedStage(name, UnloadedStageEnd::Stay);  // the list stays
         return false;
     }
     PlaySE(SE_DECIDE);

@@ -59,7 +59,8 @@ private:
     void StateFadeOut() { FadeOut(); }
 
     // Decide on the cursor's world: its first stage read and the save data set for the play.
-    // false when the stage file could not be read (the list stays).
+    // false when the stage file could not be read: it is told and the list stays (a file the
+    // loader refuses with a close aside).
     bool StartWorld(int nRow);
     // Button 3 and button 4 of the list.
     void ToggleRanking();

@@ -6,18 +6,13 @@
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "SampleGame.h"
-#include "core/FailureClose.h"
-#include "core/TextHelpers.h"
 #include "definitions/cEdStage.h"
 #include "input/cInput.h"
-#include "platform/win/MessageBox.h"
 #include "project/cRankingRow.h"
 #include "project/cSaveData.h"
 #include "project/cSystemData.h"
@@ -433,45 +428,6 @@ TEST_F(WorldMapScreenTest, BlockingStageStartsAtTheEndOfTheFadeInUnlessBackFromT
             EXPECT_EQ(SaveData.nMapEnterX, k.col);
             EXPECT_EQ(SaveData.nMapEnterY, k.row);
         }
-    }
-}
-
-// A stage of the map that cannot be played closes the program as failed after one box, whether it
-// is damaged or cannot be read at all: the box of the loader, which names why.
-TEST_F(WorldMapScreenTest, AStageThatCannotBeLoadedInTheQuestionClosesAsFailedWithOneBox)
-{
-    namespace fs = std::filesystem;
-    // The newest numbered variant of stage A's file is the one read.
-    const fs::path newest = s_harness->Folder().Host("data/stg4/stage1.stg4_999");
-    const std::string damaged = "ステージファイル data\\stg4\\stage1.stg4_999 が破損しています！";
-    const std::string unread = "ステージファイル data\\stg4\\stage1.stg4_999 の読み込みに失敗しました！";
-    struct Case {
-        const char* what;
-        std::function<void()> make;
-        std::string box;
-    };
-    const Case cases[] = {
-        {"empty", [&] { std::ofstream(newest, std::ios::binary).flush(); }, unread},
-        {"a folder", [&] { fs::create_directory(newest); }, unread},
-        {"damaged", [&] { std::ofstream(newest, std::ios::binary) << std::string("\xd0\x02\0\0garbage!", 12); },
-         damaged},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        SaveData.Reset();
-        fs::remove_all(newest);
-        c.make();
-        const MessageBoxRecording boxRecording;
-        FailureClose.bRequested = false;
-        Enter(1, 3, SCENE_TITLE, {{DIR_RIGHT, 0}, {0, 0}});
-        Run(2);  // onto stage A, and the question loads it
-        fs::remove_all(newest);
-        const std::vector<MessageBoxRecord> boxes = RecordedMessageBoxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, Sjis(c.box.c_str()));
-        EXPECT_GE(s_harness->TakePosted(WM_CLOSE), 1);
-        EXPECT_TRUE(FailureClose.bRequested.load());
-        FailureClose.bRequested = false;
     }
 }
 

@@ -1,19 +1,14 @@
 // The world select: the worlds offered, paging and the position kept across visits, the first
-// stage file of a world, a world that cannot be read, a world started, the ranking shown and its
-// genre switched.
+// stage file of a world, a world started, the ranking shown and its genre switched (a world that
+// cannot be read: UnloadedStageTest).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "SampleGame.h"
-#include "core/FailureClose.h"
-#include "core/TextHelpers.h"
 #include "definitions/LoadStage.h"
 #include "definitions/cEdStage.h"
 #include "input/cInput.h"
@@ -181,58 +176,6 @@ TEST(WorldSelectTest, StartsAWorldAndKeepsThePositionForTheNextVisit)
         cSceneWorldSelect& again = EnterSelect(harness);
         EXPECT_EQ(MenuCursor.m_pCur->nRow, c.world - 1);
         EXPECT_EQ(again.m_nTop, c.top);
-    }
-}
-
-// A world whose first stage file is missing leaves the list usable after the list's own box; one
-// whose file is there and cannot be read closes the program as failed after the one box of the
-// loader, which names why.
-TEST(WorldSelectTest, AWorldThatCannotBeReadShowsOneBox)
-{
-    namespace fs = std::filesystem;
-    MessageBoxRecording boxRecording;
-    testsupport::ScreenHarness harness(ChallengeGame({}));
-    ASSERT_TRUE(harness.Loaded());
-    const fs::path file = harness.Folder().Host("data/stg4/c01-1.stg4_000");
-    struct Case {
-        const char* what;
-        std::function<void()> make;
-        const char* box;
-        bool bCloses;
-    };
-    const Case cases[] = {
-        {"missing", [] {}, "ステージファイル data\\stg4\\c01-1.stg4 が読み込めません！", false},
-        {"empty", [&] { std::ofstream(file, std::ios::binary).flush(); },
-         "ステージファイル data\\stg4\\c01-1.stg4_000 の読み込みに失敗しました！", true},
-        {"a folder", [&] { fs::create_directory(file); },
-         "ステージファイル data\\stg4\\c01-1.stg4_000 の読み込みに失敗しました！", true},
-        {"damaged", [&] { std::ofstream(file, std::ios::binary) << std::string("\xd0\x02\0\0garbage!", 12); },
-         "ステージファイル data\\stg4\\c01-1.stg4_000 が破損しています！", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        fs::remove_all(file);
-        c.make();
-        ClearRecordedMessageBoxes();
-        FailureClose.bRequested = false;
-        StartChallenge(1, 25, 1);
-        cSceneWorldSelect& screen = EnterSelect(harness);
-        Press(harness, {Button(BUTTON_DECIDE)});
-        fs::remove_all(file);
-
-        EXPECT_EQ(harness.Sounds(), std::vector<int>{SE_NOTICE});
-        const std::vector<MessageBoxRecord> boxes = RecordedMessageBoxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, Sjis(c.box));
-        EXPECT_EQ(harness.TakePosted(WM_CLOSE) > 0, c.bCloses);
-        EXPECT_EQ(FailureClose.bRequested.load(), c.bCloses);
-        FailureClose.bRequested = false;
-        if (!c.bCloses) {
-            EXPECT_EQ(SceneFlow().m_nScene, SCENE_WORLDSELECT);
-            EXPECT_EQ(screen.m_nState, WORLDSELECT_LIST);
-            Press(harness, {Dir(DIR_DOWN)});
-            EXPECT_EQ(MenuCursor.m_pCur->nRow, 1);
-        }
     }
 }
 

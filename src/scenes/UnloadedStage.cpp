@@ -1,0 +1,21 @@
+#include "scenes/UnloadedStage.h"
+
+#include "core/FailureClose.h"
+#include "core/TextHelpers.h"
+#include "definitions/LoadStage.h"
+#include "graphics/Boxes.h"
+
+void TellUnloadedStage(const std::string& name, UnloadedStageEnd end)
+{
+    if (StageLoadStoppedByQuit() || StageLoadClosedProgram()) {
+        return;
+    }
+    static const std::string kFormat = Sjis("ステージファイル %s が読み込めません！");
+    if (end == UnloadedStageEnd::Stay) {
+        ErrorBoxF(kFormat.c_str(), name.c_str());
+        return;
+    }
+    std::string text;
+    FormatString(text, kFormat.c_str(), name.c_str());
+    CloseForFailureWithBox(text.c_str());
+}
