@@ -177,7 +177,7 @@ done
 headless="${QB_HEADLESS:-}"
 if { [ -z "$headless" ] || [ "$headless" = 0 ]; } && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "quillborn4-player: cannot open a display (neither DISPLAY nor WAYLAND_DISPLAY is set);" \
-       "set QB_HEADLESS=1 to run without one" >&2
+       "name a running display in DISPLAY or WAYLAND_DISPLAY, or set QB_HEADLESS=1 to run without one" >&2
   exit 2
 fi
 
