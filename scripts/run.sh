@@ -192,6 +192,9 @@ fi
 
 cd "$root"
 bash scripts/deps.sh
+# Warnings are errors in the shipped build, as in the test command's build of the same folder: one
+# configuration, so that neither command rebuilds what the other built.
+export QB_WERROR=ON
 bash scripts/build.sh release quillborn4-player write-sample-game vox
 if [ "$game" = "$sample" ] && [ ! -e "$sample/data/System.dat" ]; then
   "$root/build/release/tools/write-sample-game" "$sample"
