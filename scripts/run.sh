@@ -18,8 +18,10 @@ help() {
 Starts the player in GAME_FOLDER (default: the sample game, build/sample-game, written on first
 use). STAGE_FILE, a stage file of that game (for example data/stg4/stage1.stg4), is played at once
 instead of the title. GAME_FOLDER is taken from the current directory; a relative STAGE_FILE from
-the current directory when it is there, else from GAME_FOLDER. Names are found without regard to
-case, and a stage file name stands for its newest numbered file (stage1.stg4: stage1.stg4_000).
+the current directory when it is there, else from GAME_FOLDER. GAME_FOLDER is matched as written;
+every other name (the files inside the game, a stage file and the folders on its way) is found
+without regard to case, and a stage file name stands for its newest numbered file (stage1.stg4:
+stage1.stg4_000).
 Needs a display; QB_HEADLESS=1 runs without one (no window, no sound device).
 Scripted runs: QB_FRAMES=N closes the player in order after N frames, QB_INPUT=FILE plays
 controller 0 from FILE (one decimal bit mask per frame: 1 left, 2 right, 4 up, 8 down, and 16,
@@ -27,9 +29,15 @@ controller 0 from FILE (one decimal bit mask per frame: 1 left, 2 right, 4 up, 8
 QB_SHOT=FILE writes the last frame shown (640 x 480) as a PNG picture when the player closes,
 and QB_UNPACED=1 (with QB_HEADLESS=1 only; ignored with a display) runs the frames back to back
 instead of at 60 a second: the play is the same frame for frame, in a fraction of the time.
-The player ends with 0 after an orderly close, 1 when it could not start or closed because
-something failed (the reason is in the game folder's Report_Game.txt), and 2 for a command line
-or environment it cannot use (no display among them).
+Exit codes:
+  0  the player closed in order (Esc, the close box, QB_FRAMES), or the user stopped it before the
+     game started
+  1  the player could not start or closed because something failed (the reason is in its box and
+     in the game folder's Report_Game.txt), or a QB_STATE or QB_SHOT file could not be written
+     (said on standard error)
+  2  a command line or environment that cannot be used: a usage error, a folder that is not a
+     game, a stage file that is not there, a bad QB_FRAMES or QB_INPUT, no display
+A failed install or build ends the command with that step's own code.
 TEXT
 }
 
@@ -177,7 +185,7 @@ done
 headless="${QB_HEADLESS:-}"
 if { [ -z "$headless" ] || [ "$headless" = 0 ]; } && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "quillborn4-player: cannot open a display (neither DISPLAY nor WAYLAND_DISPLAY is set);" \
-       "set QB_HEADLESS=1 to run without one" >&2
+       "name a running display in DISPLAY or WAYLAND_DISPLAY, or set QB_HEADLESS=1 to run without one" >&2
   exit 2
 fi
 
@@ -192,6 +200,9 @@ fi
 
 cd "$root"
 bash scripts/deps.sh
+# Warnings are errors in the shipped build, as in the test command's build of the same folder: one
+# configuration, so that neither command rebuilds what the other built.
+export QB_WERROR=ON
 bash scripts/build.sh release quillborn4-player write-sample-game vox
 if [ "$game" = "$sample" ] && [ ! -e "$sample/data/System.dat" ]; then
   "$root/build/release/tools/write-sample-game" "$sample"

@@ -80,17 +80,25 @@ status=0
 mkdir -p build
 ctest_log=build/ctest.log
 fuzz_log=build/fuzz.log
+# ctest's own list of what failed ("N:name" a line), written by a run that ran tests; an earlier
+# run's list is removed first, so that a ctest that fails without running any names nothing stale.
+failed_list=build/asan/Testing/Temporary/LastTestsFailed.log
+rm -f "$failed_list"
 set +e
 ctest --test-dir build/asan --output-on-failure -j "$(nproc)" "$@" 2>&1 | tee "$ctest_log"
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 set -e
 failed=()
-# ctest's own list of what failed in this run ("N:name" a line).
-if [ "$status" -ne 0 ] && [ -f build/asan/Testing/Temporary/LastTestsFailed.log ]; then
-    mapfile -t failed < <(sed 's/^[0-9]*://' build/asan/Testing/Temporary/LastTestsFailed.log)
+if [ "$status" -ne 0 ] && [ -f "$failed_list" ]; then
+    mapfile -t failed < <(sed 's/^[0-9]*://' "$failed_list")
 fi
 ran="$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$ctest_log" | tail -1)"
-summary="${ran:-0} test programs: $((${ran:-0} - ${#failed[@]})) passed, ${#failed[@]} failed"
+if [ "$status" -ne 0 ] && [ -z "$ran" ]; then
+    summary="ctest failed without running the test programs"
+    failed+=("ctest")
+else
+    summary="${ran:-0} test programs: $((${ran:-0} - ${#failed[@]})) passed, ${#failed[@]} failed"
+fi
 if [ "$labelled" -eq 0 ]; then
     set +e
     bash scripts/fuzz.sh 2>&1 | tee "$fuzz_log"

@@ -1,5 +1,6 @@
 #include "app/InitGame.h"
 
+#include <cstdio>
 #include <new>
 #include <string>
 #include <vector>
@@ -135,9 +136,24 @@ void WarnOfLinkedUserFolder()
     }
 }
 
+// The box of a folder without its data folder speaks of creating it; a user who started the
+// player in the wrong folder reads on standard error, in English, what is wrong and what to do.
+void SayNoGameHere()
+{
+    char szFolder[MAX_PATH] = {};
+    const DWORD nFolder = GetCurrentDirectoryA(MAX_PATH, szFolder);
+    const std::string folder = nFolder > 0 && nFolder < MAX_PATH ? HostPath(szFolder) : std::string("this folder");
+    std::fprintf(stderr,
+                 "quillborn4-player: %s holds no game (no data folder, and none was made from a default folder); "
+                 "start the player in a game folder, or name one: bash scripts/run.sh GAME_FOLDER\n",
+                 folder.c_str());
+    std::fflush(stderr);
+}
+
 bool DataAndDatabases()
 {
     if (!CreateDefaultData(wndMain.Handle())) {
+        SayNoGameHere();
         return FailWithBox(Sjis("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。"));
     }
     for (const char* folder : kWorkingFolders) {

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 
 #include "app/EditorLink.h"
@@ -109,6 +110,15 @@ void SaveWindowPlacement(HWND hWnd)
     }
 }
 
+// A file a script asked for (QB_STATE, QB_SHOT) that was not written: the script is told on
+// standard error why (szWhy, English), and the run ends as failed, since what it was to read is not
+// there. szReason is the report log's line.
+void ScriptFileNotWritten(const char* szVariable, const std::string& hostPath, const char* szWhy, const char* szReason)
+{
+    std::fprintf(stderr, "quillborn4-player: %s %s %s\n", szVariable, hostPath.c_str(), szWhy);
+    NoteFailure(szReason);
+}
+
 void WritePlayStateFile()
 {
     if (ShellRun.statePath.empty()) {
@@ -116,7 +126,8 @@ void WritePlayStateFile()
     }
     const std::string path = GamePath(ShellRun.statePath);
     if (!WritePlayState(path.c_str(), SceneManager.m_nScene)) {
-        ReportLog("%s", "The play state could not be written");
+        ScriptFileNotWritten("QB_STATE", ShellRun.statePath, "cannot be written",
+                             "The play state could not be written");
     }
 }
 
@@ -132,8 +143,12 @@ void WriteShotFile()
         return;
     }
     const HostFrame frame = GetHost().LastFrame();
-    if (!WritePngFile(path, frame.pixels.data(), frame.width, frame.height, frame.width)) {
-        ReportLog("%s", "The picture of the last frame could not be written");
+    if (frame.pixels.empty()) {
+        ScriptFileNotWritten("QB_SHOT", path, "is not written: no frame was drawn before the close",
+                             "No frame was drawn: the picture of the last frame is not written");
+    } else if (!WritePngFile(path, frame.pixels.data(), frame.width, frame.height, frame.width)) {
+        ScriptFileNotWritten("QB_SHOT", path, "cannot be written",
+                             "The picture of the last frame could not be written");
     }
 }
 

@@ -216,7 +216,9 @@ int Run(const COMMANDLINE& line)
 {
     TestPlayMode = line.bTestPlay ? 1 : 0;
     if (!ShellRun.bHeadless && GetHost().IsHeadless()) {
-        std::fprintf(stderr, "quillborn4-player: cannot open a display (%s); set QB_HEADLESS=1 to run without one\n",
+        std::fprintf(stderr,
+                     "quillborn4-player: cannot open a display (%s); name a running display in DISPLAY or "
+                     "WAYLAND_DISPLAY, or set QB_HEADLESS=1 to run without one\n",
                      HostDisplayError().c_str());
         return kExitUsage;
     }

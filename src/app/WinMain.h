@@ -15,8 +15,9 @@
 #pragma once
 
 // Exit codes: 0 after an orderly close (and when the user chose not to start a second copy or
-// stopped in the drawing-mode dialog),
-// 1 when the start failed, 2 for a command line or environment that cannot be used.
+// stopped in the drawing-mode dialog); 1 when the start failed, the program closed because
+// something failed, or a QB_STATE or QB_SHOT file could not be written; 2 for a command line or
+// environment that cannot be used.
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;

@@ -270,7 +270,10 @@ TEST_F(ProgramTest, BrokenGameFoldersEndWithTheirMessageAndAnOrderlyShutdown)
          {},
          {},
          1,
-         {Shown("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。")}},
+         // The box as it always was, after an English line that says what is wrong and what to do.
+         {"holds no game (no data folder",
+          "start the player in a game folder, or name one: bash scripts/run.sh GAME_FOLDER\n",
+          Shown("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。")}},
         {"settings missing", Breakage::MissingSystemData, "", {}, {}, 1, {Shown("data\\System.dat の読み込みに失敗…")}},
         {"world map missing", Breakage::MissingWorldMap, "", {}, {}, 1, {Shown("data\\WorldMap.dat のロードに失敗！")}},
         {"common palette missing",
@@ -637,7 +640,15 @@ TEST_F(ProgramTest, CommandLinesAndSettingsThatCannotBeUsedAreRefusedBeforeAnyth
         {"pad script line", {}, {"QB_INPUT=bad-input.txt"}, 2, "no bit mask on line 2"},
         {"pad script missing", {}, {"QB_INPUT=missing.txt"}, 2, "cannot be read"},
         {"no display", {}, {"QB_HEADLESS=0", "DISPLAY", "WAYLAND_DISPLAY"}, 2, "cannot open a display"},
+        // A display named but not there: the user is told which, and by which variable. (Without a
+        // session bus address the D-Bus library would ask the missing display for one, and leak.)
+        {"display not there",
+         {},
+         {"QB_HEADLESS=0", "DISPLAY=:4093", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"},
+         2,
+         "cannot open a display (the display \":4093\" that DISPLAY names"},
     };
+    const std::string displayRemedy = "name a running display in DISPLAY or WAYLAND_DISPLAY, or set QB_HEADLESS=1";
     const std::string log = "the last run's report\r\n";
     folder.Write("Report_Game.txt", log);
     for (const Case& c : cases) {
@@ -647,6 +658,9 @@ TEST_F(ProgramTest, CommandLinesAndSettingsThatCannotBeUsedAreRefusedBeforeAnyth
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
         // One message, the reason; nothing before it that says otherwise.
         EXPECT_LT(run.output.find(c.says), run.output.find('\n')) << run.output;
+        if (std::string(c.says).find("display") != std::string::npos) {
+            EXPECT_LT(run.output.find(displayRemedy), run.output.find('\n')) << run.output;
+        }
         EXPECT_EQ(folder.Read("Report_Game.txt"), log) << "a run that does not start keeps the old report";
     }
 }
@@ -937,6 +951,25 @@ TEST_F(ProgramTest, TheLastFrameIsWrittenAsAPictureAtTheClose)
     std::vector<std::uint32_t> colours = picture.argb;
     std::sort(colours.begin(), colours.end());
     EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 1);
+}
+
+// A file a script asks for that cannot be written (its folder missing, a folder in its place) is
+// named on standard error and ends the run as failed: the script must not take the run for a
+// success and then find nothing to read.
+TEST_F(ProgramTest, AScriptFileThatCannotBeWrittenIsNamedAndEndsTheRunAsFailed)
+{
+    testsupport::GameFolder folder;
+    WriteGame(folder.Root(), {});
+    folder.Write("taken.json/file", "");
+    const std::string cases[] = {"QB_STATE=missing/state.json", "QB_STATE=taken.json", "QB_SHOT=missing/last.png"};
+    for (const std::string& setting : cases) {
+        SCOPED_TRACE(setting);
+        const RunResult run = RunPlayer(folder.Root(), {}, {"QB_FRAMES=5", setting});
+        EXPECT_EQ(run.code, 1) << run.output;
+        std::string says = "quillborn4-player: " + setting + " cannot be written\n";
+        says[says.find('=')] = ' ';
+        EXPECT_NE(run.output.find(says), std::string::npos) << run.output;
+    }
 }
 
 // QB_SHOT while a stage waits for a key: the picture is the frame on the screen, the message in

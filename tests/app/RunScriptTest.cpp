@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/GameFolder.h"
 
@@ -185,6 +187,108 @@ TEST(RunScriptTest, AFolderThatIsNotAGameAndAMissingStageFileAreRefusedAndLeftAs
     std::set<std::string> after = Tree(here.Root());
     after.erase("run-output.txt");
     EXPECT_EQ(after, before);
+}
+
+// A copy of the repository's run, test and build scripts in here/repo whose tools only report:
+// cmake writes each configure line to here/cmake-calls.txt and builds nothing, ctest does what
+// FAKE_CTEST says ("ran": one of two tests failed; anything else: fails without running any; it
+// knows no labels), and
+// the installs and the fuzzing do nothing. The tools are found through here/bin (put first on PATH
+// by kFakeTools).
+const char* const kFakeTools = "PATH=\"$PWD/bin:$PATH\"";
+
+bool WriteFakeRepository(const testsupport::GameFolder& here)
+{
+    const fs::path scripts = RepositoryRoot() / "scripts";
+    for (const char* script : {"run.sh", "test.sh", "build.sh"}) {
+        if (!fs::exists(scripts / script)) {
+            return false;
+        }
+        here.Write(std::string("repo/scripts/") + script, "");
+        fs::copy_file(scripts / script, here.Root() / "repo" / "scripts" / script,
+                      fs::copy_options::overwrite_existing);
+    }
+    here.Write("repo/scripts/deps.sh", "");
+    here.Write("repo/scripts/fuzz.sh", "");
+    here.Write("bin/cmake", "#!/bin/sh\n"
+                            "[ \"$1\" = --build ] || echo \"$*\" >> \"$(dirname \"$0\")/../cmake-calls.txt\"\n");
+    here.Write("bin/ctest", "#!/bin/sh\n"
+                            "case \" $* \" in *' --print-labels '*) exit 0 ;; esac\n"
+                            "if [ \"$FAKE_CTEST\" = ran ]; then\n"
+                            "  mkdir -p build/asan/Testing/Temporary\n"
+                            "  echo 2:fresh_test > build/asan/Testing/Temporary/LastTestsFailed.log\n"
+                            "  echo '50% tests passed, 1 tests failed out of 2'\n"
+                            "  exit 8\n"
+                            "fi\n"
+                            "echo 'ctest: cannot run'\n"
+                            "exit 1\n");
+    for (const char* tool : {"bin/cmake", "bin/ctest"}) {
+        fs::permissions(here.Root() / tool, fs::perms::owner_exec, fs::perm_options::add);
+    }
+    return true;
+}
+
+// The configure lines of one build folder that cmake was given, in order.
+std::vector<std::string> ConfigureLines(const testsupport::GameFolder& here, const std::string& folder)
+{
+    std::istringstream calls(here.Read("cmake-calls.txt"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(calls, line);) {
+        if (line.find(" -B " + folder + " ") != std::string::npos) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// The run command and the test command build the shipped build in one folder, build/release: they
+// configure it alike (warnings as errors in both), so that the second command does not rebuild all
+// of what the first built. A user's environment names no warning setting of its own.
+TEST(RunScriptTest, TheRunAndTestCommandsConfigureTheShippedBuildAlike)
+{
+    testsupport::GameFolder here;
+    if (!WriteFakeRepository(here)) {
+        GTEST_SKIP() << "not run from a build folder of the repository";
+    }
+    here.Write("mygame/data/System.dat", "");
+    const std::string env = std::string("-u QB_WERROR QB_HEADLESS=1 ") + kFakeTools;
+    RunScript(here.Root() / "repo" / "scripts" / "run.sh", env, "mygame");
+    const std::vector<std::string> byRun = ConfigureLines(here, "build/release");
+    fs::remove(here.Root() / "cmake-calls.txt");
+    RunScript(here.Root() / "repo" / "scripts" / "test.sh", env + " FAKE_CTEST=ran", "");
+    const std::vector<std::string> byTest = ConfigureLines(here, "build/release");
+    ASSERT_EQ(byRun.size(), 1u) << here.Read("cmake-calls.txt");
+    ASSERT_EQ(byTest.size(), 1u) << here.Read("cmake-calls.txt");
+    EXPECT_EQ(byRun.front(), byTest.front());
+    EXPECT_NE(byTest.front().find("-DQB_WERROR=ON"), std::string::npos) << byTest.front();
+}
+
+// The test command's closing line names the tests that failed in this run only: a ctest that fails
+// without running any (a bad argument, a build folder without tests) names none of an earlier
+// run's failures, whose list ctest leaves behind.
+TEST(RunScriptTest, TheTestCommandNamesOnlyThisRunsFailures)
+{
+    testsupport::GameFolder here;
+    if (!WriteFakeRepository(here)) {
+        GTEST_SKIP() << "not run from a build folder of the repository";
+    }
+    struct Case {
+        const char* ctest;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"ran", "test.sh: FAILED - 2 test programs: 1 passed, 1 failed (failed: fresh_test)\n"},
+        {"broken", "test.sh: FAILED - ctest failed without running the test programs (failed: ctest)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ctest);
+        here.Write("repo/build/asan/Testing/Temporary/LastTestsFailed.log", "7:stale_test\n");
+        const Outcome outcome = RunScript(here.Root() / "repo" / "scripts" / "test.sh",
+                                          std::string("FAKE_CTEST=") + c.ctest + " " + kFakeTools, "-L core");
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_NE(outcome.output.find(c.says), std::string::npos) << outcome.output;
+        EXPECT_EQ(outcome.output.find("stale_test"), std::string::npos) << outcome.output;
+    }
 }
 
 }  // namespace

@@ -116,6 +116,28 @@ bool DisplayNamed()
     return (x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
 }
 
+// The displays the environment names, for a user told that they cannot be opened: which display,
+// and which variable to change ("the display \":1\" that DISPLAY names").
+std::string NamedDisplays()
+{
+    std::string values;
+    std::string variables;
+    int count = 0;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '\0') {
+            values += std::string(count == 0 ? "" : " and ") + "\"" + value + "\"";
+            variables += std::string(count == 0 ? "" : " and ") + variable;
+            ++count;
+        }
+    }
+    if (count == 0) {
+        return "no display named in DISPLAY or WAYLAND_DISPLAY";
+    }
+    return count == 1 ? "the display " + values + " that " + variables + " names"
+                      : "the displays " + values + " that " + variables + " name";
+}
+
 // The frame a window manager draws around the window, as it publishes it (all zero where it
 // publishes none, or has not yet). SDL knows this frame: it puts the client area, not the frame, at
 // a place it is given.
@@ -197,6 +219,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error)
         bStarted = StartVisibleVideo(error);
     }
     if (!bStarted) {
+        error = NamedDisplays() + ": " + error;
         return nullptr;
     }
     const Uint32 wakeType = SDL_RegisterEvents(1);
