@@ -899,7 +899,7 @@ TEST_F(RankedStageTest, AStageGivenWithForwardSlashesKeepsItsRanking)
     ASSERT_TRUE(folder.Exists("user_data/free/stage1.stg4rkg")) << after;
     EXPECT_NE(folder.Read("user_data/free/stage1.stg4rkg").find("QBT"), std::string::npos);
     for (const std::string& line : ReportLines(folder.Root())) {
-        EXPECT_EQ(line.find("could not be written"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Save failed"), std::string::npos) << line;
     }
 }
 
