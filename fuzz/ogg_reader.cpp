@@ -1,4 +1,4 @@
-// fuzz-links: vox qb_platform
+// fuzz-links: vox_objects qb_platform
 // Fuzz target: any bytes given as an OGG music file are opened or refused, and an opened one is
 // decoded for a while, looping, without a read or write outside the decoder's buffers (the
 // sanitizers watch) and with every sample a finite number.

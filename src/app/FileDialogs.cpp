@@ -131,7 +131,7 @@ bool ChooseReplayToLoad(HWND hWndOwner, std::string& path, const char* szFolder)
     return chosen != 0;
 }
 
-bool ChooseReplayToSave(HWND hWndOwner, const std::string& proposedName, std::string& path)
+bool ChooseReplayToSave(HWND hWndOwner, const std::string& proposedName, std::string& path, const char* szFolder)
 {
     std::string title;
     const std::string ext = kReplayExt;
@@ -139,8 +139,8 @@ bool ChooseReplayToSave(HWND hWndOwner, const std::string& proposedName, std::st
     char buffer[MAX_PATH] = {};
     std::strncpy(buffer, proposedName.c_str(), MAX_PATH - 1);
     const int chosen =
-        SaveFileDialog(hWndOwner, buffer, "user_data\\rpl4\\",
-                       Title("Save replay file", "リプレイファイルの保存", title), filter.c_str(), ext.c_str(), 1);
+        SaveFileDialog(hWndOwner, buffer, szFolder, Title("Save replay file", "リプレイファイルの保存", title),
+                       filter.c_str(), ext.c_str(), 1);
     path = chosen != 0 ? buffer : "";
     return chosen != 0;
 }

@@ -29,6 +29,7 @@ bool ChooseStageToLoad(HWND hWndOwner, std::string& path);
 // The replay to load, starting in szFolder (the replay folder "user_data\rpl4" unless it is not
 // the user's, then "" for the game folder): its full path, or false on cancel.
 bool ChooseReplayToLoad(HWND hWndOwner, std::string& path, const char* szFolder = "user_data\\rpl4");
-// The name to save a replay under, in "user_data\rpl4\", starting from proposedName (a file name,
-// "" for none): the chosen full path, or false on cancel.
-bool ChooseReplayToSave(HWND hWndOwner, const std::string& proposedName, std::string& path);
+// The name to save a replay under, starting in szFolder (as for ChooseReplayToLoad) from
+// proposedName (a file name, "" for none): the chosen full path, or false on cancel.
+bool ChooseReplayToSave(HWND hWndOwner, const std::string& proposedName, std::string& path,
+                        const char* szFolder = "user_data\\rpl4");

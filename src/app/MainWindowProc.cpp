@@ -221,30 +221,6 @@ bool ChooseFile(const FILEDIALOGREQUEST& request, std::string& path)
                                                        : ShellDialogs().OpenFile(request, path);
 }
 
-LRESULT LoadStageRequest(HWND hWnd)
-{
-    BusySection busy(hWnd);
-    FILEDIALOGREQUEST request;
-    request.kind = FileRequestKind::LoadStage;
-    request.title = Text("Load stage file", Sjis("ステージファイルの読み込み").c_str());
-    request.folder = "data\\stg4\\";
-    request.pattern = "*.stg4_*;*.rpl4_*";
-    std::string path;
-    if (!ChooseFile(request, path)) {
-        return FinishFileRequest(0);
-    }
-    if (LoadFreeStage(path.c_str(), 0)) {
-        return FinishFileRequest(1);
-    }
-    // The loader has shown and logged why (and closed already for some reasons: one more close is
-    // the same close). A load stopped because the program is closing is no failure. The answer
-    // is 0 so that the title waits for the close rather than starting a stage that was not read.
-    if (!StageLoadStoppedByQuit()) {
-        CloseForFailure();
-    }
-    return FinishFileRequest(0);
-}
-
 // The user folder that makes the replay folder a symbolic link ("user_data" or the replay folder
 // itself), or nullptr when the replay folder is the user's own.
 const char* LinkedReplayFolder()
@@ -270,24 +246,54 @@ bool IsInReplayFolder(const std::string& path)
     return HostPath(file).compare(0, hostFolder.size(), hostFolder) == 0;
 }
 
-// Asks the user for a replay file of request's kind and title; false when the chooser was
-// cancelled or the file refused. A linked replay folder may lead to another program's or another
-// user's files: the chooser does not open in it, and a replay chosen in it is neither read nor
-// written as the user's (the linked folder's box says so). A replay file elsewhere is taken
-// wherever it lies.
-bool ChooseReplayFile(FILEDIALOGREQUEST& request, std::string& path)
+// Shows the chooser of the request; false when it was cancelled or the file refused. A linked
+// replay folder may lead to another program's or another user's files: a file chosen in it (by
+// whatever path) is neither read nor written as the user's, and the linked folder's box says so.
+// A file elsewhere is taken wherever it lies.
+bool ChooseFileOutsideLinkedReplayFolder(const FILEDIALOGREQUEST& request, std::string& path)
 {
-    const char* linked = LinkedReplayFolder();
-    request.folder = linked == nullptr ? kReplayFolder : "";
-    request.pattern = "*.rpl4_*";
     if (!ChooseFile(request, path)) {
         return false;
     }
+    const char* linked = LinkedReplayFolder();
     if (linked != nullptr && IsInReplayFolder(path)) {
         TellLinkedUserFolder(linked);
         return false;
     }
     return true;
+}
+
+// Asks the user for a replay file of request's kind and title, as above; the chooser opens in the
+// replay folder, or in the game folder when the replay folder is linked.
+bool ChooseReplayFile(FILEDIALOGREQUEST& request, std::string& path)
+{
+    request.folder = LinkedReplayFolder() == nullptr ? kReplayFolder : "";
+    request.pattern = "*.rpl4_*";
+    return ChooseFileOutsideLinkedReplayFolder(request, path);
+}
+
+LRESULT LoadStageRequest(HWND hWnd)
+{
+    BusySection busy(hWnd);
+    FILEDIALOGREQUEST request;
+    request.kind = FileRequestKind::LoadStage;
+    request.title = Text("Load stage file", Sjis("ステージファイルの読み込み").c_str());
+    request.folder = "data\\stg4\\";
+    request.pattern = "*.stg4_*;*.rpl4_*";
+    std::string path;
+    if (!ChooseFileOutsideLinkedReplayFolder(request, path)) {
+        return FinishFileRequest(0);
+    }
+    if (LoadFreeStage(path.c_str(), 0)) {
+        return FinishFileRequest(1);
+    }
+    // The loader has shown and logged why (and closed already for some reasons: one more close is
+    // the same close). A load stopped because the program is closing is no failure. The answer
+    // is 0 so that the title waits for the close rather than starting a stage that was not read.
+    if (!StageLoadStoppedByQuit()) {
+        CloseForFailure();
+    }
+    return FinishFileRequest(0);
 }
 
 LRESULT LoadReplayRequest(HWND hWnd)

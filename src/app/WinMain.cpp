@@ -28,6 +28,7 @@
 #include "platform/win/Files.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
+#include "platform/win/ProcessSetup.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
 #include "scenes/cSceneManager.h"
@@ -300,6 +301,7 @@ int Run(const COMMANDLINE& line)
 
 int WinMain(int argc, const char* const* argv)
 {
+    PrepareProcess();
     const COMMANDLINE line = ParseCommandLine(argc, argv);
     if (line.bHelp) {
         std::printf("%s\n", kUsage);

@@ -17,7 +17,7 @@ bool cProgramDialogs::OpenFile(const FILEDIALOGREQUEST& request, std::string& pa
 
 bool cProgramDialogs::SaveFile(const FILEDIALOGREQUEST& request, std::string& path)
 {
-    return ChooseReplayToSave(wndMain.Handle(), request.proposed, path);
+    return ChooseReplayToSave(wndMain.Handle(), request.proposed, path, request.folder.c_str());
 }
 
 void cProgramDialogs::NameDialog()

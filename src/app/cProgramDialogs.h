@@ -12,7 +12,8 @@
 
 class cProgramDialogs : public cShellDialogs {
 public:
-    // The request's kind picks the chooser; its texts are the chooser's own.
+    // The request's kind picks the chooser; its texts are the chooser's own, and the replay
+    // choosers open in the request's folder.
     bool OpenFile(const FILEDIALOGREQUEST& request, std::string& path) override;
     bool SaveFile(const FILEDIALOGREQUEST& request, std::string& path) override;
     // The ranking-name dialog (cNameDialog), placed from the main window in a window and from the

@@ -29,11 +29,16 @@ UserFileRead ReadUserFile(cDataRecord& record, const char* szPath, DamagedFile k
     if (loaded != 0 && badIndexes == 0) {
         return UserFileRead::kRead;
     }
-    ReportLog("User file damaged : %s", szPath);
+    ReportDamagedUserFile(szPath);
     if (keep == DamagedFile::kSetAside) {
         SetDamagedFileAside(szPath);
     }
     return UserFileRead::kDamaged;
+}
+
+void ReportDamagedUserFile(const char* szPath)
+{
+    ReportLog("User file damaged : %s", szPath != nullptr ? szPath : "");
 }
 
 namespace {

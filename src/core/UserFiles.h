@@ -26,6 +26,10 @@ enum class DamagedFile {
 // kAbsent: another program's file is never read as the user's, nor set aside.
 UserFileRead ReadUserFile(cDataRecord& record, const char* szPath, DamagedFile keep = DamagedFile::kSetAside);
 
+// The report log's line for a user file that is there but cannot be read (damaged, cut short, a
+// FIFO, a device or a folder in its place): "User file damaged : <path>".
+void ReportDamagedUserFile(const char* szPath);
+
 // Renames szPath to "<szPath>.damaged" (an older file of that name is replaced) and logs where
 // it went. When a folder holds that name, the first free name of "<szPath>.damaged.1" to
 // ".damaged.99" is taken instead. False when there was nothing to move or it could not be moved

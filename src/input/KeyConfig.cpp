@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/ReportLog.h"
+#include "core/UserFiles.h"
 #include "platform/win/Files.h"
 
 KEYCONFIG KeyConfig;
@@ -76,14 +77,25 @@ bool ParseKeyConfig(const unsigned char* pBytes, std::size_t nSize, KEYCONFIG& c
 int LoadKeyConfig(const char* szPath, KEYCONFIG& config)
 {
     // A configuration reached through a symbolic link belongs to someone else: not read as ours,
-    // also when the link is put in place while the file is opened.
-    FILE* fp = FOpenWithoutLinks(szPath, "rb");
+    // also when the link is put in place while the file is opened. Only a regular file is opened,
+    // without waiting: a FIFO in its place holds up nothing. Whatever stands there and cannot be
+    // read is logged as every user file is, and the defaults stay.
+    bool bNotThere = true;
+    FILE* fp = FOpenWithoutLinks(szPath, "rb", &bNotThere);
     if (fp == nullptr) {
+        if (!bNotThere) {
+            ReportDamagedUserFile(szPath);
+        }
         return 0;
     }
     unsigned char bytes[kKeyConfigFileSize] = {};
     const std::size_t nRead = std::fread(bytes, 1, sizeof(bytes), fp);
+    const bool bReadFailed = std::ferror(fp) != 0;
     std::fclose(fp);
+    if (bReadFailed) {
+        ReportDamagedUserFile(szPath);
+        return 0;
+    }
     if (!ParseKeyConfig(bytes, nRead, config)) {
         ReportLog("%s : the key configuration is damaged; it is used as far as it can be read", szPath);
     }

@@ -40,8 +40,10 @@ extern KEYCONFIG KeyConfig;
 // fixed layout.
 void SetDefaultKeyConfig(KEYCONFIG& config);
 
-// Reads the file into config: 1 when the file was opened, 0 (config unchanged) when it cannot be
-// or is reached through a symbolic link (Files.h FOpenWithoutLinks).
+// Reads the file into config: 1 when the file was read, 0 (config unchanged) when it is missing,
+// cannot be opened or read (a FIFO, a device or a folder in its place; logged as a damaged user
+// file, without waiting on a FIFO) or is reached through a symbolic link (Files.h
+// FOpenWithoutLinks).
 // The file is untrusted and taken as far as it goes: each field that its bytes hold whole is
 // taken and the later ones keep their values; an entry naming a device outside 0..8 keeps its
 // value; the counts are taken as stored (the poll queries at most 12 entries and 8 joysticks).

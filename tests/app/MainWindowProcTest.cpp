@@ -245,9 +245,10 @@ TEST_F(MainWindowProcTest, FileRequestsAnswerWhetherTheFileWasTakenAndAFailedLoa
 }
 
 // A replay folder that is a symbolic link is not the user's: the replay choosers do not open in
-// it, and a replay chosen in it, however its path is written, is neither read nor written, refused
-// with the box of a linked user folder (the title stays). The same replay named where it lies is
-// read, and a replay is saved elsewhere.
+// it, and a replay chosen in it, however its path is written and in whichever chooser (the stage
+// chooser of free play takes replays too), is neither read nor written, refused with the box of a
+// linked user folder (the title stays). The same replay named where it lies is read, and a
+// replay is saved elsewhere.
 TEST_F(MainWindowProcTest, ReplaysInALinkedReplayFolderAreNotReadAsTheUsers)
 {
     namespace fs = std::filesystem;
@@ -275,20 +276,24 @@ TEST_F(MainWindowProcTest, ReplaysInALinkedReplayFolderAreNotReadAsTheUsers)
         {"in it by its absolute path", WM_LOADREPLAYFILE, GamePath((folder / "a_00.rpl4_720").string()), 0},
         {"in it by a way round", WM_LOADREPLAYFILE, "data\\..\\USER_DATA\\rpl4\\a_00.rpl4_720", 0},
         {"saved in the linked folder", WM_SAVEREPLAYFILE, "user_data\\rpl4\\b_00.rpl4_720", 0},
+        {"for free play in the linked folder", WM_LOADSTAGEFILE, "user_data\\rpl4\\a_00.rpl4_720", 0},
+        {"for free play by its absolute path", WM_LOADSTAGEFILE, GamePath((folder / "a_00.rpl4_720").string()), 0},
+        {"for free play by a way round", WM_LOADSTAGEFILE, "data\\stg4\\..\\..\\user_data\\RPL4\\a_00.rpl4_720", 0},
         {"where it lies", WM_LOADREPLAYFILE, "elsewhere\\a_00.rpl4_720", 1},
         {"saved elsewhere", WM_SAVEREPLAYFILE, "elsewhere\\c_00.rpl4_720", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearRecordedMessageBoxes();
-        if (c.message == WM_LOADREPLAYFILE) {
+        if (c.message != WM_SAVEREPLAYFILE) {
             Replay.Clear();
             Stage.m_strPath.clear();
         }
         const std::size_t logged = harness->Folder().Read("Report_Game.txt").size();
         dialogs->Script({{true, c.path}});
         EXPECT_EQ(SendMessage(hWnd, c.message, 0, 0), c.result);
-        EXPECT_EQ(dialogs->FileRequests().back().folder, "") << "the chooser opens in the game folder";
+        EXPECT_EQ(dialogs->FileRequests().back().folder, c.message == WM_LOADSTAGEFILE ? "data\\stg4\\" : "")
+            << "a replay chooser opens in the game folder";
         const std::vector<MessageBoxRecord> boxes = RecordedMessageBoxes();
         const std::string log = harness->Folder().Read("Report_Game.txt").substr(logged);
         if (c.result == 0) {

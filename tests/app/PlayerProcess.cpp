@@ -73,7 +73,7 @@ std::string PlayerPath()
 }
 
 PlayerProcess::PlayerProcess(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                             const std::vector<std::string>& env)
+                             const std::vector<std::string>& env, StandardError errors)
 {
     m_output = std::filesystem::temp_directory_path() /
                ("qb-player-" + std::to_string(getpid()) + "-" + std::to_string(g_nRun++) + ".txt");
@@ -107,6 +107,15 @@ PlayerProcess::PlayerProcess(const std::filesystem::path& folder, const std::vec
     envp.push_back(nullptr);
     const std::string dir = folder.string();
     const std::string out = m_output.string();
+    // A pipe whose read end is closed before the program starts: it has no reader from the first
+    // write on.
+    int pipeEnds[2] = {-1, -1};
+    if (errors == StandardError::kClosedPipe) {
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+            return;
+        }
+        close(pipeEnds[0]);
+    }
     m_pid = fork();
     if (m_pid == 0) {
         const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -114,10 +123,14 @@ PlayerProcess::PlayerProcess(const std::filesystem::path& folder, const std::vec
             _exit(126);
         }
         dup2(fd, 1);
-        dup2(fd, 2);
+        dup2(errors == StandardError::kClosedPipe ? pipeEnds[1] : fd, 2);
         close(fd);
+        signal(SIGPIPE, SIG_DFL);
         execve(player.c_str(), argv.data(), envp.data());
         _exit(127);
+    }
+    if (errors == StandardError::kClosedPipe) {
+        close(pipeEnds[1]);
     }
 }
 

@@ -13,13 +13,20 @@ namespace apptest {
 // The program built with these tests; "" when the build did not say.
 std::string PlayerPath();
 
+// Where the program's standard error goes.
+enum class StandardError {
+    kKept,        // with standard output, into Output()
+    kClosedPipe,  // into a pipe whose reader has gone, as in `player 2>&1 | true` once true ended
+};
+
 class PlayerProcess {
 public:
     // Starts the program in folder with the arguments, headless unless env names QB_HEADLESS;
     // env adds or replaces "NAME=value" entries and removes "NAME" ones (QB_FRAMES, QB_INPUT and
-    // QB_STATE are removed from the inherited environment first).
+    // QB_STATE are removed from the inherited environment first). The program starts with every
+    // signal's default action, as a shell starts it.
     PlayerProcess(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                  const std::vector<std::string>& env);
+                  const std::vector<std::string>& env, StandardError errors = StandardError::kKept);
     // Waits for the end (killing the child only when it is still running after boundSeconds, so
     // that a test that failed cannot hang the test program).
     ~PlayerProcess();
@@ -30,7 +37,8 @@ public:
     int Wait(int boundSeconds = 120);
     // Whether the program has ended (then Wait returns its code at once); does not wait.
     bool Ended();
-    // Standard output and error together (valid after Wait).
+    // Standard output and error together (valid after Wait); standard output alone with
+    // StandardError::kClosedPipe.
     std::string Output() const;
 
 private:

@@ -364,6 +364,20 @@ TEST_F(ProgramTest, BrokenGameFoldersEndWithTheirMessageAndAnOrderlyShutdown)
     }
 }
 
+// Standard error is a courtesy: a program started with it on a pipe whose reader has gone (its
+// output piped into a program that has ended) shows and logs its box and ends as failed, with 1,
+// not ended by the broken pipe at the box's echo.
+TEST_F(ProgramTest, AStandardErrorWithoutAReaderDoesNotEndTheProgram)
+{
+    testsupport::GameFolder folder;
+    WriteGame(folder.Root(), {});
+    folder.Remove("data\\database\\Sound.dat");
+    PlayerProcess player(folder.Root(), {}, {"QB_FRAMES=2"}, StandardError::kClosedPipe);
+    EXPECT_EQ(player.Wait(), 1) << "-1: ended by a signal\n" << player.Output();
+    const std::vector<std::string> lines = ReportLines(folder.Root());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), Sjis("データベースの読み込みに失敗…")), lines.end());
+}
+
 // A stage file that is refused closes the program: the reason is in the report log before its box
 // shows, and the run ends as failed, whether the stage came from the command line or from the
 // world map.
@@ -913,7 +927,7 @@ TEST_F(RankedStageTest, AStageGivenWithForwardSlashesKeepsItsRanking)
     ASSERT_TRUE(folder.Exists("user_data/free/stage1.stg4rkg")) << after;
     EXPECT_NE(folder.Read("user_data/free/stage1.stg4rkg").find("QBT"), std::string::npos);
     for (const std::string& line : ReportLines(folder.Root())) {
-        EXPECT_EQ(line.find("could not be written"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Save failed"), std::string::npos) << line;
     }
 }
 

@@ -466,4 +466,26 @@ TEST_F(ShellStageTest, FileRequestsShowTheProgramsOwnChoosers)
     SetFileChooserDriver(nullptr);
 }
 
+// With the replay folder a link to another folder, both replay choosers open in the game folder:
+// neither lists the names of the folder the link leads to.
+TEST_F(ShellStageTest, TheReplayChoosersDoNotOpenInALinkedReplayFolder)
+{
+    ScriptedFileChooserDriver chooser;
+    SetFileChooserDriver(&chooser);
+    harness->Folder().Write("elsewhere\\secret.rpl4_720", "not ours");
+    std::filesystem::create_directory_symlink(harness->Folder().Host("elsewhere"),
+                                              harness->Folder().Host("user_data/rpl4"));
+    for (const UINT uMsg : {WM_LOADREPLAYFILE, WM_SAVEREPLAYFILE}) {
+        SCOPED_TRACE(uMsg == WM_LOADREPLAYFILE ? "load" : "save");
+        chooser.AddScript({FileChooserInput::Cancel()});
+        EXPECT_EQ(MainWindowMessage(hWnd, uMsg, 0, 0), 0);
+        ASSERT_FALSE(chooser.Views().empty());
+        EXPECT_EQ(chooser.Requests().back().initialFolder, "");
+        for (const FindEntry& entry : chooser.Views().front().entries) {
+            EXPECT_NE(entry.name, "secret.rpl4_720");
+        }
+    }
+    SetFileChooserDriver(nullptr);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -362,6 +363,20 @@ TEST_F(cDataRecordTest, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(folder.Read("rec.dat"), old);
     EXPECT_FALSE(folder.Exists("rec.dat.tmp"));
     EXPECT_EQ(CrLfLines(folder.Read("Report_Game.txt")), std::vector<std::string>{"Save failed : rec.dat"});
+}
+
+// A save is said done only once the folder holding it has the new name on the disk: a folder
+// whose flush fails (as on a disk that reports an error there) makes the save fail and say so.
+TEST_F(cDataRecordTest, ASaveIsDoneOnlyOnceItsFolderIsOnTheDisk)
+{
+    std::filesystem::create_directories(folder.Host("sub"));
+    AddFileFailureForTest("sub");
+    ExampleRecord r;
+    EXPECT_EQ(r.SaveFile("sub\\rec.dat"), 0);
+    ClearFileFailuresForTest();
+    EXPECT_FALSE(folder.Exists("sub/rec.dat.tmp"));
+    EXPECT_EQ(CrLfLines(folder.Read("Report_Game.txt")), std::vector<std::string>{"Save failed : sub\\rec.dat"});
+    EXPECT_EQ(r.SaveFile("sub\\rec.dat"), 1);
 }
 
 // A record that writes its members and then refuses the rest of its save (a part it cannot

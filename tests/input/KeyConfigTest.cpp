@@ -1,5 +1,6 @@
 // The key configuration file: read as untrusted input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/ReportLog.h"
 #include "input/KeyConfig.h"
 #include "platform/win/Files.h"
 #include "support/GameFolder.h"
@@ -128,6 +130,38 @@ TEST_F(KeyConfigFile, MissingFileReturnsZeroAndLeavesTheRecord)
     EXPECT_EQ(c.nKeyNum, 7);
     SetDefaultKeyConfig(c);
     ExpectDefaults(c);
+}
+
+// Something in the configuration's place that cannot be read is logged as any user file that
+// cannot be read, the defaults stay, a FIFO holds up nothing, and the thing is left where it is
+// (the player never writes this file).
+TEST(KeyConfigUnreadable, WhatCannotBeReadIsLoggedAndLeft)
+{
+    namespace fs = std::filesystem;
+    testsupport::GameFolder folder;
+    ASSERT_EQ(CreateReportLog(GamePath(folder.Host("Report_Game.txt").string()).c_str()), 1);
+    const fs::path place = folder.Host("user_data/KeyConfig.dat");
+    fs::create_directories(place.parent_path());
+    struct Case {
+        const char* what;
+        fs::file_type type;
+    };
+    for (const Case& c : {Case{"a FIFO", fs::file_type::fifo}, Case{"a folder", fs::file_type::directory}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(place);
+        if (c.type == fs::file_type::fifo) {
+            ASSERT_EQ(::mkfifo(place.c_str(), 0644), 0);
+        } else {
+            fs::create_directory(place);
+        }
+        const std::size_t logged = folder.Read("Report_Game.txt").size();
+        KEYCONFIG config;
+        SetDefaultKeyConfig(config);
+        EXPECT_EQ(LoadKeyConfig("user_data\\KeyConfig.dat", config), 0);
+        ExpectDefaults(config);
+        EXPECT_EQ(folder.Read("Report_Game.txt").substr(logged), "User file damaged : user_data\\KeyConfig.dat\r\n");
+        EXPECT_EQ(fs::symlink_status(place).type(), c.type);
+    }
 }
 
 // The configuration in the game folder's user_data, while another program turns its name into a

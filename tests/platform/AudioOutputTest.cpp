@@ -23,6 +23,7 @@
 #include "platform/host/NullAudioDevice.h"
 #include "platform/host/SdlAudioDevice.h"
 #include "platform/win/Time.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
@@ -43,11 +44,12 @@ private:
     float value_;
 };
 
+using testsupport::ScopedEnvironment;
+
 class NullOutputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("QB_HEADLESS", "1", 1);
         UseVirtualClock(true, 0);
         ASSERT_TRUE(OpenAudioOutput());
         ASSERT_FALSE(AudioOutputIsReal());
@@ -67,6 +69,7 @@ protected:
         AddAudioSource(s);
         return s;
     }
+    ScopedEnvironment headless_{"QB_HEADLESS", "1"};
     NullAudioRecording recording_;
     std::vector<std::shared_ptr<ConstantSource>> sources_;
 };
@@ -137,7 +140,7 @@ TEST(NullAudioDevice, KeepsWhatItMixesOnlyWhileRecording)
 
 TEST(NullAudioOutput, ReadingWithoutARecordingFails)
 {
-    setenv("QB_HEADLESS", "1", 1);
+    const ScopedEnvironment headless("QB_HEADLESS", "1");
     ASSERT_TRUE(OpenAudioOutput());
     EXPECT_THROW(RecordedAudio(), std::logic_error) << "a read without a recording would see nothing";
 }
@@ -181,12 +184,13 @@ TEST(SdlAudioOutput, SoundEffectReachesTheDeviceOutput)
         ("qb_disk_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".raw");
     std::filesystem::remove(file);
     CloseAudioOutput();
-    unsetenv("QB_HEADLESS");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    const bool opened = OpenAudioOutput();
-    setenv("QB_HEADLESS", "1", 1);
-    unsetenv("SDL_AUDIODRIVER");
+    bool opened = false;
+    {
+        const ScopedEnvironment real("QB_HEADLESS", std::nullopt);
+        const ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
+        const ScopedEnvironment output("SDL_DISKAUDIOFILE", file.string());
+        opened = OpenAudioOutput();
+    }
     ASSERT_TRUE(opened);
     ASSERT_TRUE(AudioOutputIsReal());
     const int rate = AudioOutputRate();
@@ -261,15 +265,13 @@ namespace {
 // not exist, so that the case holds on machines with sound too.
 TEST(SdlAudioDeviceTest, AMissingSoundCardWritesNothingToStandardError)
 {
-    setenv("SDL_AUDIODRIVER", "alsa", 1);
-    setenv("ALSA_CARD", "qb_no_such_card", 1);
+    const ScopedEnvironment driver("SDL_AUDIODRIVER", "alsa");
+    const ScopedEnvironment card("ALSA_CARD", "qb_no_such_card");
     AudioMixer mixer;
     ::testing::internal::CaptureStderr();
     std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open(mixer);
     device.reset();
     const std::string written = ::testing::internal::GetCapturedStderr();
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("ALSA_CARD");
     EXPECT_EQ(written, "");
 }
 

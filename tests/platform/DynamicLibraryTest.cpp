@@ -1,5 +1,5 @@
-// Libraries loaded at run time: "Vox.dll" finds the build's libvox.so and no other, exports are
-// found by name, and a missing or blocked library fails as Windows' LoadLibraryA does.
+// Libraries loaded at run time: "Vox.dll" finds the libvox.so beside the program and no other,
+// exports are found by name, and a missing or blocked library fails as Windows' LoadLibraryA does.
 #include "platform/win/DynamicLibrary.h"
 
 #include <dlfcn.h>
@@ -12,7 +12,7 @@
 TEST(DynamicLibrary, LoadsTheLibraryOfAWindowsNameAndFindsItsExports)
 {
     HMODULE module = LoadLibraryA("Vox.dll");
-    ASSERT_NE(module, nullptr) << "libvox.so lies in the root of the build tree";
+    ASSERT_NE(module, nullptr) << "the build puts libvox.so beside the test program";
     EXPECT_NE(GetProcAddress(module, "CreateVox"), nullptr);
     EXPECT_EQ(GetProcAddress(module, "NoSuchExport"), nullptr);
     EXPECT_EQ(FreeLibrary(module), TRUE);
@@ -50,10 +50,10 @@ std::filesystem::path ModuleFile(HMODULE module)
 
 }  // namespace
 
-// Only the program's own library is loaded, the one beside it or the build tree's: a program
-// copied two folders below a folder that other users share, such as /tmp, must not run the
-// libvox.so that one of them left there.
-TEST(DynamicLibrary, OnlyTheExecutablesFolderAndTheBuildTreeAreSearched)
+// Only the program's own library is loaded, the one beside it: a program copied two folders below
+// a folder that other users share, such as /tmp, must not run the libvox.so that one of them left
+// there, nor the one of the build it came from (a build folder removed may be made again by anyone).
+TEST(DynamicLibrary, OnlyTheExecutablesOwnFolderIsSearched)
 {
     HMODULE own = LoadLibraryA("Vox.dll");
     ASSERT_NE(own, nullptr);
@@ -67,22 +67,30 @@ TEST(DynamicLibrary, OnlyTheExecutablesFolderAndTheBuildTreeAreSearched)
     std::filesystem::create_directories(exeFolder);
     const struct {
         const char* name;
-        std::filesystem::path folder;
+        std::filesystem::path folder;  // where a libvox.so is put; empty for nowhere
         bool loaded;
     } cases[] = {
         {"beside the executable", exeFolder, true},
         {"one folder above", exeFolder.parent_path(), false},
         {"two folders above", root, false},
+        {"none but the build's own", {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::filesystem::path planted = std::filesystem::weakly_canonical(c.folder) / "libvox.so";
-        std::filesystem::copy_file(built, planted);
+        const std::filesystem::path planted =
+            c.folder.empty() ? std::filesystem::path() : std::filesystem::weakly_canonical(c.folder) / "libvox.so";
+        if (!planted.empty()) {
+            std::filesystem::copy_file(built, planted);
+        }
         HMODULE module = LoadLibraryForExecutableIn(exeFolder.string(), "Vox.dll");
-        ASSERT_NE(module, nullptr) << "the build tree's library is found from anywhere";
-        EXPECT_EQ(ModuleFile(module), c.loaded ? planted : built);
+        EXPECT_EQ(module != nullptr, c.loaded) << ModuleFile(module);
+        if (c.loaded) {
+            EXPECT_EQ(ModuleFile(module), planted);
+        }
         FreeLibrary(module);
-        std::filesystem::remove(planted);
+        if (!planted.empty()) {
+            std::filesystem::remove(planted);
+        }
     }
     FreeLibrary(own);
     std::filesystem::remove_all(root);

@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(OpenAudioOutput());
         ASSERT_EQ(AudioOutputRate(), kOutputRate);
         library = LoadLibraryA("Vox.dll");
-        ASSERT_NE(library, nullptr) << "libvox.so is built into the build tree's root";
+        ASSERT_NE(library, nullptr) << "the build puts libvox.so beside the test program";
         auto create = reinterpret_cast<CREATEVOX>(GetProcAddress(library, "CreateVox"));
         ASSERT_NE(create, nullptr);
         player = create();

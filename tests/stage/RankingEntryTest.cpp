@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/TextHelpers.h"
 #include "definitions/cEdStage.h"
+#include "platform/win/MessageBox.h"
 #include "platform/win/Threads.h"
 #include "project/cSaveData.h"
 #include "stage/ranking/IRankingShell.h"
@@ -155,6 +157,22 @@ TEST_F(RankingEntryTest, ReachedTablesAreFilledAndSavedOnceAndASecondEntryDoesNo
     EXPECT_EQ(Entry(), 0);
     EXPECT_EQ(Ranking.m_Tables[0].m_Entries[1].bValid, 0);
     EXPECT_EQ(harness->Folder().Read(RankingFile()), before);
+}
+
+// A ranking that cannot be written (here a folder stands at its temporary file's name) shows the
+// box of every save that fails, and the entry goes on to the display.
+TEST_F(RankingEntryTest, ARankingThatCannotBeWrittenSaysSo)
+{
+    MessageBoxRecording boxes;
+    std::filesystem::create_directories(harness->Folder().Host(RankingFile() + ".tmp"));
+    shell.mode = 1;
+    Reached();
+    EXPECT_EQ(Entry(), 1);
+    EXPECT_EQ(Scene().m_bRankEntered, 1);
+    EXPECT_FALSE(harness->Folder().Exists(RankingFile()));
+    const std::vector<MessageBoxRecord> shown = RecordedMessageBoxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, Sjis("「user_data\\free\\test.stg4rkg」の書き込みに失敗しました！"));
 }
 
 TEST_F(RankingEntryTest, NothingIsEnteredWithoutRankingsOrWithoutAPlace)

@@ -38,21 +38,22 @@ bool IsBlocked(const char* szLibFileName)
     return g_Blocked.count(SharedObjectName(szLibFileName)) != 0;
 }
 
-// The program's own libraries lie beside the executable or in the build tree's root, where the
-// build puts them for the player, the tests and the benchmarks below it; nowhere else. A folder
-// above the executable may be shared with other users (a program copied below /tmp), and the
-// system's search path may name the working directory, the game folder, which is untrusted.
+// The program's own libraries lie beside the executable, and nowhere else: the build puts a copy
+// beside each program that loads one. A folder above the executable may be shared with other users
+// (a program copied below /tmp), a folder named at build time may have been removed and made again
+// by someone else, and the system's search path may name the working directory, the game folder,
+// which is untrusted.
 void* OpenOwnLibrary(const std::filesystem::path& exeFolder, const std::string& soName)
 {
-    for (const std::filesystem::path& folder : {exeFolder, std::filesystem::path(QB_BUILD_LIBRARY_DIR)}) {
-        if (!folder.is_absolute()) continue;
-        const std::filesystem::path candidate = folder / soName;
-        std::error_code missing;
-        if (std::filesystem::is_regular_file(candidate, missing)) {
-            if (void* handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) return handle;
-        }
+    if (!exeFolder.is_absolute()) {
+        return nullptr;
     }
-    return nullptr;
+    const std::filesystem::path candidate = exeFolder / soName;
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(candidate, missing)) {
+        return nullptr;
+    }
+    return dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 //
 // A Windows library name maps to a shared object: "Vox.dll" is looked for as "libvox.so" (the
 // name without ".dll", in lower case, with "lib" in front and ".so" behind). Only the program's own
-// libraries are loaded: the one next to the executable, else the one in the root of the build
-// tree the program was built in (the player, the test programs and the benchmarks lie below it).
-// Neither the folders above the executable (one may be shared with other users, such as /tmp),
+// libraries are loaded: the ones in the executable's own folder (the build puts a copy beside each
+// program that loads one). Neither the folders above the executable (one may be shared with other
+// users, such as /tmp), nor a folder named at build time (removed, it may be made again by anyone),
 // nor the game folder (untrusted), nor the system's library path are searched: none may bring
 // code.
 // A loaded library stays mapped after FreeLibrary (RTLD_NODELETE): objects it made, such as audio

@@ -116,6 +116,30 @@ FILE* StreamOfDescriptor(int fd, const OpenMode& mode)
     return file;
 }
 
+// Waits until the folder that holds hostPath's last component, reached as parent reached it, has
+// its entries on the disk: a name just given there then survives a power cut. The folder is
+// opened again for reading from parent's own descriptor (".": no link can stand on that way);
+// a folder outside the game folder is opened as the user named it.
+bool FlushFolderToDisk(const HostParentFolder& parent, const std::string& hostPath)
+{
+    const std::size_t slash = hostPath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                               : slash == 0               ? std::string("/")
+                                                          : hostPath.substr(0, slash);
+    if (IsFileFailureForTest(folder)) {
+        return false;
+    }
+    const int fd = parent.Descriptor() == AT_FDCWD
+                       ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                       : ::openat(parent.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool flushed = ::fsync(fd) == 0;
+    ::close(fd);
+    return flushed;
+}
+
 }  // namespace
 
 FILE* FOpen(const char* szPath, const char* szMode)
@@ -279,7 +303,8 @@ BOOL MoveFileReplaceA(const char* szFrom, const char* szTo)
     const HostParentFolder from(hostFrom);
     const HostParentFolder to(hostTo);
     return ToBool(from.IsOpen() && to.IsOpen() &&
-                  ForgetListingsAfter(::renameat(from.Descriptor(), from.Leaf(), to.Descriptor(), to.Leaf())));
+                  ForgetListingsAfter(::renameat(from.Descriptor(), from.Leaf(), to.Descriptor(), to.Leaf())) &&
+                  FlushFolderToDisk(to, hostTo));
 }
 
 bool IsReachedWithoutLinks(const char* szPath)

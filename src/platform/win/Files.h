@@ -83,7 +83,10 @@ DWORD GetFileAttributesA(const char* szPath);
 BOOL CreateDirectoryA(const char* szPath, void* lpSecurityAttributes);
 BOOL DeleteFileA(const char* szPath);
 BOOL RemoveDirectoryA(const char* szPath);
-// Renames, replacing an existing target (the safe-save rename).
+// Renames, replacing an existing target (the safe-save rename), and returns once the folder that
+// holds szTo has its new entry on the disk (written through, so that a save said done survives a
+// power cut). FALSE when the rename fails, or when the folder cannot be flushed after it (the new
+// name may then be lost by a power cut).
 BOOL MoveFileReplaceA(const char* szFrom, const char* szTo);
 // Length written without the NUL; when the buffer is too small, the size needed with the NUL.
 DWORD GetCurrentDirectoryA(DWORD nBufferLength, char* szBuffer);
@@ -133,7 +136,8 @@ bool FindFiles(const char* szPattern, std::vector<FindEntry>& out);
 // Test hooks. AddFileFailureForTest makes every function here refuse the file or folder szPath
 // (a game path, taken from the current folder at the time of the call), as the host refuses an
 // unreadable file or an uncreatable folder: FOpen, CreateDirectoryA, DeleteFileA,
-// RemoveDirectoryA, MoveFileReplaceA and each step of SHFileOperationA fail on it.
+// RemoveDirectoryA, MoveFileReplaceA and each step of SHFileOperationA fail on it; a folder made
+// to fail also fails the flush of MoveFileReplaceA into it, as a disk that reports an error there.
 // ClearFileFailuresForTest removes them all.
 void AddFileFailureForTest(const char* szPath);
 void ClearFileFailuresForTest();

@@ -3,6 +3,7 @@
 // ranking display.
 #include "core/ReportLog.h"
 #include "definitions/cEdStage.h"
+#include "graphics/Boxes.h"
 #include "project/cSaveData.h"
 #include "sound/SoundEffects.h"
 #include "stage/cSceneStage.h"
@@ -51,9 +52,16 @@ int cSceneStage::EntryRanking()
             Ranking.m_Tables[i].Insert(m_RankName, m_RankValue[static_cast<std::size_t>(i)]);
         }
     }
+    // A ranking that cannot be written says so as every other save does, and the play goes on.
+    const int nPlayKind = SceneFlow().m_nPlayKind;
     const std::string name = RankingStageName(Stage.m_strPath);
-    if (!Ranking.SaveFile(SceneFlow().m_nPlayKind, name.c_str())) {
-        ReportLog("The ranking file of %s could not be written", name.c_str());
+    if (!Ranking.SaveFile(nPlayKind, name.c_str())) {
+        std::string path;
+        if (MakeRankingPath(path, nPlayKind, name.c_str())) {
+            FileNotWrittenBox(path.c_str());
+        } else {
+            ReportLog("The ranking of play kind %d has no file", nPlayKind);
+        }
     }
     m_bRankEntered = 1;
     RunRanking();
