@@ -135,7 +135,9 @@ bool FlushFolderToDisk(const HostParentFolder& parent, const std::string& hostPa
     if (fd < 0) {
         return false;
     }
-    const bool flushed = ::fsync(fd) == 0;
+    // A file system that cannot flush a folder (EINVAL, ENOTSUP: some network and FUSE ones) has
+    // done all it can once the rename is made; only an error of the disk fails the save.
+    const bool flushed = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
     ::close(fd);
     return flushed;
 }
