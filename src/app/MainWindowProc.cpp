@@ -154,6 +154,14 @@ void StopWorker(cThread& worker)
     worker.Exit();
 }
 
+// The workers that the game thread starts and waits for (and that the main thread's loads start).
+void StopStageWorkers()
+{
+    StopWorker(StageLoaderThread);
+    StopWorker(thPause);
+    StopWorker(RankingThread);
+}
+
 void CloseSequence(HWND hWnd)
 {
     WriteShotFile();
@@ -168,15 +176,18 @@ void CloseSequence(HWND hWnd)
     }
     static const std::string kClosing = Sjis("WM_CLOSE 成功！");
     ECLog(kClosing.c_str());
-    // From here a worker waiting for the main thread is answered at once instead of waiting.
+    // From here a worker waiting for the main thread is answered at once instead of waiting, and
+    // the stage's nested loops end as soon as they look.
     BeginCloseSequence();
     BgmPlayer.Stop();
-    StopWorker(StageLoaderThread);
-    StopWorker(thPause);
-    StopWorker(RankingThread);
+    StopStageWorkers();
     ECLog("thPause.Exit()");
     StopWorker(thGame);
     ECLog("thGame.Exit()");
+    // The game thread runs on until it reads its WM_QUIT: the frame it was in may have started a
+    // nested wait or the ranking display after the workers were stopped. Now that it has ended
+    // nothing starts them any more, and none may outlive the screens that UnInitGame frees.
+    StopStageWorkers();
     // The sounds the game thread asked for before it ended still start, in their order.
     PlayQueuedSE();
     // The game thread has ended: the play state is read while nothing changes it.
