@@ -39,6 +39,7 @@
 
 namespace {
 
+constexpr const char* kUserFolder = "user_data";
 constexpr const char* kWindowDataPath = "user_data\\Window.dat";
 constexpr const char* kReplayFolder = "user_data\\rpl4";
 // How long the close waits for a worker to leave by itself (ms) before its wrapper's own stop.
@@ -94,6 +95,11 @@ void SaveWindowPlacement(HWND hWnd)
     // Where the desktop does not tell the window's place, the stored one stays as it was: the
     // window's rectangle holds only the place it was asked to take.
     if (SystemIni.WindowMode == 0 || bGameStarted.load() == 0 || IsIconic(hWnd) || !GetHost().KnowsWindowPlace()) {
+        return;
+    }
+    // A linked user folder is not used; the start has told the user so with its own box.
+    if (!IsReachedWithoutLinks(kUserFolder)) {
+        ReportLog("%s", "Window.dat is not kept: the user folder is a symbolic link");
         return;
     }
     RECT rc{};
@@ -165,8 +171,9 @@ void StopStageWorkers()
 void CloseSequence(HWND hWnd)
 {
     WriteShotFile();
-    SaveWindowPlacement(hWnd);
     if (thPause.m_hThread.load() != nullptr) {
+        // The first close of two: the game thread, back from the wait, asks again, and that close
+        // keeps the window's place.
         ECLog("WM_CLOSE thPause.m_hThread");
         if (lpSceneStage != nullptr) {
             lpSceneStage->m_bQuit = 1;
@@ -174,6 +181,7 @@ void CloseSequence(HWND hWnd)
         PostThreadMessage(thPause.m_dwThreadID.load(), WM_QUIT, 0, 0);
         return;
     }
+    SaveWindowPlacement(hWnd);
     static const std::string kClosing = Sjis("WM_CLOSE 成功！");
     ECLog(kClosing.c_str());
     // From here a worker waiting for the main thread is answered at once instead of waiting, and

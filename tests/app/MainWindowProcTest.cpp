@@ -528,6 +528,57 @@ TEST_F(MainWindowProcTest, ACloseDuringTheWaitLoopEndsTheLoopFirstAndTheProgramO
     EXPECT_FALSE(IsWindow(hWnd));
 }
 
+// The place is kept (and told when it cannot be) once per close: a close during a nested wait
+// comes as two WM_CLOSE, the first of which only ends the wait. A linked user folder is not
+// written to at all; the start has told the user so with its own box.
+TEST_F(MainWindowProcTest, AWindowPlaceIsToldOncePerCloseAndNotForALinkedUserFolder)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(harness->Folder().Host("elsewhere"));
+    struct Case {
+        const char* name;
+        bool linked;  // user_data leads to "elsewhere"; otherwise Window.dat cannot be written
+        bool duringWait;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        {"a write that fails, closed during a nested wait", false, true, 1},
+        {"a linked user folder", true, false, 0},
+        {"a linked user folder, closed during a nested wait", true, true, 0},
+    };
+    const fs::path userFolder = harness->Folder().Host("user_data");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(userFolder);
+        if (c.linked) {
+            fs::create_directory_symlink(harness->Folder().Host("elsewhere"), userFolder);
+        } else {
+            fs::create_directories(userFolder / "Window.dat.tmp");
+        }
+        ReopenWindowAfterAClose();
+        SystemIni.WindowMode = 1;
+        bGameStarted = 1;
+        ShowWindow(hWnd, SW_SHOWNORMAL);
+        ClearRecordedMessageBoxes();
+        if (c.duringWait) {
+            ASSERT_TRUE(harness->Enter());
+            ASSERT_TRUE(thPause.Start(WaitLoopStandIn, nullptr));
+            while (!PostThreadMessage(thPause.m_dwThreadID.load(), WM_APP, 0, 0)) {
+                Sleep(1);
+            }
+            SendMessage(hWnd, WM_CLOSE, 0, 0);
+            ASSERT_TRUE(IsWindow(hWnd)) << "the first close only ends the wait loop";
+            thPause.Wait();
+        }
+        SendMessage(hWnd, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(IsWindow(hWnd));
+        EXPECT_EQ(RecordedMessageBoxes().size(), c.boxes);
+        EXPECT_FALSE(fs::exists(harness->Folder().Host("elsewhere/Window.dat")));
+    }
+    fs::remove(userFolder);
+    fs::create_directories(userFolder / "rpl4");
+}
+
 // A game thread whose frame starts a worker of the stage (start) once the close has stopped the
 // workers and asked the game thread to quit.
 struct LateWorker {
