@@ -40,6 +40,7 @@
 
 namespace {
 
+constexpr const char* kUserFolder = "user_data";
 constexpr const char* kWindowDataPath = "user_data\\Window.dat";
 constexpr const char* kReplayFolder = "user_data\\rpl4";
 // How long the close waits for a worker to leave by itself (ms) before its wrapper's own stop.
@@ -95,6 +96,11 @@ void SaveWindowPlacement(HWND hWnd)
     // Where the desktop does not tell the window's place, the stored one stays as it was: the
     // window's rectangle holds only the place it was asked to take.
     if (SystemIni.WindowMode == 0 || bGameStarted.load() == 0 || IsIconic(hWnd) || !GetHost().KnowsWindowPlace()) {
+        return;
+    }
+    // A linked user folder is not used; the start has told the user so with its own box.
+    if (!IsReachedWithoutLinks(kUserFolder)) {
+        ReportLog("%s", "Window.dat is not kept: the user folder is a symbolic link");
         return;
     }
     RECT rc{};
@@ -169,11 +175,20 @@ void StopWorker(cThread& worker)
     worker.Exit();
 }
 
+// The workers that the game thread starts and waits for (and that the main thread's loads start).
+void StopStageWorkers()
+{
+    StopWorker(StageLoaderThread);
+    StopWorker(thPause);
+    StopWorker(RankingThread);
+}
+
 void CloseSequence(HWND hWnd)
 {
     WriteShotFile();
-    SaveWindowPlacement(hWnd);
     if (thPause.m_hThread.load() != nullptr) {
+        // The first close of two: the game thread, back from the wait, asks again, and that close
+        // keeps the window's place.
         ECLog("WM_CLOSE thPause.m_hThread");
         if (lpSceneStage != nullptr) {
             lpSceneStage->m_bQuit = 1;
@@ -181,17 +196,21 @@ void CloseSequence(HWND hWnd)
         PostThreadMessage(thPause.m_dwThreadID.load(), WM_QUIT, 0, 0);
         return;
     }
+    SaveWindowPlacement(hWnd);
     static const std::string kClosing = Sjis("WM_CLOSE 成功！");
     ECLog(kClosing.c_str());
-    // From here a worker waiting for the main thread is answered at once instead of waiting.
+    // From here a worker waiting for the main thread is answered at once instead of waiting, and
+    // the stage's nested loops end as soon as they look.
     BeginCloseSequence();
     BgmPlayer.Stop();
-    StopWorker(StageLoaderThread);
-    StopWorker(thPause);
-    StopWorker(RankingThread);
+    StopStageWorkers();
     ECLog("thPause.Exit()");
     StopWorker(thGame);
     ECLog("thGame.Exit()");
+    // The game thread runs on until it reads its WM_QUIT: the frame it was in may have started a
+    // nested wait or the ranking display after the workers were stopped. Now that it has ended
+    // nothing starts them any more, and none may outlive the screens that UnInitGame frees.
+    StopStageWorkers();
     // The sounds the game thread asked for before it ended still start, in their order.
     PlayQueuedSE();
     // The game thread has ended: the play state is read while nothing changes it.

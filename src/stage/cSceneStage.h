@@ -149,7 +149,8 @@ public:
     // Runs the ranking display on RankingThread and waits for it.
     void RunRanking();
     // Thread procedures (argument: the screen). Both return 1; WaitLoop returns 0 at once when
-    // m_bQuit is already set.
+    // m_bQuit is already set or the program's close has begun. Each ends on WM_QUIT, and by
+    // itself once the close has begun.
     static unsigned WaitLoop(void* lpParam);
     // One frame of a wait (of WaitLoop, or of a wait that ends at its first frame, on the calling
     // thread) on the copy of the controllers it polls: true when the wait ends with it.

@@ -1,7 +1,7 @@
 // The nested frame loops of the stage-play screen: WaitLoop on thPause (blocking commands and the
 // extra-life popup; a timed wait of one frame takes it on the game thread) and RankingLoop on
 // RankingThread. The game thread starts the worker and waits
-// for it; a close ends either loop through WM_QUIT in its queue.
+// for it; a close ends either loop through WM_QUIT in its queue, or once the close has begun.
 #include "core/AppGlobals.h"
 #include "core/FailureClose.h"
 #include "core/ReportLog.h"
@@ -102,10 +102,13 @@ void cSceneStage::AfterWait(bool bHandshake)
     }
 }
 
+// Once the program's close has begun, both loops end by themselves: one that the rest of a frame
+// started after the close had stopped the workers gets no WM_QUIT until the game thread has
+// ended, and the game thread waits for it.
 unsigned cSceneStage::WaitLoop(void* lpParam)
 {
     cSceneStage& stage = *static_cast<cSceneStage*>(lpParam);
-    if (stage.m_bQuit) {
+    if (stage.m_bQuit || IsCloseSequenceBegun()) {
         return 0;
     }
     cVector<cInput> input = WaitInput();
@@ -120,6 +123,9 @@ unsigned cSceneStage::WaitLoop(void* lpParam)
                 break;
             }
             continue;
+        }
+        if (IsCloseSequenceBegun()) {
+            break;
         }
         if (!StageShell.bAppActive) {
             Sleep(1);
@@ -213,6 +219,9 @@ unsigned cSceneStage::RankingLoop(void* lpParam)
                 return 1;
             }
             continue;
+        }
+        if (IsCloseSequenceBegun()) {
+            return 1;
         }
         if (!StageShell.bAppActive) {
             Sleep(1);

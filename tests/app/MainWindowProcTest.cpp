@@ -37,6 +37,7 @@
 #include "project/cSaveData.h"
 #include "sound/SoundEffects.h"
 #include "stage/StageShellFlags.h"
+#include "stage/cSceneStage.h"
 #include "support/PlayHarness.h"
 #include "support/TestMainWindow.h"
 
@@ -89,6 +90,20 @@ protected:
         ResetShellState();
         StageShell.Reset();
         ResetMessagesForTest();
+    }
+
+    // A new main window in place of one that a close has destroyed (the close sequence's state
+    // back to the start).
+    void ReopenWindowAfterAClose()
+    {
+        if (IsWindow(hWnd)) {
+            return;
+        }
+        ResetMessagesForTest();
+        wndMain.ResetForTest();
+        cMainWindow::RegisterWindowClass();
+        hWnd = wndMain.Create(100, 100);
+        hWndMain = hWnd;
     }
 
     // Removes the posted messages of the window; how many were uMsg.
@@ -443,13 +458,7 @@ TEST_F(MainWindowProcTest, TheWindowsPlaceIsKeptOnCloseOnlyForAWindowThatIsNotMi
         SCOPED_TRACE(c.name);
         SetHost(c.placeKnown ? CreateHeadlessHost() : std::make_unique<PlaceHidingHost>());
         harness->Folder().Remove("user_data\\Window.dat");
-        if (!IsWindow(hWnd)) {
-            ResetMessagesForTest();
-            wndMain.ResetForTest();
-            cMainWindow::RegisterWindowClass();
-            hWnd = wndMain.Create(100, 100);
-            hWndMain = hWnd;
-        }
+        ReopenWindowAfterAClose();
         SystemIni.WindowMode = c.windowMode;
         bGameStarted = 1;
         ShowWindow(hWnd, c.showCommand);
@@ -522,6 +531,125 @@ TEST_F(MainWindowProcTest, ACloseDuringTheWaitLoopEndsTheLoopFirstAndTheProgramO
     // The game thread, back from the wait, sees m_bQuit and asks again.
     SendMessage(hWnd, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(hWnd));
+}
+
+// The place is kept (and told when it cannot be) once per close: a close during a nested wait
+// comes as two WM_CLOSE, the first of which only ends the wait. A linked user folder is not
+// written to at all; the start has told the user so with its own box.
+TEST_F(MainWindowProcTest, AWindowPlaceIsToldOncePerCloseAndNotForALinkedUserFolder)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(harness->Folder().Host("elsewhere"));
+    struct Case {
+        const char* name;
+        bool linked;  // user_data leads to "elsewhere"; otherwise Window.dat cannot be written
+        bool duringWait;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        {"a write that fails, closed during a nested wait", false, true, 1},
+        {"a linked user folder", true, false, 0},
+        {"a linked user folder, closed during a nested wait", true, true, 0},
+    };
+    const fs::path userFolder = harness->Folder().Host("user_data");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(userFolder);
+        if (c.linked) {
+            fs::create_directory_symlink(harness->Folder().Host("elsewhere"), userFolder);
+        } else {
+            fs::create_directories(userFolder / "Window.dat.tmp");
+        }
+        ReopenWindowAfterAClose();
+        SystemIni.WindowMode = 1;
+        bGameStarted = 1;
+        ShowWindow(hWnd, SW_SHOWNORMAL);
+        ClearRecordedMessageBoxes();
+        if (c.duringWait) {
+            ASSERT_TRUE(harness->Enter());
+            ASSERT_TRUE(thPause.Start(WaitLoopStandIn, nullptr));
+            while (!PostThreadMessage(thPause.m_dwThreadID.load(), WM_APP, 0, 0)) {
+                Sleep(1);
+            }
+            SendMessage(hWnd, WM_CLOSE, 0, 0);
+            ASSERT_TRUE(IsWindow(hWnd)) << "the first close only ends the wait loop";
+            thPause.Wait();
+        }
+        SendMessage(hWnd, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(IsWindow(hWnd));
+        EXPECT_EQ(RecordedMessageBoxes().size(), c.boxes);
+        EXPECT_FALSE(fs::exists(harness->Folder().Host("elsewhere/Window.dat")));
+    }
+    fs::remove(userFolder);
+    fs::create_directories(userFolder / "rpl4");
+}
+
+// A game thread whose frame starts a worker of the stage (start) once the close has stopped the
+// workers and asked the game thread to quit.
+struct LateWorker {
+    cSceneStage* scene = nullptr;
+    void (*start)(cSceneStage&) = nullptr;
+    std::atomic<bool> bReturned{false};
+};
+
+unsigned LateWorkerGameThread(void* lpParam)
+{
+    LateWorker& late = *static_cast<LateWorker*>(lpParam);
+    MSG msg;
+    // The frame in progress when the close stops the game thread: its WM_QUIT waits in the queue.
+    while (!PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) || msg.message != WM_QUIT) {
+        Sleep(1);
+    }
+    late.start(*late.scene);
+    late.bReturned = true;
+    while (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE) || msg.message != WM_QUIT) {
+        Sleep(1);
+    }
+    return 1;
+}
+
+// A frame goes on after the close has stopped the workers (the game thread reads its WM_QUIT
+// between frames), and may start a nested wait or the ranking display then: that loop ends by
+// itself, the game thread leaves at its WM_QUIT, and no worker outlives the close, which would
+// read the stage's screen after it is freed.
+TEST_F(MainWindowProcTest, AWaitThatAFrameStartsDuringTheCloseEndsBeforeTheWindowGoes)
+{
+    struct Case {
+        const char* name;
+        void (*start)(cSceneStage&);
+        cThread* worker;
+    };
+    const Case cases[] = {
+        {"a game wait of many frames",
+         [](cSceneStage& scene) {
+             scene.SetWaitMode(WAITMODE_GAMEWAIT, 0, 1000000, 0);
+             scene.RunWait(false);
+         },
+         &thPause},
+        {"a message until the key",
+         [](cSceneStage& scene) {
+             scene.SetWaitMode(WAITMODE_MESSAGE, 1, 0, 0);
+             scene.RunWait(true);
+         },
+         &thPause},
+        {"the ranking display", [](cSceneStage& scene) { scene.RunRanking(); }, &RankingThread},
+    };
+    ASSERT_TRUE(harness->Enter());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReopenWindowAfterAClose();
+        LateWorker late;
+        late.scene = &harness->Scene();
+        late.start = c.start;
+        ASSERT_TRUE(thGame.Start(LateWorkerGameThread, &late));
+        MainWindowMessage(hWnd, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(IsWindow(hWnd));
+        EXPECT_TRUE(late.bReturned.load()) << "the game thread was stopped inside the wait";
+        EXPECT_EQ(thGame.m_hThread.load(), nullptr);
+        EXPECT_EQ(c.worker->m_hThread.load(), nullptr) << "a worker outlives the close";
+        // Whatever still runs must not outlive the screen it reads.
+        c.worker->Exit();
+    }
 }
 
 std::atomic<int> g_nRequestsAnswered{0};
