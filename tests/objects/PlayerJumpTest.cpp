@@ -7,6 +7,7 @@
 // sub-step.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -214,6 +215,39 @@ TEST_F(PlayerJumpTest, RunSpeedBetweenTheThresholdsInterpolatesTheHeight)
         EXPECT_DOUBLE_EQ(inst.speed, HeroJumpSpeed(c.nHeight * 16, 1)) << c.fRun;
         hero->ax = 0.0;
         for (int i = 0; i < 60; ++i) Frame(0, 0);
+    }
+}
+
+// Heights of any int between the thresholds: their difference wraps in 32 bits, and a height
+// beyond the int range counts as INT_MIN, that is no height at all.
+TEST_F(PlayerJumpTest, RunSpeedHeightsOfAnyIntWrapIn32Bits)
+{
+    struct RUNCASE {
+        const char* szName;
+        int nHigh;
+        int nLow;
+        double fHeight;  // half-blocks expected; 0 or less: no height
+    };
+    // Halfway between the thresholds (run 2 of 1 .. 4): (high - low) / 2 + low.
+    const RUNCASE cases[] = {
+        {"the difference wraps to 2147483296", -2147483000, 1000, 2147483296 / 2 + 1000},
+        {"-1 to INT_MAX: the difference wraps to INT_MIN", INT_MAX, -1, 0},
+        {"a height beyond INT_MAX counts as INT_MIN", -10, INT_MAX - 5, 0},
+        {"a height below INT_MIN", 10, INT_MIN + 5, 0},
+    };
+    for (const RUNCASE& c : cases) {
+        // Each case alone: its flow is the hero's only one, started by a fresh press.
+        Frame(0, 0);
+        hero->flows.clear();
+        cEdCommand command = Jump(JUMP_RUN_SPEED, c.nHigh);
+        command.m_Param[1] = 40;
+        command.m_Param[3] = 10;
+        command.m_Param[4] = c.nLow;
+        AddFlow(11, 0, command);
+        hero->ax = -2.0;
+        Frame(0, 1);
+        ASSERT_EQ(hero->flows.size(), 1u);
+        EXPECT_DOUBLE_EQ(hero->flows[0].commands[0].speed, HeroJumpSpeed(c.fHeight * 16, 1)) << c.szName;
     }
 }
 

@@ -4,6 +4,7 @@
 // and the summon launches.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -316,6 +317,13 @@ TEST_F(ShotLaunchTest, AimLeadsATargetThatRidesTheAutoScroll)
     EXPECT_EQ(AimAngleAtTarget(CX, CY, owner, Def(), launch), Tr(std::atan2(vy, vx) * 57.29577951308232 + 180));
     EXPECT_DOUBLE_EQ(launch.speed, std::sqrt(vx * vx + vy * vy) * u);
     EXPECT_NE(std::atan2(vy, vx), std::atan2(-96.0, 160.0)) << "the course leads the target";
+    // A launch point near INT_MIN (beside an owner whose edge is there) is put on the screen in
+    // 32 bits: INT_MIN + 5 - 320 wraps to 2147483341.
+    aim.fromX = 2147483341;
+    const AimVelocity wrapped = cGameObject::CalcAimVelocity(aim);
+    launch.speed = 2.0;
+    EXPECT_EQ(AimAngleAtTarget(INT_MIN + 5, CY, owner, Def(), launch),
+              Tr(std::atan2(wrapped.vy, wrapped.vx) * 57.29577951308232 + 180));
     // A shot that rides the scroll itself aims straight at the target.
     Def().m_bScrollSync = 1;
     launch.speed = 2.0;
@@ -530,6 +538,215 @@ TEST_F(SummonLaunchTest, ToggleBlockSummonStartsAFreshLaunch)
     Def().m_nSummonIndex = 9;
     LaunchBlockSummon(owner, inst, Def(), 0);
     EXPECT_TRUE(rec.calls.empty());
+}
+
+// An owner whose graphic reaches the int limits (game data may scale it to any size and offset)
+// has its screen edges there; the placements add to those edges in 32-bit arithmetic and wrap,
+// and a position beyond the range of trunc() is kept at +-1e9. The summons show the positions as
+// placed (a shot would be clamped into the field). Members are 32 x 32; the owner faces left and
+// has no target, so an aimed launch aims left.
+TEST_F(SummonLaunchTest, OwnersWithEdgesAtTheIntLimitsPlaceIn32Bits)
+{
+    struct SHAPE {
+        int offsetX, offsetY, width, height;
+    };
+    struct POINT {
+        int x, y;
+        bool operator==(const POINT&) const = default;
+    };
+    // n points from (x0, y0) by (dx, dy), each coordinate reduced to 32 bits.
+    auto line = [](int n, std::int64_t x0, std::int64_t y0, int dx, int dy) {
+        auto to32 = [](std::int64_t v) { return static_cast<int>(v > INT_MAX ? v - 4294967296 : v); };
+        std::vector<POINT> out;
+        for (int i = 0; i < n; ++i) {
+            out.push_back({to32(x0 + std::int64_t{dx} * i), to32(y0 + std::int64_t{dy} * i)});
+        }
+        return out;
+    };
+    // Right and bottom edges at INT_MAX: (L, T) (320, 160), graphic centre (1073742304, 1073742224).
+    const SHAPE farEdges{0, 0, INT_MAX - L + 1, INT_MAX - T + 1};
+    const int cxA = 1073742304;
+    const int cyA = 1073742224;
+    // Left and top edges at INT_MAX - 31, a 32 x 32 graphic: right and bottom at INT_MAX, graphic
+    // centre 320 + INT_MAX - 31 + 16 wrapped to -2147483344 on both axes.
+    const SHAPE farCorner{L - (INT_MAX - 31), T - (INT_MAX - 31), 32, 32};
+    const int cB = -2147483344;
+    // Left and top edges at INT_MAX - 31, a graphic of 2^30: its centre on the screen,
+    // INT_MAX - 31 + 2^29, wraps to -1610612768 on both axes.
+    const SHAPE farHuge{L - (INT_MAX - 31), T - (INT_MAX - 31), 1 << 30, 1 << 30};
+    const int mC = -1610612768;
+    // Left and top edges at 320 - INT_MAX, a 32 x 32 graphic: its centre on the screen is
+    // -2147483311, so 640 - mx wraps to -2147483345 and 480 - my to -2147483505.
+    const SHAPE nearMin{INT_MAX, INT_MAX - (L - T), 32, 32};
+    const struct {
+        const char* szName;
+        SHAPE shape;
+        int nKind = 0, nDirection = 2, nCount = 1, p1 = 0, p2 = 0, p3 = 0;
+        int bAim = 0, bRotate = 0;
+        int ox = 0, oy = 0;
+        std::vector<POINT> expected;
+    } cases[] = {
+        {.szName = "spread right: trunc(sx) + R + 1",
+         .shape = farEdges,
+         .nKind = 2,
+         .nDirection = 3,
+         .expected = {{INT_MIN + kSx, cyA - 16}}},
+        {.szName = "spread right, aimed, 330 to the left: wraps to INT_MAX - 9",
+         .shape = farEdges,
+         .nKind = 2,
+         .nDirection = 3,
+         .bAim = 1,
+         .ox = -330,
+         .expected = {{INT_MAX - 9, cyA - 16}}},
+        {.szName = "spread down: trunc(sy) + B + 1",
+         .shape = farEdges,
+         .nKind = 2,
+         .nDirection = 7,
+         .expected = {{cxA - 16, INT_MIN + kSy}}},
+        {.szName = "straight A down: trunc(sy) + B + 1",
+         .shape = farEdges,
+         .nDirection = 7,
+         .expected = {{cxA - 16, INT_MIN + kSy}}},
+        {.szName = "straight B, aimed, 300 up: trunc(sy) + B - h + 1 + oy",
+         .shape = farEdges,
+         .nKind = 1,
+         .bAim = 1,
+         .oy = -300,
+         .expected = {{L + kSx + 1 - 32, INT_MAX - 11}}},
+        {.szName = "spread down-right: k (R + (w >> 1) - (W >> 1) - L + 1) beyond 1e9",
+         .shape = farEdges,
+         .nKind = 2,
+         .nDirection = 11,
+         .expected = {{1000000000, 1000000000}}},
+        {.szName = "lightning of 32767 rows 32767 half-blocks apart: e wraps to -786416",
+         .shape = farEdges,
+         .nKind = 3,
+         .p2 = 32767,
+         .p3 = 32767,
+         .expected = line(50, kSx + 640 - 32, cyA - 16 + 786416, 0, 524272)},
+        {.szName = "spread left: trunc(sx) + L - w + 1",
+         .shape = farCorner,
+         .nKind = 2,
+         .expected = {{-2147483391, cB - 16}}},
+        {.szName = "spread up: cx - (w >> 1), trunc(sy) + T - h",
+         .shape = farCorner,
+         .nKind = 2,
+         .nDirection = 6,
+         .expected = {{cB - 16, -2147483392}}},
+        {.szName = "spread rotated and aimed, 400 to the left: cx + ox",
+         .shape = farCorner,
+         .nKind = 2,
+         .bAim = 1,
+         .bRotate = 1,
+         .ox = -400,
+         .expected = {{1000000000 - 400, 1000000000}}},
+        {.szName = "straight A up, twenty with gap 1, aimed, 160 to the right",
+         .shape = farCorner,
+         .nDirection = 6,
+         .nCount = 20,
+         .p1 = 1,
+         .bAim = 1,
+         .ox = 160,
+         .expected = line(20, std::int64_t{cB} - 19 * 8 - 20 * 16 + 4294967296 + 160, -2147483392, 48, 0)},
+        {.szName = "straight A left, twenty with gap 1",
+         .shape = farCorner,
+         .nCount = 20,
+         .p1 = 1,
+         .expected = line(20, 1000000000, std::int64_t{cB} - 19 * 8 - 20 * 16 + 4294967296, 0, 48)},
+        {.szName = "straight A rotated and aimed, 400 to the left: cx + ox",
+         .shape = farCorner,
+         .bAim = 1,
+         .bRotate = 1,
+         .ox = -400,
+         .expected = {{1000000000 - 400, 1000000000}}},
+        {.szName = "spread down-left: beyond -1e9",
+         .shape = farCorner,
+         .nKind = 2,
+         .nDirection = 9,
+         .expected = {{-1000000000, -1000000000}}},
+        {.szName = "lightning left in 8191 rows: trunc(sy) + (H >> 1) + T - (h >> 1) - f",
+         .shape = farCorner,
+         .nKind = 3,
+         .p2 = 8191,
+         .p3 = 32767,
+         .expected = line(50, kSx + 640 - 32, std::int64_t{-2147483360} - 2146893840 + 4294967296, 0, 524272)},
+        {.szName = "lightning down in 50 rows: trunc(sx) + (W >> 1) + L - (w >> 1) - f, the rows wrapping",
+         .shape = farCorner,
+         .nKind = 3,
+         .nDirection = 7,
+         .p2 = 50,
+         .p3 = 32767,
+         .expected = line(50, std::int64_t{-2147483360} - 12844664 + 4294967296, kSy, 524272, 0)},
+        {.szName = "explosion: L + (W >> 1) wraps",
+         .shape = farHuge,
+         .nKind = 4,
+         .expected = {{-1000000000, -1000000000}}},
+        {.szName = "spread rotated around the owner",
+         .shape = farHuge,
+         .nKind = 2,
+         .bAim = 1,
+         .bRotate = 1,
+         .expected = {{-1000000000, -1000000000}}},
+        {.szName = "lightning down: trunc(sx) + (W >> 1) + L - (w >> 1)",
+         .shape = farHuge,
+         .nKind = 3,
+         .nDirection = 7,
+         .p2 = 1,
+         .expected = {{mC + kSx - 16, kSy}}},
+        {.szName = "lightning down-right from the wrapped centre",
+         .shape = farHuge,
+         .nKind = 3,
+         .nDirection = 11,
+         .p2 = 1,
+         .expected = {{kSx, kSy}}},
+        {.szName = "lightning up-left: G and D wrap, G < D fails",
+         .shape = nearMin,
+         .nKind = 3,
+         .nDirection = 8,
+         .p2 = 1,
+         .expected = {{-1000000000, kSy + 480 - 32}}},
+        {.szName = "lightning down-left: G wraps below D",
+         .shape = nearMin,
+         .nKind = 3,
+         .nDirection = 9,
+         .p2 = 1,
+         .expected = {{kSx + 640 - 32, kSy + 34}}},
+        {.szName = "lightning up-right: D wraps below G",
+         .shape = nearMin,
+         .nKind = 3,
+         .nDirection = 10,
+         .p2 = 1,
+         .expected = {{kSx + 194, kSy + 480 - 32}}},
+    };
+    SetKind(14);
+    CommonPalette.m_PaletteChara[1].m_nController = 1;
+    Def().m_nOrigin = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        rec.calls.clear();
+        CharaList.clear();
+        cChara& owner = AddChara(100, kOwnerX, kOwnerY, 0, 1);
+        owner.gfxOffsetX = c.shape.offsetX;
+        owner.gfxOffsetY = c.shape.offsetY;
+        owner.gfxWidth = c.shape.width;
+        owner.gfxHeight = c.shape.height;
+        Def().m_nShotKind = static_cast<std::int8_t>(c.nKind);
+        Def().m_nDirection = static_cast<std::int8_t>(c.nDirection);
+        Def().m_nCount = static_cast<std::int8_t>(c.nCount);
+        Def().m_nKindParam[0] = static_cast<std::int16_t>(c.p1);
+        Def().m_nKindParam[1] = static_cast<std::int16_t>(c.p2);
+        Def().m_nKindParam[2] = static_cast<std::int16_t>(c.p3);
+        Def().m_bAim = static_cast<std::int8_t>(c.bAim);
+        Def().m_nShotOptA = static_cast<std::int8_t>(c.bRotate);
+        Def().m_nOffsetX = static_cast<std::int16_t>(c.ox);
+        Def().m_nOffsetY = static_cast<std::int16_t>(c.oy);
+        LaunchCharaSummon(owner, inst, Def(), 0);
+        std::vector<POINT> placed;
+        for (const RecordingField::CALL& call : rec.calls) {
+            placed.push_back({static_cast<int>(call.x), static_cast<int>(call.y)});
+        }
+        EXPECT_EQ(placed, c.expected);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ShotTestSupport.h"
@@ -42,6 +43,25 @@ protected:
     void StepAll(int n, bool first = false)
     {
         for (int i = 0; i < n; ++i) StepShots(field.m_ShotList, first);
+    }
+
+    using CELL = std::pair<int, int>;  // column, row
+    // The most cells a wide shot's block test may ask however far it reaches: the map's columns
+    // + 1 times its rows + 1 (the last offset of each axis may ask a cell again).
+    static std::size_t MostCellsAsked()
+    {
+        return static_cast<std::size_t>(CameraX().nPitch + 1) * static_cast<std::size_t>(CameraY().nCells + 1);
+    }
+    // The cells a wide shot's block test asks, in order; the walk is stopped once more than
+    // nMost were asked.
+    static std::vector<CELL> CellsAsked(const cShot& shot, std::size_t nMost)
+    {
+        std::vector<CELL> cells;
+        shot.AnyWideBoxCell([&](int nColumn, int nRow) {
+            cells.emplace_back(nColumn, nRow);
+            return cells.size() > nMost;
+        });
+        return cells;
     }
 };
 
@@ -331,7 +351,8 @@ TEST_F(cShotTest, HitsBlockWithHeightOrPositionAtTheIntLimits)
 
 // A shot whose size reaches near the int limits both ways (a sword's step of the sword database)
 // tests the cells of the map it covers, and only those: it meets a block in any corner of the map
-// or in its middle, nothing where the map has none, and returns at once.
+// or in its middle, nothing where the map has none, and hands the test no cell off the map, so
+// that it asks no more than the map's cells.
 TEST_F(cShotTest, HitsBlockOfAShotNearTheIntLimitsTestsOnlyTheMapCellsItCovers)
 {
     SetStageSize(40, 30);
@@ -367,6 +388,79 @@ TEST_F(cShotTest, HitsBlockOfAShotNearTheIntLimitsTestsOnlyTheMapCellsItCovers)
         shot.y = c.y;
         shot.hitWidth = c.width;
         shot.hitHeight = c.height;
+        // First the walk alone, stopped after the most cells it may ask: a walk that steps over
+        // the cells off the map one by one fails here instead of running for hours below.
+        const std::vector<CELL> cells = CellsAsked(shot, MostCellsAsked());
+        ASSERT_LE(cells.size(), MostCellsAsked());
+        for (const CELL& cell : cells) {
+            ASSERT_NE(MapCellAt(cell.first, cell.second), nullptr) << cell.first << ", " << cell.second;
+        }
+        EXPECT_EQ(shot.HitsBlock(), c.expected);
+    }
+}
+
+// A wide shot of no height or a negative one tests the one row at y + height - 1, before its top,
+// as a shot of height 1 tests its own; narrow shots of no width or a negative one test their
+// corner cells at x + width - 1, before their left edge.
+TEST_F(cShotTest, HitsBlockOfAShotOfNoSizeOrANegativeOneTestsTheCellsBeforeIt)
+{
+    cChara& owner = AddChara(100, 300, 300, 0, 1);
+    // 40 wide at x 640: the columns 20, 21 and 21 again (offsets 0, 32 and 39).
+    const struct {
+        const char* szName;
+        double y;
+        int height;
+        std::vector<CELL> cells;  // asked in this order
+    } wide[] = {
+        {"height 1: its own row", 480, 1, {{20, 15}, {21, 15}, {21, 15}}},
+        {"height 0: the row of y - 1", 480, 0, {{20, 14}, {21, 14}, {21, 14}}},
+        {"height -1: the row of y - 2", 480, -1, {{20, 14}, {21, 14}, {21, 14}}},
+        {"height -100: the row of y - 101 alone", 480, -100, {{20, 11}, {21, 11}, {21, 11}}},
+        {"height -100 reaching above the map", 100, -100, {}},
+        {"height INT_MIN + 1 at a top beyond the int range wraps to row 0",
+         -3e9,
+         INT_MIN + 1,
+         {{20, 0}, {21, 0}, {21, 0}}},
+    };
+    for (const auto& c : wide) {
+        SCOPED_TRACE(c.szName);
+        SetStageSize(40, 30);
+        ClearShots();
+        cShot& shot = Fire(owner, 640, 480, 0.0, 0.0);
+        shot.x = 640;
+        shot.y = c.y;
+        shot.hitWidth = 40;
+        shot.hitHeight = c.height;
+        EXPECT_EQ(CellsAsked(shot, MostCellsAsked()), c.cells);
+        EXPECT_FALSE(shot.HitsBlock());
+        if (!c.cells.empty()) {
+            PutSolidBlock(c.cells.back().first, c.cells.back().second);
+            EXPECT_TRUE(shot.HitsBlock());
+        }
+    }
+    // 16 high at y 480 (row 15), left edge at x 640 (column 20).
+    const struct {
+        const char* szName;
+        int width;
+        int solidColumn;
+        bool expected;
+    } narrow[] = {
+        {"width 0: the right corner in column 19", 0, 19, true},
+        {"width -1: the right corner in column 19", -1, 19, true},
+        {"width -100: the right corner in column 16", -100, 16, true},
+        {"width -100: the columns between are not asked", -100, 18, false},
+    };
+    for (const auto& c : narrow) {
+        SCOPED_TRACE(c.szName);
+        SetStageSize(40, 30);
+        PutSolidBlock(c.solidColumn, 15);
+        ClearShots();
+        cShot& shot = Fire(owner, 640, 480, 0.0, 0.0);
+        shot.x = 640;
+        shot.hitWidth = c.width;
+        shot.hitHeight = 16;
+        shot.ClampToFieldX();
+        shot.ClampToStageY(2);
         EXPECT_EQ(shot.HitsBlock(), c.expected);
     }
 }

@@ -169,4 +169,56 @@ TEST(BoxGridTest, BoxesBeyondTheAreaAreMetAsThePlainWalkMeetsThem)
     }
 }
 
+// The cost of a query when one box of a thousand reaches the int limits (a character whose body
+// box is INT_MAX pixels): the cells stay as small as the other boxes, so that a query looks at
+// the few boxes around it and the extreme one, not at the whole group, as it would if the extreme
+// box had stretched the cells over all of them.
+TEST(BoxGridTest, OneBoxNearTheIntLimitsLeavesEveryQueryItsNeighboursOnly)
+{
+    constexpr int kBoxes = 1000;
+    constexpr std::size_t kMostLooked = kBoxes / 20;
+    const double big = 2147483647.0;
+    const GRIDBOX field{0, 0, 1999, 1199};
+    std::uint32_t seed = 4242;
+    auto next = [&seed](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    const struct {
+        const char* name;
+        GRIDBOX extreme;
+    } cases[] = {
+        {"reaching right and down to the int limit", {600, 400, 600 + big, 400 + big}},
+        {"reaching left and up to the int limit", {-big, -big, 600, 400}},
+        {"covering every place 32 times the int range", {-big * 32, -big * 32, big * 32, big * 32}},
+    };
+    for (const auto& c : cases) {
+        std::vector<GRIDBOX> boxes;
+        for (int i = 0; i < kBoxes; ++i) {
+            const double x = next(1968);
+            const double y = next(1168);
+            boxes.push_back(GRIDBOX{x, y, x + 31, y + 31});
+        }
+        const int extreme = kBoxes / 2;
+        boxes.insert(boxes.begin() + extreme, c.extreme);
+        const std::vector<std::uint8_t> taking(boxes.size(), 1);
+        cBoxGrid grid;
+        grid.Build(boxes, taking, field);
+        std::vector<int> found;
+        std::size_t most = 0;
+        for (int q = 0; q < 200; ++q) {
+            const double x = next(1968);
+            const double y = next(1168);
+            most = std::max(most, grid.Query(GRIDBOX{x, y, x + 31, y + 31}, found));
+        }
+        for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+            if (i != extreme) {
+                most = std::max(most, grid.QueryMember(i, found));
+            }
+        }
+        EXPECT_LE(most, kMostLooked) << c.name;
+        ExpectExactlyTouchingFound(grid, boxes, taking, GRIDBOX{700, 500, 731, 531}, c.name);
+    }
+}
+
 }  // namespace

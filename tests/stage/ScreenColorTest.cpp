@@ -2,6 +2,8 @@
 // kind ends on either back-end.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "stage/draw/SCREENCOLOR.h"
 
 namespace {
@@ -33,6 +35,34 @@ TEST(ScreenColorTest, StrengthFollowsProgressAndLevel)
         tint.nCounter = c.counter;
         const double progress = c.duration == 0 ? 1.0 : static_cast<double>(c.counter) / (c.duration * 6);
         EXPECT_EQ(tint.Value(), static_cast<int>(255.0 - progress * c.level * 2.55)) << c.level << " " << c.counter;
+    }
+}
+
+// Levels far outside 0..100 (any int a game's data may hold): the strength is clamped to
+// 0..255 after its conversion to int, which takes a strength beyond the int range as INT_MIN.
+TEST(ScreenColorTest, LevelsOfAnyIntGiveAStrengthOf0To255)
+{
+    struct Case {
+        const char* name;
+        int level;
+        int duration;  // command parameter: x 6 frames
+        int counter;
+        int expected;
+    };
+    const Case cases[] = {
+        {"-1: 257.55, clamped", -1, 0, 0, 255},
+        {"101: -2.55, clamped", 101, 0, 0, 0},
+        {"-1444562754: 3.68e9 is beyond the int range", -1444562754, 0, 0, 0},
+        {"-1444562754 one frame of 60 in: 61394172, clamped", -1444562754, 10, 1, 255},
+        {"INT_MAX: -5.48e9 is beyond the int range", INT_MAX, 0, 0, 0},
+        {"INT_MIN: 5.48e9 is beyond the int range", INT_MIN, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCREENCOLOR tint;
+        const int p[8] = {10, 20, 30, c.level, 0, c.duration, 0, 0};
+        ASSERT_TRUE(tint.Start(p, false));
+        tint.nCounter = c.counter;
+        EXPECT_EQ(tint.Value(), c.expected) << c.name;
     }
 }
 

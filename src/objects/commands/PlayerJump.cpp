@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Int32Math.h"
 #include "definitions/cEdCommand.h"
 #include "definitions/cEdFlow.h"
 #include "objects/StageSpeed.h"
@@ -34,8 +35,10 @@ double RunUpJumpSpeed(const cPlayer& hero, const cEdCommand& command)
     if (s >= a) {
         nHeight = nHigh;
     } else if (s > b) {
-        // s lies strictly between b and a here, so a is positive.
-        nHeight = static_cast<int>((nHigh - nLow) * s / a + nLow);
+        // s lies strictly between b and a here, so a is positive. The difference of the two
+        // heights wraps in 32 bits and a height beyond the int range counts as INT_MIN (no
+        // height), as games were made against.
+        nHeight = TruncToInt(WrapSub(nHigh, nLow) * s / a + nLow);
     }
     return hero.JumpSpeedForHeight(nHeight * 16.0);
 }

@@ -103,8 +103,8 @@ LAUNCHTERMS LaunchTerms(const cCharaBase& owner, const cEdShot& def, const SHOTL
     t.H = owner.gfxHeight;
     t.sx = CameraX().dPos;
     t.sy = CameraY().dPos;
-    t.cx = TruncPos(t.sx) + t.L + (t.W >> 1);
-    t.cy = TruncPos(t.sy) + t.T + (t.H >> 1);
+    t.cx = WrapToInt(std::int64_t{TruncPos(t.sx)} + t.L + (t.W >> 1));
+    t.cy = WrapToInt(std::int64_t{TruncPos(t.sy)} + t.T + (t.H >> 1));
     t.w = launch.width;
     t.h = launch.height;
     t.n = static_cast<std::uint8_t>(def.m_nCount);
@@ -237,8 +237,8 @@ int AimAngleAtTarget(int x, int y, const cCharaBase& owner, cEdShot& def, SHOTLA
         const double sp = (def.m_nSpeed + launch.volleyIndex * def.m_nSpeedStep) * 0.1 / u;
         AimRequest aim;
         aim.target = target;
-        aim.fromX = x - TruncPos(sx);
-        aim.fromY = y - TruncPos(sy);
+        aim.fromX = WrapSub(x, TruncPos(sx));
+        aim.fromY = WrapSub(y, TruncPos(sy));
         aim.toX = target->ScreenCentreX();
         aim.toY = target->ScreenCentreY();
         aim.speed = sp;
@@ -265,7 +265,7 @@ void PlaceAroundOwner(SHOTLAUNCH& launch, const cCharaBase& owner, double a)
     const double t = k * WrapToInt(std::int64_t{w >> 1} + owner.screenRight - L - (W >> 1) + 1);
     const double b = (a + 225.0) * kDegree;
     launch.baseX = TruncPos(WrapAdd(L, W >> 1) + CameraX().dPos + (r * std::sin(b) + t * std::cos(b)) - (w >> 1));
-    launch.baseY = TruncPos(T + (H >> 1) + CameraY().dPos + (t * std::sin(b) - r * std::cos(b)) - (h >> 1));
+    launch.baseY = TruncPos(WrapAdd(T, H >> 1) + CameraY().dPos + (t * std::sin(b) - r * std::cos(b)) - (h >> 1));
 }
 
 void SpawnLaunchObject(SHOTLIST* list, SHOTLAUNCH& launch, cCharaBase& owner, const COMMANDINSTANCE& inst, cEdShot& def)

@@ -27,8 +27,23 @@ void SetVelocity(SHOTLAUNCH& launch, double vx, double vy)
 
 void AddOffsets(SHOTLAUNCH& launch)
 {
-    launch.baseX += launch.offsetX;
-    launch.baseY += launch.offsetY;
+    launch.baseX = WrapAdd(launch.baseX, launch.offsetX);
+    launch.baseY = WrapAdd(launch.baseY, launch.offsetY);
+}
+
+// The rows just above and just below the owner for objects of height h: trunc(sy) + T - h and
+// trunc(sy) + B + 1. Like every sum below that holds the owner's screen edges or graphic size,
+// they wrap in 32 bits, as games were made against: an owner whose graphic reaches the int limits
+// has its edges there. Sums of trunc() results (within +-1e9) and of the bounded sizes, gaps and
+// offsets of the definition stay far inside the int range and are written plainly.
+int AboveOwner(const LAUNCHTERMS& t)
+{
+    return WrapToInt(std::int64_t{TruncPos(t.sy)} + t.T - t.h);
+}
+
+int BelowOwner(const LAUNCHTERMS& t)
+{
+    return WrapToInt(std::int64_t{TruncPos(t.sy)} + t.B + 1);
 }
 
 // The diagonal start terms shared by straight A and spread.
@@ -40,9 +55,9 @@ DIAGONAL Diagonal(const LAUNCHTERMS& t)
 {
     DIAGONAL d;
     d.X8 = TruncPos(t.cx + (1 - (t.W >> 1) - (t.w >> 1)) * t.k - (t.w >> 1));
-    d.X10 = TruncPos(t.cx + t.k * (t.R + (t.w >> 1) - (t.W >> 1) - t.L + 1) - (t.w >> 1));
+    d.X10 = TruncPos(t.cx + t.k * WrapToInt(std::int64_t{t.R} + (t.w >> 1) - (t.W >> 1) - t.L + 1) - (t.w >> 1));
     d.Y8 = TruncPos(t.cy - t.k * ((t.H >> 1) + (t.h >> 1)) - (t.h >> 1));
-    d.Y9 = TruncPos(t.cy + t.k * (t.B + (t.h >> 1) - t.T - (t.H >> 1) + 1) - (t.h >> 1));
+    d.Y9 = TruncPos(t.cy + t.k * WrapToInt(std::int64_t{t.B} + (t.h >> 1) - t.T - (t.H >> 1) + 1) - (t.h >> 1));
     return d;
 }
 
@@ -52,8 +67,8 @@ void PlaceStraightA(SHOTLAUNCH& launch, const LAUNCHTERMS& t)
     const DIAGONAL d = Diagonal(t);
     const int n1 = t.n - 1;
     const double kv = t.k * t.v;
-    const int columnY = t.cy - n1 * t.g - t.n * (t.h >> 1);
-    const int rowX = t.cx - n1 * t.g - t.n * (t.w >> 1);
+    const int columnY = WrapToInt(std::int64_t{t.cy} - n1 * t.g - t.n * (t.h >> 1));
+    const int rowX = WrapToInt(std::int64_t{t.cx} - n1 * t.g - t.n * (t.w >> 1));
     const double alongX = t.k * n1 * (t.g + (t.w >> 1));
     const double alongY = n1 * ((t.h >> 1) + t.g) * t.k;
     switch (launch.direction) {
@@ -68,7 +83,7 @@ void PlaceStraightA(SHOTLAUNCH& launch, const LAUNCHTERMS& t)
     case 6:
     case 7:
         launch.baseX = rowX;
-        launch.baseY = launch.direction == 6 ? TruncPos(t.sy) + t.T - t.h : TruncPos(t.sy) + t.B + 1;
+        launch.baseY = launch.direction == 6 ? AboveOwner(t) : BelowOwner(t);
         launch.stepX = t.s + t.w;
         launch.stepY = 0;
         SetVelocity(launch, 0.0, launch.direction == 6 ? -t.v : t.v);
@@ -110,13 +125,13 @@ void PlaceStraightARotated(SHOTLAUNCH& launch, const LAUNCHTERMS& t, const cChar
 {
     if (!def.m_nShotOptA) {
         PlaceStraightA(launch, t);
-        const int c = def.m_bAim
-                          ? AimAngleAtTarget(launch.baseX + (t.w >> 1), launch.baseY + (t.h >> 1), owner, def, launch)
-                          : DirectionAngle(launch.direction);
+        const int c = def.m_bAim ? AimAngleAtTarget(WrapAdd(launch.baseX, t.w >> 1), WrapAdd(launch.baseY, t.h >> 1),
+                                                    owner, def, launch)
+                                 : DirectionAngle(launch.direction);
         VelocityFromAngle(launch, c + launch.angle);
         return;
     }
-    int c = (def.m_bAim ? AimAngleAtTarget(t.cx + t.ox, t.cy + t.oy, owner, def, launch)
+    int c = (def.m_bAim ? AimAngleAtTarget(WrapAdd(t.cx, t.ox), WrapAdd(t.cy, t.oy), owner, def, launch)
                         : DirectionAngle(launch.direction)) +
             launch.angle;
     PlaceAroundOwner(launch, owner, c);
@@ -180,7 +195,7 @@ void PlaceStraightB(SHOTLAUNCH& launch, const LAUNCHTERMS& t, const cCharaBase& 
         break;
     default: break;
     }
-    launch.baseY = TruncPos(t.sy) + t.B - t.h + 1;
+    launch.baseY = WrapToInt(std::int64_t{TruncPos(t.sy)} + t.B - t.h + 1);
     launch.stepX = 0;
     launch.stepY = -t.s - t.h;
     AddOffsets(launch);
@@ -189,9 +204,9 @@ void PlaceStraightB(SHOTLAUNCH& launch, const LAUNCHTERMS& t, const cCharaBase& 
 void PlaceStraightBRotated(SHOTLAUNCH& launch, const LAUNCHTERMS& t, const cCharaBase& owner, cEdShot& def)
 {
     PlaceStraightB(launch, t, owner);
-    const int c = def.m_bAim
-                      ? AimAngleAtTarget(launch.baseX + (t.w >> 1), launch.baseY + (t.h >> 1), owner, def, launch)
-                      : DirectionAngle(launch.direction);
+    const int c = def.m_bAim ? AimAngleAtTarget(WrapAdd(launch.baseX, t.w >> 1), WrapAdd(launch.baseY, t.h >> 1), owner,
+                                                def, launch)
+                             : DirectionAngle(launch.direction);
     VelocityFromAngle(launch, c + launch.angle);
 }
 
@@ -202,8 +217,8 @@ void SpawnLine(SHOTLIST* list, cCharaBase& owner, const COMMANDINSTANCE& inst, c
     launch.y = launch.baseY;
     for (int i = 0; i < n; ++i) {
         SpawnLaunchObject(list, launch, owner, inst, def);
-        launch.x += launch.stepX;
-        launch.y += launch.stepY;
+        launch.x = WrapAdd(launch.x, launch.stepX);
+        launch.y = WrapAdd(launch.y, launch.stepY);
     }
 }
 
@@ -235,20 +250,20 @@ void PlaceSpread(SHOTLAUNCH& launch, const LAUNCHTERMS& t)
     const DIAGONAL d = Diagonal(t);
     switch (launch.direction) {
     case 2:
-        launch.baseX = TruncPos(t.sx) + t.L - t.w + 1;
-        launch.baseY = t.cy - (t.h >> 1);
+        launch.baseX = WrapToInt(std::int64_t{TruncPos(t.sx)} + t.L - t.w + 1);
+        launch.baseY = WrapSub(t.cy, t.h >> 1);
         break;
     case 3:
-        launch.baseX = TruncPos(t.sx) + t.R + 1;
-        launch.baseY = t.cy - (t.h >> 1);
+        launch.baseX = WrapToInt(std::int64_t{TruncPos(t.sx)} + t.R + 1);
+        launch.baseY = WrapSub(t.cy, t.h >> 1);
         break;
     case 6:
-        launch.baseX = t.cx - (t.w >> 1);
-        launch.baseY = TruncPos(t.sy) + t.T - t.h;
+        launch.baseX = WrapSub(t.cx, t.w >> 1);
+        launch.baseY = AboveOwner(t);
         break;
     case 7:
-        launch.baseX = t.cx - (t.w >> 1);
-        launch.baseY = TruncPos(t.sy) + t.B + 1;
+        launch.baseX = WrapSub(t.cx, t.w >> 1);
+        launch.baseY = BelowOwner(t);
         break;
     case 8:
         launch.baseX = d.X8;
@@ -277,13 +292,14 @@ void LaunchSpread(SHOTLIST* list, cCharaBase& owner, const COMMANDINSTANCE& inst
     if ((launch.angle == 0 && !def.m_bAim) || !def.m_nShotOptA) {
         PlaceSpread(launch, t);
     } else {
-        const int a = (def.m_bAim ? AimAngleAtTarget(t.cx + t.ox, t.cy + t.oy, owner, def, launch)
+        const int a = (def.m_bAim ? AimAngleAtTarget(WrapAdd(t.cx, t.ox), WrapAdd(t.cy, t.oy), owner, def, launch)
                                   : DirectionAngle(launch.direction)) +
                       launch.angle;
         PlaceAroundOwner(launch, owner, a);
         AddOffsets(launch);
     }
-    double c = def.m_bAim ? AimAngleAtTarget(launch.baseX + (t.w >> 1), launch.baseY + (t.h >> 1), owner, def, launch)
+    double c = def.m_bAim ? AimAngleAtTarget(WrapAdd(launch.baseX, t.w >> 1), WrapAdd(launch.baseY, t.h >> 1), owner,
+                                             def, launch)
                           : DirectionAngle(launch.direction);
     c += launch.angle;
     c -= (t.n % 2 == 1) ? (t.n >> 1) * t.p1 : ((t.n >> 1) - 0.5) * t.p1;
@@ -316,42 +332,42 @@ void PlaceLightning(SHOTLAUNCH& launch, const LAUNCHTERMS& t, const cCharaBase& 
     const int H = ref.gfxHeight;
     const bool q = SystemData.bPlacementVariant != 0;
     const int c = 16 * t.p3;
-    const int e = ((t.p2 - 1) >> 1) * c;
-    const int f = (t.p2 % 2 != 0) ? e : e + 8 * t.p3;
+    const int e = WrapMul((t.p2 - 1) >> 1, c);
+    const int f = (t.p2 % 2 != 0) ? e : WrapAdd(e, 8 * t.p3);
     const bool rows = t.p2 >= 2;
     const double k = t.k;
     const double kv = k * t.v;
     launch.rowStepX = launch.rowStepY = 0;
-    const int mx = L + (W >> 1);
-    const int my = T + (H >> 1);
+    const int mx = WrapAdd(L, W >> 1);
+    const int my = WrapAdd(T, H >> 1);
     switch (launch.direction) {
     case 2:
     case 3:
         launch.baseX = launch.direction == 2 ? TruncPos(t.sx + 640 - t.w) : TruncPos(t.sx);
-        launch.baseY = TruncPos(t.sy) + (H >> 1) + T - (t.h >> 1);
+        launch.baseY = WrapToInt(std::int64_t{TruncPos(t.sy)} + (H >> 1) + T - (t.h >> 1));
         launch.stepX = launch.direction == 2 ? (q ? -t.w : -t.w - t.s) : (q ? t.w : t.s + t.w);
         launch.stepY = 0;
         SetVelocity(launch, launch.direction == 2 ? -t.v : t.v, 0.0);
         if (rows) {
             launch.rowStepY = c;
-            launch.baseY -= f;
+            launch.baseY = WrapSub(launch.baseY, f);
         }
         break;
     case 6:
     case 7:
-        launch.baseX = TruncPos(t.sx) + (W >> 1) + L - (t.w >> 1);
+        launch.baseX = WrapToInt(std::int64_t{TruncPos(t.sx)} + (W >> 1) + L - (t.w >> 1));
         launch.baseY = launch.direction == 6 ? TruncPos(t.sy + 480 - t.h) : TruncPos(t.sy);
         launch.stepX = 0;
         launch.stepY = launch.direction == 6 ? (q ? -t.h : -t.s - t.h) : (q ? t.h : t.s + t.h);
         SetVelocity(launch, 0.0, launch.direction == 6 ? -t.v : t.v);
         if (rows) {
             launch.rowStepX = c;
-            launch.baseX -= f;
+            launch.baseX = WrapSub(launch.baseX, f);
         }
         break;
     case 8: {
-        const int G = 640 - mx;
-        const int D = 480 - my;
+        const int G = WrapSub(640, mx);
+        const int D = WrapSub(480, my);
         launch.baseX = G < D ? TruncPos(t.sx + 640 - t.w) : TruncPos(t.sx + mx + D - t.w);
         launch.baseY = G < D ? TruncPos(t.sy + my + G - t.h) : TruncPos(t.sy + 480 - t.h);
         launch.stepX = TruncPos(k * (q ? -t.w : -t.w - t.s));
@@ -360,7 +376,7 @@ void PlaceLightning(SHOTLAUNCH& launch, const LAUNCHTERMS& t, const cCharaBase& 
         break;
     }
     case 9: {
-        const int G = 640 - mx;
+        const int G = WrapSub(640, mx);
         const int D = my;
         launch.baseX = G < D ? TruncPos(t.sx + 640 - t.w) : TruncPos(t.sx + mx + D - t.w);
         launch.baseY = G < D ? TruncPos(t.sy + my - G) : TruncPos(t.sy);
@@ -371,7 +387,7 @@ void PlaceLightning(SHOTLAUNCH& launch, const LAUNCHTERMS& t, const cCharaBase& 
     }
     case 10: {
         const int G = mx;
-        const int D = 480 - my;
+        const int D = WrapSub(480, my);
         launch.baseX = G < D ? TruncPos(t.sx) : TruncPos(t.sx + G - D);
         launch.baseY = G < D ? TruncPos(t.sy + my + G - t.h) : TruncPos(t.sy + 480 - t.h);
         launch.stepX = TruncPos(k * (q ? t.w : t.s + t.w));
@@ -424,8 +440,8 @@ void LaunchLightning(SHOTLIST* list, cCharaBase& owner, const COMMANDINSTANCE& i
         row.y = y;
         for (int j = 0; j < rows; ++j) {
             SpawnLaunchObject(list, row, owner, inst, def);
-            row.x += row.rowStepX;
-            row.y += row.rowStepY;
+            row.x = WrapAdd(row.x, row.rowStepX);
+            row.y = WrapAdd(row.y, row.rowStepY);
         }
         x += launch.stepX;
         y += launch.stepY;
@@ -435,8 +451,8 @@ void LaunchLightning(SHOTLIST* list, cCharaBase& owner, const COMMANDINSTANCE& i
 void LaunchExplosion(SHOTLIST* list, cCharaBase& owner, const COMMANDINSTANCE& inst, cEdShot& def, SHOTLAUNCH& launch)
 {
     const LAUNCHTERMS t = LaunchTerms(owner, def, launch);
-    launch.baseX = TruncPos(t.L + (t.W >> 1) + t.sx - (t.w >> 1)) + t.ox;
-    launch.baseY = TruncPos(t.T + (t.H >> 1) + t.sy - (t.h >> 1)) + t.oy;
+    launch.baseX = TruncPos(WrapAdd(t.L, t.W >> 1) + t.sx - (t.w >> 1)) + t.ox;
+    launch.baseY = TruncPos(WrapAdd(t.T, t.H >> 1) + t.sy - (t.h >> 1)) + t.oy;
     double c = DirectionAngle(launch.direction) + launch.angle;
     for (int i = 0; i < t.n; ++i) {
         VelocityFromAngle(launch, c);

@@ -1,6 +1,5 @@
 #include "objects/shot/cShot.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -31,26 +30,33 @@ PatternTable BuildShotPatterns()
     return table;
 }
 
-// A dimension test of a wide shot: the offsets 0, 32, 64 ... below size - 1, then size - 1, in
-// that order, each naming the cell (origin + offset) >> 5, of which only the nCells cells from 0
-// are on the map. The offsets whose cell is off the map are passed over without a test (there
-// is no block there), so the walk costs the cells of the map however far a size near the int
-// limit reaches. The last offset wraps like the size's own arithmetic.
+// One dimension of a wide shot's block test: the offsets 0, 32, 64 ... below size - 1, then
+// size - 1, in that order, each naming the cell (origin + offset) >> 5 in 32-bit arithmetic, of
+// which only the nCells cells from 0 are on the map. A size of 1 or less gives the one offset
+// size - 1, which for a size of 0 or less lies before the origin (a height of -100 tests the row
+// of origin - 101). The last offset wraps like the size's own arithmetic (an INT_MIN size walks
+// to INT_MAX). Offsets whose cell is off the map are passed over without a test (there is no
+// block there), so the walk costs at most nCells + 1 tests however far a size near the int
+// limits reaches.
 template <class F>
 bool AnyOffsetOnMap(int nOrigin, int nSize, int nCells, F test)
 {
-    const std::int64_t last = WrapSub(nSize, 1);
-    // The offsets whose cell is on the map: 0 <= origin + offset < nCells * 32. An origin and an
-    // offset of int range never reach 2^32 together, so the wrapped sum leaves the map exactly
-    // when the plain one does.
-    const std::int64_t lo = std::max<std::int64_t>(0, -std::int64_t{nOrigin});
-    const std::int64_t hi = std::int64_t{nCells} * 32 - nOrigin;
-    for (std::int64_t d = (lo + 31) / 32 * 32; d < last && d < hi; d += 32) {
+    const int last = WrapSub(nSize, 1);
+    const std::int64_t mapEnd = std::int64_t{nCells} * 32;
+    // The offsets 0 <= d < last whose cell is on the map: 0 <= origin + d < mapEnd. Such a sum of
+    // an int and a non-negative int never falls below INT_MIN, so it wraps only past INT_MAX,
+    // into the negative, off the map: the plain sum decides.
+    const std::int64_t lo = -std::int64_t{nOrigin};
+    const std::int64_t hi = mapEnd - nOrigin;
+    const std::int64_t first = lo <= 0 ? 0 : (lo + 31) / 32 * 32;
+    for (std::int64_t d = first; d < last && d < hi; d += 32) {
         if (test(static_cast<int>(d))) {
             return true;
         }
     }
-    return last >= lo && last < hi && test(static_cast<int>(last));
+    // The last offset may be negative and wrap below INT_MIN onto the map.
+    const int at = WrapAdd(nOrigin, last);
+    return at >= 0 && at < mapEnd && test(last);
 }
 
 }  // namespace
@@ -421,13 +427,19 @@ bool cShot::HitsBlock() const
     if (hitWidth <= 32) {
         return HitsBlockAtCorners();
     }
+    return AnyWideBoxCell([this](int nColumn, int nRow) {
+        MAPCELL* cell = MapCellAt(nColumn, nRow);
+        return cell != nullptr && IsBlockSolidFor(*cell, faction) != 0;
+    });
+}
+
+bool cShot::AnyWideBoxCell(const std::function<bool(int nColumn, int nRow)>& test) const
+{
     const int left = TruncToInt(x);
     const int top = TruncToInt(y);
     return AnyOffsetOnMap(top, hitHeight, CameraY().nCells, [&](int dy) {
-        return AnyOffsetOnMap(left, hitWidth, CameraX().nPitch, [&](int dx) {
-            MAPCELL* cell = MapCellAt((left + dx) >> 5, (top + dy) >> 5);
-            return cell != nullptr && IsBlockSolidFor(*cell, faction) != 0;
-        });
+        return AnyOffsetOnMap(left, hitWidth, CameraX().nPitch,
+                              [&](int dx) { return test(WrapAdd(left, dx) >> 5, WrapAdd(top, dy) >> 5); });
     });
 }
 

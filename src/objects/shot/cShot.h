@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 
 #include "core/cVector.h"
@@ -91,8 +92,16 @@ public:
     // Keeps the box inside the field horizontally: 3 when clamped, else 0; then right, the
     // attack box and the cells.
     int ClampToFieldX();
-    // The shot touches a cell solid for its faction (never with the block-pass byte 1).
+    // The shot touches a cell solid for its faction (never with the block-pass byte 1): the
+    // corner cells of a shot up to 32 pixels wide, else AnyWideBoxCell.
     bool HitsBlock() const;
+    // The map cells the block test of a shot wider than 32 pixels asks, row by row: for the
+    // offsets dy = 0, 32, 64 ... with the last one hitHeight - 1 and, inside, dx alike up to
+    // hitWidth - 1, the cell (column, row) = ((x + dx) >> 5, (y + dy) >> 5) of the truncated
+    // position, in 32-bit arithmetic. test is called for each of them that lies on the map (a
+    // cell off the map holds no block) until it answers true, which is then the answer; so it is
+    // called at most (columns + 1) x (rows + 1) times however far the box reaches.
+    bool AnyWideBoxCell(const std::function<bool(int nColumn, int nRow)>& test) const;
     // Acceleration per sub-step along (vx, vy) with accelMagnitude.
     void SetAccelAlong(double& outAx, double& outAy, double dVx, double dVy) const;
     // Homing correction toward an object's graphic centre (see ShotHoming.cpp).

@@ -156,69 +156,78 @@ void cBoxGrid::Build(const std::vector<GRIDBOX>& boxes, const std::vector<std::u
     }
 }
 
-void cBoxGrid::Query(const GRIDBOX& box, std::vector<int>& out) const
+std::size_t cBoxGrid::Query(const GRIDBOX& box, std::vector<int>& out) const
 {
     out.clear();
     if (m_nTaking == 0) {
-        return;
+        return 0;
     }
     if (m_Everywhere.empty() && Finite(box) &&
         (std::max(box.left, box.right) < m_MinX || std::min(box.left, box.right) > m_MaxX ||
          std::max(box.top, box.bottom) < m_MinY || std::min(box.top, box.bottom) > m_MaxY)) {
-        return;  // beside every box
+        return 0;  // beside every box
     }
-    for (const int i : m_Everywhere) {
-        if (Touch(m_Boxes[static_cast<std::size_t>(i)], box)) {
-            out.push_back(i);
-        }
-    }
+    const std::size_t everywhere = CollectEverywhere(box, out);
     SPAN s;
     if (!SpanOf(box, s)) {
         s = SPAN{0, 0, m_Cols - 1, m_Rows - 1};
     }
-    CollectInSpan(s, box, out);
+    return everywhere + CollectInSpan(s, box, out);
 }
 
-void cBoxGrid::QueryMember(int i, std::vector<int>& out) const
+std::size_t cBoxGrid::QueryMember(int i, std::vector<int>& out) const
 {
     const SPAN& s = m_Spans[static_cast<std::size_t>(i)];
     const GRIDBOX& box = m_Boxes[static_cast<std::size_t>(i)];
     if (s.x1 < s.x0) {
-        Query(box, out);  // not in the cells: out of the build or spread over too many
-        return;
+        return Query(box, out);  // not in the cells: out of the build or spread over too many
     }
     out.clear();
+    const std::size_t everywhere = CollectEverywhere(box, out);
+    return everywhere + CollectInSpan(s, box, out);
+}
+
+std::size_t cBoxGrid::CollectEverywhere(const GRIDBOX& box, std::vector<int>& out) const
+{
     for (const int k : m_Everywhere) {
         if (Touch(m_Boxes[static_cast<std::size_t>(k)], box)) {
             out.push_back(k);
         }
     }
-    CollectInSpan(s, box, out);
+    return m_Everywhere.size();
 }
 
-void cBoxGrid::CollectInSpan(const SPAN& s, const GRIDBOX& box, std::vector<int>& out) const
+std::size_t cBoxGrid::CollectInSpan(const SPAN& s, const GRIDBOX& box, std::vector<int>& out) const
 {
+    const auto entries = [this](std::size_t cell) {
+        return static_cast<std::size_t>(m_CellStart[cell + 1] - m_CellStart[cell]);
+    };
     if (s.x0 == s.x1 && s.y0 == s.y1) {
         // One cell holds each box once, in ascending order.
         const bool sorted = out.empty();
-        CollectTouching(static_cast<std::size_t>(s.y0 * m_Cols + s.x0), box, out);
+        const auto cell = static_cast<std::size_t>(s.y0 * m_Cols + s.x0);
+        CollectTouching(cell, box, out);
         if (!sorted) {
             std::sort(out.begin(), out.end());
         }
-        return;
+        return entries(cell);
     }
     if (++m_nQuery == 0) {
         std::fill(m_Seen.begin(), m_Seen.end(), 0);
         m_nQuery = 1;
     }
+    std::size_t looked = 0;
     for (int y = s.y0; y <= s.y1; ++y) {
         for (int x = s.x0; x <= s.x1; ++x) {
-            CollectTouchingOnce(static_cast<std::size_t>(y * m_Cols + x), box, out);
+            const auto cell = static_cast<std::size_t>(y * m_Cols + x);
+            CollectTouchingOnce(cell, box, out);
+            looked += entries(cell);
         }
     }
     if (out.size() > 1) {
         std::sort(out.begin(), out.end());
     }
+    return looked;
 }
 
 void cBoxGrid::CollectTouching(std::size_t cell, const GRIDBOX& box, std::vector<int>& out) const

@@ -43,10 +43,13 @@ public:
     void Build(const std::vector<GRIDBOX>& boxes, const std::vector<std::uint8_t>& taking,
                const GRIDBOX& area = kEverywhere);
     // The indices of the boxes taking part that touch box, ascending, into out (cleared first).
-    void Query(const GRIDBOX& box, std::vector<int>& out) const;
+    // Returns the query's cost: the entries it looked at, those of the boxes every query tests
+    // and those of the cells it read (a box listed in several of these cells counts once for
+    // each).
+    std::size_t Query(const GRIDBOX& box, std::vector<int>& out) const;
     // Query with box i of the build (i itself comes back when it takes part and is not NaN),
-    // reusing the cells the build found for it.
-    void QueryMember(int i, std::vector<int>& out) const;
+    // reusing the cells the build found for it; the same cost.
+    std::size_t QueryMember(int i, std::vector<int>& out) const;
 
 private:
     struct SPAN {
@@ -55,8 +58,12 @@ private:
     bool SpanOf(const GRIDBOX& box, SPAN& span) const;
     int CellX(double x) const;
     int CellY(double y) const;
-    // The boxes of the cells of s that touch box, appended to out, which is then sorted.
-    void CollectInSpan(const SPAN& s, const GRIDBOX& box, std::vector<int>& out) const;
+    // The boxes of the everywhere list that touch box, appended to out; returns the boxes looked
+    // at.
+    std::size_t CollectEverywhere(const GRIDBOX& box, std::vector<int>& out) const;
+    // The boxes of the cells of s that touch box, appended to out, which is then sorted; returns
+    // the entries of the cells looked at.
+    std::size_t CollectInSpan(const SPAN& s, const GRIDBOX& box, std::vector<int>& out) const;
     // The boxes of one cell that touch box, appended in ascending order.
     void CollectTouching(std::size_t cell, const GRIDBOX& box, std::vector<int>& out) const;
     // The same for a query over several cells: a box already met in this query is skipped.

@@ -1,7 +1,8 @@
 #include "stage/draw/SCREENCOLOR.h"
 
 #include <climits>
-#include <cmath>
+
+#include "core/Int32Math.h"
 
 bool SCREENCOLOR::Start(const int p[8], bool bTinted)
 {
@@ -42,7 +43,9 @@ int SCREENCOLOR::Value() const
 {
     const double p = nDuration > 0 ? static_cast<double>(nCounter) / nDuration : 1.0;
     const double v = bRestore ? p * (255 - nPrevValue) + nPrevValue : 255.0 - p * nLevel * 2.55;
-    const int n = static_cast<int>(std::trunc(v));
+    // A level far beyond 0..100 (game data may hold any int) gives a strength beyond the int range,
+    // which converts to INT_MIN as games were made against, and so to the full tint.
+    const int n = TruncToInt(v);
     return n < 0 ? 0 : n > 255 ? 255 : n;
 }
 
