@@ -184,7 +184,7 @@ private:
         const int i = m_nAdded++;
         const double x = (i * 37) % (kWidth + w) - w / 2;
         const double y = (i * 53) % (kHeight + h) - h / 2;
-        std::shared_ptr<DDSURFACEDATA> surface = SharedPictureSurface(m_pictures, 1, m_nPercent);
+        std::shared_ptr<DDSURFACEDATA> surface = SharedPictureSurface(m_pictures, m_strFile, m_nPercent);
         if (surface == nullptr) surface = LoadPictureSurface(m_strFile, m_nPercent);
         if (surface == nullptr) return false;
         m_pictures.emplace_back(1, x, y, w, h, 0, i % 2, m_nPercent, 1, 0, 0, 0, 0);
