@@ -13,7 +13,9 @@
 // when the machine is busy with other work.
 // BM_StageScreenPictures does the same with 180 pictures of a 640 x 480 bitmap, each covering
 // most of the screen (a picture as large as the screen shown until the stage ends, added every
-// sub-step); its goal is Direct3D at 16 bits within twice the time at 32 bits.
+// sub-step); its goals are Direct3D at 16 bits within twice the time at 32 bits, and on each
+// back-end and depth the pictures stretched to 150 % within 1.5 times those at 100 % (the stretched
+// ones, larger, cover about a third more of the screen).
 // Figures come from the shipped build (bash scripts/build.sh release bench_stage_pictures).
 #include <benchmark/benchmark.h>
 
@@ -184,7 +186,7 @@ private:
         const int i = m_nAdded++;
         const double x = (i * 37) % (kWidth + w) - w / 2;
         const double y = (i * 53) % (kHeight + h) - h / 2;
-        std::shared_ptr<DDSURFACEDATA> surface = SharedPictureSurface(m_pictures, 1, m_nPercent);
+        std::shared_ptr<DDSURFACEDATA> surface = SharedPictureSurface(m_pictures, m_strFile, m_nPercent);
         if (surface == nullptr) surface = LoadPictureSurface(m_strFile, m_nPercent);
         if (surface == nullptr) return false;
         m_pictures.emplace_back(1, x, y, w, h, 0, i % 2, m_nPercent, 1, 0, 0, 0, 0);

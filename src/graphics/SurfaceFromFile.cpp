@@ -1,4 +1,5 @@
-// Surfaces made from bitmap files, and the mirrored frames of Direct3D surfaces.
+// Surfaces made from bitmap files (or copied from one without reading the file again), and the
+// mirrored frames of Direct3D surfaces.
 #include <algorithm>
 #include <string>
 
@@ -174,6 +175,29 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* szPath, int bColorK
         return CreateDirectDrawFromFile(lpSD, path.c_str(), bColorKey, nBpp, bSystemMemory, bIndexMap, nMirrorW,
                                         nMirrorH);
     return DDSURFACE_CREATESURFACE_ERR;
+}
+
+BOOL DDCreateSurfaceCopy(DDSURFACEDATA* lpSD, DDSURFACEDATA* lpSource, int bColorKey, int bSystemMemory)
+{
+    if (lpDTCon || !lpDDCon || lpSD == nullptr || lpSource == nullptr || lpSD == lpSource || !lpSource->lpDDS ||
+        lpSource->lpDDS->lpDDSurface == nullptr)
+        return FALSE;
+    if (!DDCreateSurface(lpSD, lpSource->nWidth, lpSource->nHeight, bColorKey, bSystemMemory, DTMEMORYTYPE_VIDEO_RT, 0,
+                         0))
+        return FALSE;
+    RECT whole{0, 0, lpSource->nWidth, lpSource->nHeight};
+    if (FAILED(lpSD->lpDDS->lpDDSurface->BltFast(0, 0, lpSource->lpDDS->lpDDSurface, &whole,
+                                                 DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT))) {
+        DDFreeSurface(lpSD);
+        return FALSE;
+    }
+    lpSD->szSurfaceType = lpSource->szSurfaceType;
+    lpSD->szFileName = lpSource->szFileName;
+    lpSD->nMirrorW = lpSource->nMirrorW;
+    lpSD->nMirrorH = lpSource->nMirrorH;
+    lpSD->lpDDS->lpIndexMap = lpSource->lpDDS->lpIndexMap;
+    lpSD->lpDDS->nIndexMapPitch = lpSource->lpDDS->nIndexMapPitch;
+    return TRUE;
 }
 
 BOOL DDMakeMirrorFrames(DDSURFACEDATA* lpSD, DDSURFACEDATA* lpSource, int nFrameWidth, int nFrameHeight)

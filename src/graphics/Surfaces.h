@@ -30,6 +30,11 @@ BOOL DDCreateSurface(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int bColorKey
 // the failing call's result when no texture could be made.
 int DDCreateSurfaceFromFile(DDSURFACEDATA* lpSD, const char* szPath, int bColorKey, int nBpp, int bSystemMemory,
                             int nMemoryType, int bShare, int bIndexMap, int nMirrorW, int nMirrorH, int bRestore);
+// DirectDraw: lpSD becomes a copy of lpSource, a surface made from a bitmap file (its size, pixels,
+// file name and mirrored frames), colour-keyed as bColorKey says and in system memory when
+// bSystemMemory is 1, without reading the file again. FALSE when it cannot be made, when lpSource
+// cannot be read (lost), and under Direct3D.
+BOOL DDCreateSurfaceCopy(DDSURFACEDATA* lpSD, DDSURFACEDATA* lpSource, int bColorKey, int bSystemMemory);
 // FALSE for DDSURFACE_CREATESURFACE_ERR, DDSURFACE_LOADIMAGE_ERR and DDSURFACE_SETCOLORKEY_ERR
 // (each writes its name to the trace log); TRUE for every other value.
 BOOL DDCheckSurfaceResult(int nResult);

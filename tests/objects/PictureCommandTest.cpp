@@ -1,9 +1,9 @@
 // The picture command run through the flow runtime on a real back-end: bitmaps loaded from the
 // game folder, sized by percent and placed by position kind, replaced or erased by ID in their
 // drawing order, stacked once per step of the command's duration, a bitmap read once and owned
-// only by the pictures showing it however long they replace each other, a missing bitmap closing
-// the program, the blocking waits of each duration mode, and a stretched picture and an effect
-// animation drawn at their screen places.
+// only by the pictures showing it however long they replace each other and whichever entry and
+// size show it, a missing bitmap closing the program, the blocking waits of each duration mode,
+// and a stretched picture and an effect animation drawn at their screen places.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -109,7 +109,8 @@ TEST_P(PictureCommandTest, SizedPlacedReplacedAndErasedById)
 TEST_P(PictureCommandTest, ActsOnEveryStepAndClosesOnAMissingBitmap)
 {
     // One tenth at speed level 1 is six steps: six pictures. The bitmap is read once and shared by
-    // the pictures of its kind of size; another size kind has a surface of its own.
+    // the pictures of its kind of size; under DirectDraw another size kind has a surface of its own
+    // in system memory, while Direct3D draws every size from the one surface.
     Run(Show(1), 1);
     Run(Show(1, 50));
     ASSERT_EQ(lpStageField->m_PictureList.size(), 7u);
@@ -117,7 +118,8 @@ TEST_P(PictureCommandTest, ActsOnEveryStepAndClosesOnAMissingBitmap)
     const cPictureObj& b = *std::next(lpStageField->m_PictureList.begin(), 5);
     const cPictureObj& half = lpStageField->m_PictureList.back();
     EXPECT_EQ(a.surface.get(), b.surface.get());
-    EXPECT_NE(a.surface.get(), half.surface.get());
+    EXPECT_EQ(a.surface.get() == half.surface.get(), D3D());
+    EXPECT_EQ(half.surface->bSystemMemory, D3D() ? 0 : 1);
     EXPECT_EQ(half.width, 17);
 
     Run(Show(0));
@@ -130,9 +132,10 @@ TEST_P(PictureCommandTest, ActsOnEveryStepAndClosesOnAMissingBitmap)
 TEST_P(PictureCommandTest, PicturesReplacedByIdOwnTheirBitmapOncePerPictureShown)
 {
     // Four flows show three pictures of entry 1 at 100 % and one at 200 % with IDs, replaced at
-    // every step of a long play. Each size kind's file is read once: removed from the folder after
-    // the first step, it is not needed again, not even for the 200 % picture that alone shows its
-    // bitmap. The bitmaps' owners are the pictures on the stage, whatever came and went before.
+    // every step of a long play. The file is read once: removed from the folder after the first
+    // step, it is not needed again, not even for the 200 % picture that alone shows its kind of
+    // surface under DirectDraw (Direct3D draws both sizes from one). The bitmaps' owners are the
+    // pictures on the stage, whatever came and went before.
     for (int id = 1; id <= 4; ++id) {
         stage->Give(*chara, Command(Show(1, id == 4 ? 200 : 100, 1, 0, 0, 1, id), 32767));
     }
@@ -148,11 +151,51 @@ TEST_P(PictureCommandTest, PicturesReplacedByIdOwnTheirBitmapOncePerPictureShown
     for (const cPictureObj& p : lpStageField->m_PictureList) {
         EXPECT_EQ(p.surface, p.stretched ? doubled.lock() : plain.lock());
     }
-    EXPECT_EQ(plain.use_count(), 3) << "one owner for each picture showing it";
-    EXPECT_EQ(doubled.use_count(), 1);
+    EXPECT_EQ(plain.use_count(), D3D() ? 4 : 3) << "one owner for each picture showing it";
+    EXPECT_EQ(doubled.use_count(), D3D() ? 4 : 1);
     lpStageField->ResetStageEffects();
     EXPECT_TRUE(plain.expired());
     EXPECT_TRUE(doubled.expired());
+}
+
+TEST_P(PictureCommandTest, ABitmapIsReadOnceWhilePicturesOfAnyEntryOrSizeShowIt)
+{
+    // Entry 5 names the file of entry 1 too. The file goes once a stretched picture of entry 1
+    // shows it: the pictures that commands of their own show after it, of either entry, at any
+    // size, with or without an ID, blocking or not, all show the bitmap read first, each in the
+    // memory its size asks for. Once no picture shows it, nothing of it is kept.
+    Database.Picture.resize(6);
+    Database.Picture[5].strFileName = "bmp\\pic1.bmp";
+    const Image rows(21, "..." + std::string(30, 'R'));  // keyed at the left
+    Write("bmp\\pic1.bmp", Bmp8(33, 21, [&](int x, int y) { return IndexOf(rows[y][x]); }));
+    Run(Show(1, 50));
+    Remove("bmp\\pic1.bmp");
+    for (const std::vector<int>& command : {Show(1), Show(5, 150), Show(1, 100, 2, 1, 1), Show(5, 100, 1, 0, 0, 1, 3)})
+        Run(command);
+    EXPECT_EQ(TakePosted(WM_CLOSE), 0) << "the file was not read again";
+    ASSERT_EQ(Numbers(), (std::vector<int>{1, 1, 5, 5}));
+    DDSURFACEDATA* bitmap = Picture(rows);
+    for (const cPictureObj& shown : lpStageField->m_PictureList) {
+        EXPECT_EQ(shown.surface->bSystemMemory, !D3D() && shown.stretched ? 1 : 0) << shown.width;
+        cPictureObj picture = shown;
+        picture.x = 2;
+        picture.y = 3;
+        DDSURFACEDATA* drawn = Canvas(60, 40);
+        EXPECT_EQ(DrawPictureObj(picture, drawn, 0, 0, 0), 0);
+        DDSURFACEDATA* expected = Canvas(60, 40);
+        if (picture.stretched)
+            DDStretchBlt(expected, 2, 3, picture.width, picture.height, bitmap, 0, 0, 33, 21, 1);
+        else
+            DDBlt(expected, 2, 3, 33, 21, bitmap, 0, 0, 1);
+        EXPECT_EQ(Pixels(drawn), Pixels(expected)) << picture.width;
+    }
+    const std::weak_ptr<DDSURFACEDATA> held = lpStageField->m_PictureList.front().surface;
+    Run(Show(0));
+    EXPECT_TRUE(held.expired());
+    Write("bmp\\pic1.bmp", Bmp8(33, 21, [](int, int) { return IndexOf('G'); }));
+    Run(Show(5, 150));
+    ASSERT_EQ(lpStageField->m_PictureList.size(), 1u);
+    EXPECT_EQ(Pixel(lpStageField->m_PictureList.front().surface.get(), 0, 0), Raw('G')) << "the file as it is now";
 }
 
 TEST_P(PictureCommandTest, BlockingPicturesWaitThenGo)

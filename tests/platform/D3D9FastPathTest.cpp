@@ -215,6 +215,8 @@ TEST(D3D9TexelRowTest, QuadsDrawThePixelsOfThePerTexelPipeline)
     const Geometry geometries[] = {
         {"OneToOne", 2.5f, 1.5f, 31.5f, 8.5f, 0, 0, 1, 1},
         {"Stretch150", -3.5f, -0.5f, 40.0f, 10.0f, 0, 0, 1, 1},
+        {"StretchOdd", 0.5f, 0.5f, 36.5f, 12.5f, 0.1f, 0.2f, 0.9f, 0.8f},
+        {"Shrink", 2.5f, 1.5f, 13.5f, 5.5f, 0, 0, 1, 1},
         {"MirroredWrapped", 1.0f, 0.5f, 36.0f, 12.5f, 1.3f, 1.1f, -0.4f, 0.2f},
     };
     const D3DFORMAT formats[] = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5};

@@ -1,6 +1,7 @@
 #include "objects/commands/GraphicsCommands.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "core/Int32Math.h"
@@ -228,9 +229,10 @@ int PictureCommand(cCharaBase& chara, const cEdCommand& command)
         return 0;
     }
     const int percent = P(command, 7);
+    const std::string* file = number != 0 ? &Database.Picture[number].strFileName : nullptr;
     // The bitmap is looked for before the picture it replaces goes, which may be the only one
     // showing it (a picture with an ID replaced every step).
-    std::shared_ptr<DDSURFACEDATA> surface = number != 0 ? SharedPictureSurface(list, number, percent) : nullptr;
+    std::shared_ptr<DDSURFACEDATA> surface = file != nullptr ? SharedPictureSurface(list, *file, percent) : nullptr;
     // With an ID, the picture carrying it gives up its place to the new one.
     auto place = list.end();
     if (bHasId) {
@@ -243,7 +245,7 @@ int PictureCommand(cCharaBase& chara, const cEdCommand& command)
         }
     }
     if (surface == nullptr) {
-        surface = LoadPictureSurface(Database.Picture[number].strFileName, percent);
+        surface = LoadPictureSurface(*file, percent);
     }
     if (surface == nullptr) {
         // The loader has reported it and asked for the close; until then no picture is shown.

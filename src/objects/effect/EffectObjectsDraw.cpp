@@ -1,17 +1,9 @@
 #include "objects/effect/EffectObjectsDraw.h"
 
-#include "core/AppGlobals.h"
-#include "core/FailureClose.h"
 #include "core/Int32Math.h"
-#include "core/ReportLog.h"
-#include "core/TextHelpers.h"
-#include "objects/effect/PictureSurface.h"
-
 #include "graphics/BackEnd.h"
 #include "graphics/Blit.h"
-#include "graphics/Surfaces.h"
 #include "objects/chara/CharaGraphic.h"
-#include "platform/win/Messages.h"
 #include "project/cDatabase.h"
 
 int EffectSurfaceIndex(int nNumber, int bStretchCopy)
@@ -62,35 +54,4 @@ int DrawPictureObj(cPictureObj& picture, DDSURFACEDATA* target, double dScrollX,
         DDBlt(target, x, y, picture.width, picture.height, surface, 0, 0, 1);
     }
     return 0;
-}
-
-std::shared_ptr<DDSURFACEDATA> LoadPictureSurface(const std::string& strPath, int nScalePercent)
-{
-    std::shared_ptr<DDSURFACEDATA> surface(new DDSURFACEDATA(), [](DDSURFACEDATA* sd) {
-        DDReleaseSurface(sd);
-        delete sd;
-    });
-    // DirectDraw stretches from system memory; Direct3D keeps every picture a texture.
-    const int bSystemMemory = lpDTCon == nullptr && nScalePercent != 100 ? 1 : 0;
-    const int memoryType = bSystemMemory ? DTMEMORYTYPE_SYSTEM : DTMEMORYTYPE_VIDEO_RT;
-    if (DDCreateSurfaceFromFile(surface.get(), strPath.c_str(), 1, nScreenBpp, bSystemMemory, memoryType, 0, 0, 0, 0,
-                                0) != DDSURFACE_OK) {
-        // A picture the game names but cannot show closes the program, with the file named.
-        // Without a drawing back-end (the logic tests' play harness) the play goes on without it.
-        if (bDDReady.load()) {
-            static const std::string kFailure = Sjis("%s 読み込み失敗！");
-            std::string text;
-            FormatString(text, kFailure.c_str(), strPath.c_str());
-            ECLog(text.c_str());
-            CloseForFailureWithBox(text.c_str());
-        }
-        return nullptr;
-    }
-    return surface;
-}
-
-void PictureSurfaceSize(const DDSURFACEDATA& surface, int& nWidth, int& nHeight)
-{
-    nWidth = surface.nWidth;
-    nHeight = surface.nHeight;
 }

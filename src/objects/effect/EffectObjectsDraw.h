@@ -1,5 +1,5 @@
-// Drawing of the effect objects and the picture objects of the stage, and the loading of a
-// picture's bitmap: the stage drawing's entry points for them. Game thread, during a frame.
+// Drawing of the effect objects and the picture objects of the stage: the stage drawing's entry
+// points for them (a picture's bitmap is loaded by PictureSurface.h). Game thread, during a frame.
 #pragma once
 
 #include "graphics/DDSurfaceData.h"

@@ -36,14 +36,3 @@ void cPictureObj::ScreenPosition(double dScrollX, double dScrollY, int& outX, in
     outX = screenX;
     outY = screenY;
 }
-
-std::shared_ptr<DDSURFACEDATA> SharedPictureSurface(const std::list<cPictureObj>& list, int nNumber, int nScalePercent)
-{
-    const int stretched = nScalePercent != 100 ? 1 : 0;
-    for (const cPictureObj& picture : list) {
-        if (picture.number == nNumber && picture.stretched == stretched && picture.surface != nullptr) {
-            return picture.surface;
-        }
-    }
-    return nullptr;
-}

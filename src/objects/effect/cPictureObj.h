@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <memory>
 
 struct DDSURFACEDATA;
@@ -44,10 +43,3 @@ public:
     // separately); a screen-fixed picture takes it at its first drawing and keeps it.
     void ScreenPosition(double dScrollX, double dScrollY, int& outX, int& outY);
 };
-
-// The bitmap that a picture of list already shows for Picture entry nNumber in the same kind of
-// surface (the kind depends only on whether nScalePercent is 100); null when none does. A picture
-// command repeated every step thus shares one loaded bitmap instead of reading and converting the
-// file again for each picture. The pictures showing a bitmap are its only owners, each with a
-// plain copy of the one handle: however they come and go, its owners are the pictures on the stage.
-std::shared_ptr<DDSURFACEDATA> SharedPictureSurface(const std::list<cPictureObj>& list, int nNumber, int nScalePercent);

@@ -319,51 +319,48 @@ __m128i Convert16x8(__m128i t)
 #endif
 
 template <D3DFORMAT T, D3DFORMAT F>
-void SelectTexels16(bool blend, const BYTE* texels, const int* columns, std::size_t n, std::uint16_t* values,
-                    std::uint16_t* masks)
+void SelectTexels16(bool blend, const BYTE* texels, std::size_t n, std::uint16_t* values, std::uint16_t* masks)
 {
     // Only A1R5G5B5 texels can be clear; the others read with alpha 255.
     const bool keyed = blend && T == D3DFMT_A1R5G5B5;
     std::size_t i = 0;
 #if defined(__SSE2__)
-    if (columns == nullptr) {
-        const __m128i all = _mm_set1_epi16(-1);
-        for (; i + 8 <= n; i += 8) {
-            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i * 2));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(values + i), Convert16x8<T, F>(t));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(masks + i), keyed ? _mm_srai_epi16(t, 15) : all);
-        }
+    const __m128i all = _mm_set1_epi16(-1);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i * 2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + i), Convert16x8<T, F>(t));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(masks + i), keyed ? _mm_srai_epi16(t, 15) : all);
     }
 #endif
     for (; i < n; ++i) {
         std::uint16_t t;
-        std::memcpy(&t, texels + static_cast<std::size_t>(columns == nullptr ? i : columns[i]) * 2, 2);
+        std::memcpy(&t, texels + i * 2, 2);
         values[i] = Convert16<T, F>(t);
         masks[i] = !keyed || (t & 0x8000u) != 0 ? 0xFFFFu : 0u;
     }
 }
 
 template <D3DFORMAT T>
-void SelectTexels16To(D3DFORMAT target, bool blend, const BYTE* texels, const int* columns, std::size_t n,
-                      std::uint16_t* values, std::uint16_t* masks)
+void SelectTexels16To(D3DFORMAT target, bool blend, const BYTE* texels, std::size_t n, std::uint16_t* values,
+                      std::uint16_t* masks)
 {
     switch (target) {
-    case D3DFMT_R5G6B5: return SelectTexels16<T, D3DFMT_R5G6B5>(blend, texels, columns, n, values, masks);
-    case D3DFMT_X1R5G5B5: return SelectTexels16<T, D3DFMT_X1R5G5B5>(blend, texels, columns, n, values, masks);
-    case D3DFMT_A1R5G5B5: return SelectTexels16<T, D3DFMT_A1R5G5B5>(blend, texels, columns, n, values, masks);
+    case D3DFMT_R5G6B5: return SelectTexels16<T, D3DFMT_R5G6B5>(blend, texels, n, values, masks);
+    case D3DFMT_X1R5G5B5: return SelectTexels16<T, D3DFMT_X1R5G5B5>(blend, texels, n, values, masks);
+    case D3DFMT_A1R5G5B5: return SelectTexels16<T, D3DFMT_A1R5G5B5>(blend, texels, n, values, masks);
     default: std::fill(masks, masks + n, std::uint16_t{0});
     }
 }
 
 }  // namespace
 
-void D3D9SelectTexels16(D3DFORMAT texture, D3DFORMAT target, bool blend, const BYTE* texels, const int* columns,
-                        std::size_t n, std::uint16_t* values, std::uint16_t* masks)
+void D3D9SelectTexels16(D3DFORMAT texture, D3DFORMAT target, bool blend, const BYTE* texels, std::size_t n,
+                        std::uint16_t* values, std::uint16_t* masks)
 {
     switch (texture) {
-    case D3DFMT_R5G6B5: return SelectTexels16To<D3DFMT_R5G6B5>(target, blend, texels, columns, n, values, masks);
-    case D3DFMT_X1R5G5B5: return SelectTexels16To<D3DFMT_X1R5G5B5>(target, blend, texels, columns, n, values, masks);
-    case D3DFMT_A1R5G5B5: return SelectTexels16To<D3DFMT_A1R5G5B5>(target, blend, texels, columns, n, values, masks);
+    case D3DFMT_R5G6B5: return SelectTexels16To<D3DFMT_R5G6B5>(target, blend, texels, n, values, masks);
+    case D3DFMT_X1R5G5B5: return SelectTexels16To<D3DFMT_X1R5G5B5>(target, blend, texels, n, values, masks);
+    case D3DFMT_A1R5G5B5: return SelectTexels16To<D3DFMT_A1R5G5B5>(target, blend, texels, n, values, masks);
     default: std::fill(masks, masks + n, std::uint16_t{0});
     }
 }

@@ -41,7 +41,6 @@ void D3D9SelectPixels16(BYTE* dst, const std::uint16_t* values, const std::uint1
 // D3D9EncodeValue(target, D3D9DecodePixel(texture, texel i)), worked out on the bits, and masks[i]
 // 0xFFFF where the texel is stored: always without blending (blend false), else where its alpha
 // is 255 (SRCALPHA / INVSRCALPHA; a 16-bit texel's alpha is 0 or 255). Texel i is at
-// texels + 2 x columns[i], or at texels + 2 x i when columns is null (SSE2 then does eight at a
-// time). Both formats are one of R5G6B5, X1R5G5B5, A1R5G5B5.
-void D3D9SelectTexels16(D3DFORMAT texture, D3DFORMAT target, bool blend, const BYTE* texels, const int* columns,
-                        std::size_t n, std::uint16_t* values, std::uint16_t* masks);
+// texels + 2 x i; SSE2 does eight at a time. Both formats are one of R5G6B5, X1R5G5B5, A1R5G5B5.
+void D3D9SelectTexels16(D3DFORMAT texture, D3DFORMAT target, bool blend, const BYTE* texels, std::size_t n,
+                        std::uint16_t* values, std::uint16_t* masks);

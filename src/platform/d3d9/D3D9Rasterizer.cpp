@@ -91,7 +91,8 @@ std::uint32_t Channel(std::uint32_t c, int shift)
 D3D9Rasterizer::D3D9Rasterizer(D3D9PixelBuffer& target, const D3D9PixelBuffer* texture,
                                const D3D9PixelPipeline& pipeline, DWORD cullMode, D3D9RasterScratch& scratch)
     : target_(target), texture_(texture), pipeline_(pipeline), cullMode_(cullMode), columns_(scratch.columns),
-      rows_(scratch.rows), fragments_(scratch.fragments), values16_(scratch.values16), masks16_(scratch.masks16)
+      rows_(scratch.rows), fragments_(scratch.fragments), values16_(scratch.values16), masks16_(scratch.masks16),
+      gather_(scratch.gather), texels16_(scratch.texels16)
 {}
 
 void D3D9Rasterizer::Draw(D3DPRIMITIVETYPE type, const D3D9TLVertex* v, UINT n)
@@ -286,6 +287,12 @@ void D3D9Rasterizer::FillRect(const RectJob& job)
     const int* columns = columns_.data();
     bool contiguous = true;
     for (std::size_t i = 1; i < width && contiguous; ++i) contiguous = columns[i] == columns[0] + static_cast<int>(i);
+    // The blits' texels of a stretched or mirrored rectangle come through its columns made once.
+    if (!contiguous && (blit32 || blit16)) {
+        const int bpp = static_cast<int>(texture_->BytesPerPixel());
+        gather_.Assign(columns, width, bpp, static_cast<int>(texture_->Pitch()) / bpp);
+        if (blit16) texels16_.resize(width);
+    }
     fragments_.resize(width);
     std::uint32_t* fragments = fragments_.data();
     int madeRow = -1;       // the texel row whose final fragments the buffer holds (a stretch repeats rows)
@@ -314,15 +321,22 @@ void D3D9Rasterizer::FillRect(const RectJob& job)
             if (blit16) {
                 values16_.resize(width);
                 masks16_.resize(width);
-                D3D9SelectTexels16(texture_->Format(), F, !pipeline_.BlendsOff(),
-                                   contiguous ? src + static_cast<std::size_t>(columns[0]) * 2 : src,
-                                   contiguous ? nullptr : columns, width, values16_.data(), masks16_.data());
+                const BYTE* texels = src + static_cast<std::size_t>(columns[0]) * 2;
+                if (!contiguous) {
+                    texels = reinterpret_cast<const BYTE*>(texels16_.data());
+                    gather_.Gather(src, reinterpret_cast<BYTE*>(texels16_.data()));
+                }
+                D3D9SelectTexels16(texture_->Format(), F, !pipeline_.BlendsOff(), texels, width, values16_.data(),
+                                   masks16_.data());
                 D3D9SelectPixels16(dst, values16_.data(), masks16_.data(), width);
                 madeRow = row;
                 selected = true;
                 continue;
             }
-            DecodeColumns(texture_->Format(), src, columns, width, fragments);
+            if (blit32)
+                gather_.Gather(src, reinterpret_cast<BYTE*>(fragments));  // A8R8G8B8 texels are their own fragments
+            else
+                DecodeColumns(texture_->Format(), src, columns, width, fragments);
         }
         madeRow = row;
         if (blit32) {

@@ -16,13 +16,16 @@
 // pixels are the same. Untextured draws with one colour skip the sampling; 32-bit targets take
 // whole spans through the blend loops of D3D9BlendSpan.h, and 16-bit targets take spans whose
 // fragments replace or keep each pixel (keyed pictures) as a masked copy of the encoded values.
-// A texture row is decoded with its format chosen once per row, not once per texel.
+// A texture row is decoded with its format chosen once per row, not once per texel; the texels of
+// a stretched or mirrored rectangle's textured blit are taken through its columns worked out once
+// per rectangle (RowGather.h), and a texture row it repeats is not taken again.
 #pragma once
 
 #include <vector>
 
 #include "platform/d3d9/D3D9PixelBuffer.h"
 #include "platform/d3d9/D3D9PixelPipeline.h"
+#include "platform/gdi/RowGather.h"
 
 // Working rows a rasteriser reuses from draw to draw: the device owns one set, so that drawing
 // allocates nothing once the rows have grown to the widest quad.
@@ -32,6 +35,8 @@ struct D3D9RasterScratch {
     std::vector<std::uint32_t> fragments;
     std::vector<std::uint16_t> values16;  // a 16-bit target's values of a row of fragments
     std::vector<std::uint16_t> masks16;   // 0xFFFF where that row writes its pixel, else 0
+    RowGather gather;                     // the texel columns of a stretched or mirrored rectangle
+    std::vector<std::uint16_t> texels16;  // a row of 16-bit texels taken through gather
 };
 
 class D3D9Rasterizer {
@@ -99,4 +104,6 @@ private:
     std::vector<std::uint32_t>& fragments_;
     std::vector<std::uint16_t>& values16_;
     std::vector<std::uint16_t>& masks16_;
+    RowGather& gather_;
+    std::vector<std::uint16_t>& texels16_;
 };

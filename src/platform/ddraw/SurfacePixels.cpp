@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/RowGather.h"
+
 namespace {
 
 template <class T>
@@ -39,28 +41,6 @@ void CopyKeyed(const PixelBlock& dst, int dx, int dy, const PixelBlock& src, int
             CopyKeyedRow<T>(d, s, w, low, mask);
         else
             CopyRangeKeyedRow<T>(d, s, w, low, high, mask);
-    }
-}
-
-template <class T>
-void StretchRows(const PixelBlock& dst, const RECT& clip, const PixelBlock& src, const std::vector<int>& cols,
-                 const std::vector<int>& rows, const KeyRange* key)
-{
-    const int w = static_cast<int>(cols.size());
-    const T mask = key ? static_cast<T>(key->mask) : T(0);
-    const T low = key ? static_cast<T>(key->low & key->mask) : T(0);
-    const T high = key ? static_cast<T>(key->high & key->mask) : T(0);
-    for (size_t r = 0; r < rows.size(); ++r) {
-        T* d = reinterpret_cast<T*>(dst.At(clip.left, clip.top + static_cast<int>(r)));
-        const T* s = reinterpret_cast<const T*>(src.At(0, rows[r]));
-        for (int i = 0; i < w; ++i) {
-            const T p = s[cols[static_cast<size_t>(i)]];
-            if (key) {
-                const T v = static_cast<T>(p & mask);
-                if (v >= low && v <= high) continue;
-            }
-            d[i] = p;
-        }
     }
 }
 
@@ -102,10 +82,16 @@ void StretchPixels(const PixelBlock& dst, const RECT& dstRect, const RECT& clip,
                                              srcRect.left, srcRect.right - srcRect.left);
     const std::vector<int> rows = SampleAxis(dstRect.top, dstRect.bottom - dstRect.top, clip.top, clip.bottom,
                                              srcRect.top, srcRect.bottom - srcRect.top);
-    switch (dst.bytesPerPixel) {
-    case 1: StretchRows<std::uint8_t>(dst, clip, src, cols, rows, key); break;
-    case 2: StretchRows<std::uint16_t>(dst, clip, src, cols, rows, key); break;
-    default: StretchRows<std::uint32_t>(dst, clip, src, cols, rows, key); break;
+    // The columns are worked out once; each row then takes its source row through them.
+    RowGather gather;
+    gather.Assign(cols.data(), cols.size(), src.bytesPerPixel, static_cast<int>(src.pitch / src.bytesPerPixel));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        BYTE* d = dst.At(clip.left, clip.top + static_cast<int>(r));
+        const BYTE* s = src.At(0, rows[r]);
+        if (key != nullptr)
+            gather.GatherKeyed(s, d, key->low & key->mask, key->high & key->mask, key->mask);
+        else
+            gather.Gather(s, d);
     }
 }
 

@@ -26,7 +26,7 @@ void CopyPixels(const PixelBlock& dst, int dx, int dy, const PixelBlock& src, in
 
 // Nearest-neighbour copy of srcRect onto dstRect, drawing only the part of dstRect inside clip:
 // destination column dstRect.left + i takes source column srcRect.left + floor(i x srcW / dstW),
-// rows alike. The two areas must not overlap.
+// rows alike (the columns worked out once, RowGather.h). The two areas must not overlap.
 void StretchPixels(const PixelBlock& dst, const RECT& dstRect, const RECT& clip, const PixelBlock& src,
                    const RECT& srcRect, const KeyRange* key);
 
