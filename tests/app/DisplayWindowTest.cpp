@@ -260,8 +260,8 @@ TEST_F(DisplayWindowTest, ADamagedStagesBoxOpensOverTheGameWindowCaptionedAndOnS
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const XDesktop::Rect over = m_desktop.Geometry(game);
     const XDesktop::Rect shown = m_desktop.Geometry(box);
-    EXPECT_LE(std::abs((shown.x + shown.w / 2) - (over.x + over.w / 2)), 4) << shown.x << " " << over.x;
-    EXPECT_LE(std::abs((shown.y + shown.h / 2) - (over.y + over.h / 2)), 30) << shown.y << " " << over.y;
+    EXPECT_LE(std::abs(shown.CentreX2() - over.CentreX2()), 6) << shown.x << " " << over.x;
+    EXPECT_LE(std::abs(shown.CentreY2() - over.CentreY2()), 6) << shown.y << " " << over.y;
     EXPECT_TRUE(shown.x >= 0 && shown.y >= 0 && shown.x + shown.w <= XDesktop::kWidth &&
                 shown.y + shown.h <= XDesktop::kHeight);
     const HostFrame screen = m_desktop.Grab();
@@ -523,6 +523,13 @@ TEST_F(DisplayWindowManagedTest, AResizableWindowScalesItsPictureAndKeepsItsSize
         std::unique_ptr<PlayerProcess> player = Start();
         const std::string game = GameWindow(*player);
         ASSERT_FALSE(game.empty()) << player->Output();
+        // The window has the game's title before the program has made it one the user can size
+        // and placed it again with its new frame: that is waited for, as a user would.
+        EXPECT_TRUE(WaitFor([&] {
+            return m_desktop.Property(game, "WM_NORMAL_HINTS").find("maximum size: 640 by 480") == std::string::npos ||
+                   player->Ended();
+        }));
+        Settled(*player, game);
         // Sizes the window as the user would; its client area then.
         const auto sizeTo = [&](int width, int height) {
             m_desktop.Tool("windowsize --sync " + game + " " + std::to_string(width) + " " + std::to_string(height));
