@@ -64,9 +64,9 @@ POINT CentredOverMainWindow(int clientWidth, int clientHeight)
 {
     RECT area{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    // The dialog as the display shows it: the main window's frame around its client area where
-    // that is known, else its outer rectangle, in whose middle also a picture with no frame
-    // drawn around it lies.
+    // The dialog as the display shows it: its client area in the frame the main window has where
+    // a window manager draws one; else as large as its outer rectangle, in whose middle the dialog
+    // driver puts a picture that no frame is drawn around.
     SIZE shown = DialogOuterSize(clientWidth, clientHeight, true);
     FrameSides drawn;
     if (standin::LinkedHost().DrawnFrame(drawn) && !(drawn == FrameSides{})) {
