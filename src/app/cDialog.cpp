@@ -114,11 +114,10 @@ void cDialog::SetItemText(UINT nId, const char* szText)
 
 void cDialog::PlaceAt(int x, int y)
 {
-    const int frameX = GetSystemMetrics(SM_CXDLGFRAME);
-    const int frameY = GetSystemMetrics(SM_CYDLGFRAME);
-    const int caption = m_template.bCaption ? GetSystemMetrics(SM_CYCAPTION) : 0;
-    const int outerWidth = DialogUnitsToPixelsX(m_template.cx) + 2 * frameX;
-    const int outerHeight = DialogUnitsToPixelsY(m_template.cy) + 2 * frameY + caption;
+    const SIZE outer =
+        DialogOuterSize(DialogUnitsToPixelsX(m_template.cx), DialogUnitsToPixelsY(m_template.cy), m_template.bCaption);
+    const int outerWidth = outer.cx;
+    const int outerHeight = outer.cy;
     RECT work{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     // The right and bottom edges first, so that a dialog larger than the area keeps its top-left

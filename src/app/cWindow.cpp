@@ -101,11 +101,15 @@ void cWindow::SetClientSize(int nWidth, int nHeight)
 
 void cWindow::CentreOnDesktop()
 {
+    // What the display shows of the window is centred: the frame it draws, or the client area
+    // alone where it draws none. The outer corner keeps its distance from that.
     RECT outer{};
+    RECT shown{};
     GetWindowRect(m_hWnd, &outer);
+    GetShownWindowRect(m_hWnd, &shown);
     const RECT desktop{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    Move((desktop.left + desktop.right - (outer.right - outer.left)) / 2,
-         (desktop.top + desktop.bottom - (outer.bottom - outer.top)) / 2);
+    Move((desktop.left + desktop.right - (shown.right - shown.left)) / 2 + (outer.left - shown.left),
+         (desktop.top + desktop.bottom - (shown.bottom - shown.top)) / 2 + (outer.top - shown.top));
 }
 
 void cWindow::AddStyle(DWORD dwBits)

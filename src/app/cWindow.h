@@ -55,7 +55,8 @@ public:
     void Move(int x, int y);
     // Keeps the top-left corner; the outer size becomes the client size plus the frame sums.
     void SetClientSize(int nWidth, int nHeight);
-    // Centres the window on the desktop.
+    // Centres the window on the desktop as the display shows it (GetShownWindowRect: the frame it
+    // draws, or the client area where it draws none). Main thread.
     void CentreOnDesktop();
     // Sets or clears style bits, then RefreshGeometry.
     void AddStyle(DWORD dwBits);

@@ -5,7 +5,9 @@
 //
 // The file is the user's and the desktop may have changed since it was written (a smaller screen,
 // a monitor gone): reading brings the window's top-left corner back so far that its title bar is
-// on the screen. The size and the maximised flag are taken as stored.
+// on the screen, and placing the window then brings it wholly onto the screen where it would not
+// show whole (the host knows the frame the display draws). The size and the maximised flag are
+// taken as stored.
 #pragma once
 
 #include <cstdint>

@@ -102,6 +102,13 @@ protected:
         ASSERT_TRUE(place.SaveFile("user_data\\Window.dat"));
     }
 
+    // The corner where the program puts a window of frame's size (as the display shows it) to
+    // centre it on the screen.
+    static std::pair<int, int> CentredCorner(const XDesktop::Rect& frame)
+    {
+        return {(XDesktop::kWidth - frame.w) / 2, (XDesktop::kHeight - frame.h) / 2};
+    }
+
     // The window's client area once it and its frame have stayed put for a while (a window
     // manager's answers come one after the other).
     XDesktop::Rect Settled(PlayerProcess& player, const std::string& game)
@@ -166,10 +173,12 @@ TEST_F(DisplayWindowTest, AClickGivesTheGameWindowTheKeyboardAndItReopensWhereIt
         std::unique_ptr<PlayerProcess> player = Start();
         const std::string game = GameWindow(*player);
         ASSERT_FALSE(game.empty()) << player->Output();
-        // The program centres its window on the 1280 x 1024 screen before it shows its title.
-        const int centreX = (XDesktop::kWidth - (640 + 2 * frameX)) / 2 + frameX;
-        const int centreY = (XDesktop::kHeight - (480 + frameTop + GetSystemMetrics(SM_CYDLGFRAME))) / 2 + frameTop;
-        EXPECT_TRUE(WaitFor([&] { return m_desktop.Corner(game) == std::make_pair(centreX, centreY); }));
+        // The program centres its window on the 1280 x 1024 screen before it shows its title: the
+        // client area, all the screen shows of it.
+        EXPECT_TRUE(WaitFor([&] {
+            return m_desktop.Corner(game) == CentredCorner(XDesktop::Rect{0, 0, 640, 480});
+        })) << m_desktop.Corner(game).first
+            << ", " << m_desktop.Corner(game).second;
         m_desktop.Tool("windowmove --sync " + game + " 500 400");
         // Hidden and shown again, the window has lost the keyboard: no window manager gives it
         // back, the player's click does.
@@ -251,8 +260,8 @@ TEST_F(DisplayWindowTest, ADamagedStagesBoxOpensOverTheGameWindowCaptionedAndOnS
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const XDesktop::Rect over = m_desktop.Geometry(game);
     const XDesktop::Rect shown = m_desktop.Geometry(box);
-    EXPECT_LE(std::abs((shown.x + shown.w / 2) - (over.x + over.w / 2)), 4) << shown.x << " " << over.x;
-    EXPECT_LE(std::abs((shown.y + shown.h / 2) - (over.y + over.h / 2)), 30) << shown.y << " " << over.y;
+    EXPECT_LE(std::abs(shown.CentreX2() - over.CentreX2()), 6) << shown.x << " " << over.x;
+    EXPECT_LE(std::abs(shown.CentreY2() - over.CentreY2()), 6) << shown.y << " " << over.y;
     EXPECT_TRUE(shown.x >= 0 && shown.y >= 0 && shown.x + shown.w <= XDesktop::kWidth &&
                 shown.y + shown.h <= XDesktop::kHeight);
     const HostFrame screen = m_desktop.Grab();
@@ -358,13 +367,15 @@ class DisplayWindowManagedTest : public DisplayWindowTest {
 protected:
     DisplayWindowManagedTest() : DisplayWindowTest(XDesktop::Manager::Openbox) {}
 
-    // Starts the program, waits until the frame's corner is at corner, and closes it with Esc.
-    void OpenAndClose(const std::pair<int, int>& corner, const std::function<void(const std::string&)>& meanwhile)
+    // Starts the program, waits until the frame's corner is at corner(game), and closes it with
+    // Esc.
+    void OpenAndClose(const std::function<std::pair<int, int>(const std::string&)>& corner,
+                      const std::function<void(const std::string&)>& meanwhile)
     {
         std::unique_ptr<PlayerProcess> player = Start();
         const std::string game = GameWindow(*player);
         ASSERT_FALSE(game.empty()) << player->Output();
-        EXPECT_TRUE(WaitFor([&] { return m_desktop.FrameCorner(game) == corner || player->Ended(); }))
+        EXPECT_TRUE(WaitFor([&] { return m_desktop.FrameCorner(game) == corner(game) || player->Ended(); }))
             << m_desktop.FrameCorner(game).first << ", " << m_desktop.FrameCorner(game).second;
         meanwhile(game);
         EXPECT_EQ(CloseWithEsc(*player), 0) << "Esc never reached the game\n" << player->Output();
@@ -374,12 +385,8 @@ protected:
 TEST_F(DisplayWindowManagedTest, TheWindowOpensCentredAndReopensWhereItWasClosed)
 {
     WriteGame("0");
-    const int frameX = GetSystemMetrics(SM_CXDLGFRAME);
-    const int frameY = GetSystemMetrics(SM_CYDLGFRAME);
-    const int caption = GetSystemMetrics(SM_CYCAPTION);
-    // The program centres its window on the 1280 x 1024 screen.
-    const std::pair<int, int> centred{(XDesktop::kWidth - (640 + 2 * frameX)) / 2,
-                                      (XDesktop::kHeight - (480 + caption + 2 * frameY)) / 2};
+    // The program centres the window's frame on the 1280 x 1024 screen.
+    const auto centred = [&](const std::string& game) { return CentredCorner(m_desktop.ShownFrame(game)); };
     const std::pair<int, int> moved{150, 90};
     OpenAndClose(centred, [&](const std::string& game) {
         m_desktop.Tool("windowmove --sync " + game + " 150 90");  // the frame's corner goes there
@@ -392,7 +399,7 @@ TEST_F(DisplayWindowManagedTest, TheWindowOpensCentredAndReopensWhereItWasClosed
         EXPECT_EQ(saved.y, moved.second);
         EXPECT_EQ(saved.nWidth, 640);
         EXPECT_EQ(saved.nHeight, 480);
-        OpenAndClose(moved, [](const std::string&) {});
+        OpenAndClose([&](const std::string&) { return moved; }, [](const std::string&) {});
     }
     const cWindowData saved = SavedPlace();
     EXPECT_EQ(saved.x, moved.first);
@@ -516,6 +523,13 @@ TEST_F(DisplayWindowManagedTest, AResizableWindowScalesItsPictureAndKeepsItsSize
         std::unique_ptr<PlayerProcess> player = Start();
         const std::string game = GameWindow(*player);
         ASSERT_FALSE(game.empty()) << player->Output();
+        // The window has the game's title before the program has made it one the user can size
+        // and placed it again with its new frame: that is waited for, as a user would.
+        EXPECT_TRUE(WaitFor([&] {
+            return m_desktop.Property(game, "WM_NORMAL_HINTS").find("maximum size: 640 by 480") == std::string::npos ||
+                   player->Ended();
+        }));
+        Settled(*player, game);
         // Sizes the window as the user would; its client area then.
         const auto sizeTo = [&](int width, int height) {
             m_desktop.Tool("windowsize --sync " + game + " " + std::to_string(width) + " " + std::to_string(height));
@@ -595,9 +609,10 @@ class DisplayWindowTwmTest : public DisplayWindowTest {
 protected:
     DisplayWindowTwmTest() : DisplayWindowTest(XDesktop::Manager::Twm) {}
 
-    // Starts the program three times, each time waiting until the frame's corner has settled at
-    // corner, and closes it with Esc: the place stored is where the frame was.
-    void OpensThereEachTime(const std::pair<int, int>& corner)
+    // Starts the program three times, each time waiting until the frame has settled, with its
+    // corner where the program centres the frame on the screen, and closes it with Esc: the place
+    // stored is where the frame was.
+    void OpensCentredEachTime()
     {
         for (int start = 1; start <= 3; ++start) {
             SCOPED_TRACE("start " + std::to_string(start));
@@ -605,6 +620,7 @@ protected:
             const std::string game = GameWindow(*player);
             ASSERT_FALSE(game.empty()) << player->Output();
             Settled(*player, game);
+            const std::pair<int, int> corner = CentredCorner(m_desktop.ShownFrame(game));
             EXPECT_EQ(m_desktop.FrameCorner(game), corner)
                 << m_desktop.FrameCorner(game).first << ", " << m_desktop.FrameCorner(game).second;
             EXPECT_EQ(CloseWithEsc(*player), 0) << "Esc never reached the game\n" << player->Output();
@@ -617,12 +633,7 @@ protected:
 TEST_F(DisplayWindowTwmTest, TheWindowDoesNotCreepFromStartToStart)
 {
     WriteGame("0");
-    // The program centres its own frame on the 1280 x 1024 screen; twm's frame goes there.
-    const int frameX = GetSystemMetrics(SM_CXDLGFRAME);
-    const int frameY = GetSystemMetrics(SM_CYDLGFRAME);
-    const int caption = GetSystemMetrics(SM_CYCAPTION);
-    OpensThereEachTime(
-        {(XDesktop::kWidth - (640 + 2 * frameX)) / 2, (XDesktop::kHeight - (480 + caption + 2 * frameY)) / 2});
+    OpensCentredEachTime();
 }
 
 // The resizable window, whose frame is switched to a thick one after it has opened: the window
@@ -630,20 +641,18 @@ TEST_F(DisplayWindowTwmTest, TheWindowDoesNotCreepFromStartToStart)
 TEST_F(DisplayWindowTwmTest, TheResizableWindowDoesNotCreepFromStartToStart)
 {
     WriteGame("1", "2");
-    const int frameX = GetSystemMetrics(SM_CXFRAME);
-    const int frameY = GetSystemMetrics(SM_CYFRAME);
-    const int caption = GetSystemMetrics(SM_CYCAPTION);
-    OpensThereEachTime(
-        {(XDesktop::kWidth - (640 + 2 * frameX)) / 2, (XDesktop::kHeight - (480 + caption + 2 * frameY)) / 2});
+    OpensCentredEachTime();
 }
 
-// A place stored on a larger screen, or far off this one, is brought back: under a window
-// manager so far that the title bar it draws can be taken hold of; without one, which draws none,
-// so far that the whole client area shows (nothing else could bring it back).
+// A place stored on a larger screen, or far off this one (a monitor unplugged, a lower
+// resolution), would not show the whole window: it opens wholly on the screen, as near to that
+// place as it can, under any window manager and without one, and that place is kept for the next
+// start. A place that shows most of the window, as a user may leave it on purpose, stays as it is.
 struct StoredPlaceCase {
     const char* name;
     XDesktop::Manager manager;
     int x, y;
+    bool bKept;  // the window opens at the stored place
 };
 
 class DisplayStoredPlaceTest : public DisplayWindowTest, public ::testing::WithParamInterface<StoredPlaceCase> {
@@ -651,50 +660,138 @@ protected:
     DisplayStoredPlaceTest() : DisplayWindowTest(GetParam().manager) {}
 };
 
-TEST_P(DisplayStoredPlaceTest, TheWindowCanBeReachedWhereverItWasStored)
+TEST_P(DisplayStoredPlaceTest, TheWindowOpensWhollyOnTheScreenWhereItsPlaceWouldNotShowItAndKeepsThatPlace)
 {
+    const StoredPlaceCase& c = GetParam();
     WriteGame("0");
-    StorePlace(GetParam().x, GetParam().y, 640, 480);
+    StorePlace(c.x, c.y, 640, 480);
     std::unique_ptr<PlayerProcess> player = Start();
     const std::string game = GameWindow(*player);
     ASSERT_FALSE(game.empty()) << player->Output();
     Settled(*player, game);
+    // The window's outer corner as the program counts it: the frame's where a window manager draws
+    // one, else the client's less the frame the program counts and nobody draws.
+    const XDesktop::Rect shown = m_desktop.ShownFrame(game);
     const XDesktop::Rect client = m_desktop.ServerGeometry(game);
-    const XDesktop::Rect screen{0, 0, XDesktop::kWidth, XDesktop::kHeight};
-    if (GetParam().manager == XDesktop::Manager::None) {
-        EXPECT_TRUE(screen.Contains(client.x, client.y) &&
-                    screen.Contains(client.x + client.w - 1, client.y + client.h - 1))
-            << client.w << " x " << client.h << " at " << client.x << ", " << client.y;
+    const std::pair<int, int> corner =
+        c.manager == XDesktop::Manager::None
+            ? std::make_pair(client.x - GetSystemMetrics(SM_CXDLGFRAME),
+                             client.y - GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYDLGFRAME))
+            : std::make_pair(shown.x, shown.y);
+    const std::string where = std::to_string(shown.w) + " x " + std::to_string(shown.h) + " at " +
+                              std::to_string(shown.x) + ", " + std::to_string(shown.y);
+    if (c.bKept) {
+        EXPECT_EQ(corner, std::make_pair(c.x, c.y)) << where;
     } else {
-        const std::pair<int, int> corner = m_desktop.FrameCorner(game);
-        const int titleBar = client.y - corner.second;  // the frame above the client
-        EXPECT_GT(titleBar, 0);
-        EXPECT_TRUE(corner.second >= 0 && corner.second + titleBar <= XDesktop::kHeight)
-            << "the frame's top at " << corner.second << ", " << titleBar << " pixels above the client";
-        EXPECT_TRUE(corner.first + 100 <= XDesktop::kWidth && client.x + client.w >= 100)
-            << "the frame's left at " << corner.first;
+        EXPECT_TRUE(shown.x >= 0 && shown.y >= 0 && shown.x + shown.w <= XDesktop::kWidth &&
+                    shown.y + shown.h <= XDesktop::kHeight)
+            << where;
     }
-    // twm gives the keyboard to the window under the pointer: a point of it on the screen, the
-    // client's corner or, where only the title bar is kept on the screen, the title bar (xdotool
-    // waits for ever for a pointer sent off the screen).
-    if (GetParam().manager == XDesktop::Manager::None) {
-        m_desktop.Click(game, 20, 20);
-    } else {
-        const std::pair<int, int> corner = m_desktop.FrameCorner(game);
-        const int x = std::max(corner.first, 0) + 20;
-        const int y = corner.second + (client.y - corner.second) / 2;
-        m_desktop.Tool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    }
+    // A click into the window gives it the keyboard (twm gives it to the window under the
+    // pointer); a point of it on the screen, xdotool waiting for ever for a pointer sent off it.
+    const int clickX = std::min(client.x + 20, XDesktop::kWidth - 5);
+    const int clickY = std::min(client.y + 20, XDesktop::kHeight - 5);
+    m_desktop.Tool("mousemove " + std::to_string(clickX) + " " + std::to_string(clickY) + " click 1");
     EXPECT_EQ(CloseWithEsc(*player), 0) << "Esc never reached the game\n" << player->Output();
+    const cWindowData saved = SavedPlace();
+    EXPECT_EQ(std::make_pair(saved.x, saved.y), corner) << "saved at " << saved.x << ", " << saved.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, DisplayStoredPlaceTest,
-                         ::testing::Values(StoredPlaceCase{"FarOffAlone", XDesktop::Manager::None, 3000, 2500},
-                                           StoredPlaceCase{"NearTheCornerAlone", XDesktop::Manager::None, 1200, 950},
-                                           StoredPlaceCase{"FarOffUnderTwm", XDesktop::Manager::Twm, 3000, 2500},
-                                           StoredPlaceCase{"FarOffUnderOpenbox", XDesktop::Manager::Openbox, 3000,
-                                                           2500}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, DisplayStoredPlaceTest,
+    ::testing::Values(StoredPlaceCase{"FarOffAlone", XDesktop::Manager::None, 3000, 2500, false},
+                      StoredPlaceCase{"NearTheCornerAlone", XDesktop::Manager::None, 1200, 950, false},
+                      StoredPlaceCase{"FarOffUnderTwm", XDesktop::Manager::Twm, 3000, 2500, false},
+                      StoredPlaceCase{"NearTheCornerUnderTwm", XDesktop::Manager::Twm, 1200, 950, false},
+                      StoredPlaceCase{"FarOffUnderOpenbox", XDesktop::Manager::Openbox, 3000, 2500, false},
+                      StoredPlaceCase{"NearTheCornerUnderOpenbox", XDesktop::Manager::Openbox, 1200, 950, false},
+                      StoredPlaceCase{"MostlyShownUnderOpenbox", XDesktop::Manager::Openbox, 800, 300, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The game window opens with its frame, as the display shows it, centred on the screen the first
+// time; the replay chooser opened by F1 in a stage, and the box that follows it when the replay
+// cannot be saved, open centred on the game window, frame on frame, whether a window manager
+// draws the frames or the program draws the dialogs' captions itself.
+class DisplayCentringTest : public DisplayWindowTest, public ::testing::WithParamInterface<XDesktop::Manager> {
+protected:
+    DisplayCentringTest() : DisplayWindowTest(GetParam()) {}
+
+    // The program's shown window other than those named, once its frame has stayed put for a
+    // while; "" when none came.
+    std::string NewWindow(PlayerProcess& player, const std::vector<std::string>& known)
+    {
+        std::string id;
+        XDesktop::Rect frame{-2, -2, 0, 0};
+        WaitFor([&] {
+            std::string found;
+            for (const std::string& shown : m_desktop.Shown(".")) {
+                found = std::find(known.begin(), known.end(), shown) == known.end() ? shown : found;
+            }
+            const XDesktop::Rect before = frame;
+            frame = found.empty() ? XDesktop::Rect{-2, -2, 0, 0} : m_desktop.ShownFrame(found);
+            const bool bSettled = !found.empty() && found == id && frame == before && frame.w > 0;
+            id = found;
+            if (!bSettled) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+            return bSettled || player.Ended();
+        });
+        return id;
+    }
+
+    // Whether the two are centred on each other within 3 pixels; else says where they are.
+    static ::testing::AssertionResult CentredOn(const XDesktop::Rect& inner, const XDesktop::Rect& outer)
+    {
+        if (std::abs(inner.CentreX2() - outer.CentreX2()) <= 6 && std::abs(inner.CentreY2() - outer.CentreY2()) <= 6) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << inner.w << " x " << inner.h << " at " << inner.x << ", " << inner.y << " is centred "
+               << (inner.CentreX2() - outer.CentreX2()) / 2.0 << ", " << (inner.CentreY2() - outer.CentreY2()) / 2.0
+               << " away from " << outer.w << " x " << outer.h << " at " << outer.x << ", " << outer.y;
+    }
+};
+
+TEST_P(DisplayCentringTest, TheWindowOpensCentredAndItsChooserAndBoxOverItsMiddle)
+{
+    WriteGame("0");
+    PlayerProcess player(m_folder.Root(), {"data\\stg4\\test.stg4"}, m_desktop.PlayerEnvironment());
+    const std::string game = GameWindow(player);
+    ASSERT_FALSE(game.empty()) << player.Output();
+    Settled(player, game);
+    const XDesktop::Rect frame = m_desktop.ShownFrame(game);
+    EXPECT_TRUE(CentredOn(frame, XDesktop::Rect{0, 0, XDesktop::kWidth, XDesktop::kHeight})) << "the game window";
+
+    // The pointer on the game window, away from its middle: keys reach the program where the
+    // window manager gives the keyboard to the window under the pointer.
+    m_desktop.Click(game, 10, 10);
+    std::string chooser;
+    m_desktop.PressUntil("F1", [&] { return m_desktop.Shown(".").size() > 1 || player.Ended(); });
+    chooser = NewWindow(player, {game});
+    ASSERT_FALSE(chooser.empty()) << player.Output();
+    EXPECT_TRUE(CentredOn(m_desktop.ShownFrame(chooser), frame)) << "the chooser";
+
+    // A name in a folder nobody can write to: the save fails, and its box follows the chooser.
+    m_desktop.Key("ctrl+a");
+    m_desktop.Tool("type --delay 30 'Z:\\proc\\q'");
+    m_desktop.Key("Return");
+    const std::string box = NewWindow(player, {game, chooser});
+    ASSERT_FALSE(box.empty()) << player.Output();
+    EXPECT_TRUE(CentredOn(m_desktop.ShownFrame(box), frame)) << "the box";
+    m_desktop.Key("Return");
+    EXPECT_TRUE(WaitFor([&] { return m_desktop.Shown(".").size() == 1 || player.Ended(); }));
+    EXPECT_EQ(CloseWithEsc(player), 0) << "Esc never reached the game\n" << player.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DisplayCentringTest,
+                         ::testing::Values(XDesktop::Manager::None, XDesktop::Manager::Openbox, XDesktop::Manager::Twm),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case XDesktop::Manager::Openbox: return std::string("Openbox");
+                             case XDesktop::Manager::Twm: return std::string("Twm");
+                             default: return std::string("Alone");
+                             }
+                         });
 
 }  // namespace
 }  // namespace apptest

@@ -309,20 +309,20 @@ XDesktop::Rect XDesktop::ServerGeometry(const std::string& id) const
     return r.w > 0 && r.h > 0 ? r : Rect{};
 }
 
-std::pair<int, int> XDesktop::FrameCorner(const std::string& id) const
+std::optional<XDesktop::Rect> XDesktop::ManagerFrame(const std::string& id) const
 {
-    const auto field = Field;
+    const std::string extents = Run("xprop -id " + id + " _NET_FRAME_EXTENTS");
     int left = 0;
     int right = 0;
     int top = 0;
-    const std::string extents = Run("xprop -id " + id + " _NET_FRAME_EXTENTS");
-    if (std::sscanf(extents.c_str() + std::min(extents.size(), extents.find('=')), "= %d, %d, %d", &left, &right,
-                    &top) == 3) {
-        const std::string info = Run("xwininfo -id " + id);
-        return {field(info, "Absolute upper-left X:") - left, field(info, "Absolute upper-left Y:") - top};
+    int bottom = 0;
+    if (std::sscanf(extents.c_str() + std::min(extents.size(), extents.find('=')), "= %d, %d, %d, %d", &left, &right,
+                    &top, &bottom) == 4) {
+        const Rect client = ServerGeometry(id);
+        return Rect{client.x - left, client.y - top, client.w + left + right, client.h + top + bottom};
     }
     // A window manager that does not publish its frame: the frame is the window that holds the
-    // client and is a child of the root, its corner the outer corner of its border.
+    // client and is a child of the root.
     const auto idAfter = [](const std::string& text, const std::string& name) {
         const std::size_t at = text.find(name);
         if (at == std::string::npos) {
@@ -337,7 +337,7 @@ std::pair<int, int> XDesktop::FrameCorner(const std::string& id) const
         const std::string root = idAfter(tree, "Root window id: ");
         const std::string parent = idAfter(tree, "Parent window id: ");
         if (parent.empty() || root.empty()) {
-            return {-1, -1};
+            return std::nullopt;
         }
         if (parent == root) {
             break;
@@ -345,11 +345,24 @@ std::pair<int, int> XDesktop::FrameCorner(const std::string& id) const
         frame = parent;
     }
     if (frame == id) {
-        return {-1, -1};  // not framed (yet)
+        return std::nullopt;  // not framed (yet)
     }
-    // (xwininfo's corner is the outer corner of the window's border.)
+    // (xwininfo's corner is the outer corner of the window's border; its size leaves the border out.)
     const std::string info = Run("xwininfo -id " + frame);
-    return {field(info, "Absolute upper-left X:"), field(info, "Absolute upper-left Y:")};
+    const int border = Field(info, "Border width:");
+    return Rect{Field(info, "Absolute upper-left X:"), Field(info, "Absolute upper-left Y:"),
+                Field(info, "Width:") + 2 * border, Field(info, "Height:") + 2 * border};
+}
+
+std::pair<int, int> XDesktop::FrameCorner(const std::string& id) const
+{
+    const std::optional<Rect> frame = ManagerFrame(id);
+    return frame ? std::make_pair(frame->x, frame->y) : std::make_pair(-1, -1);
+}
+
+XDesktop::Rect XDesktop::ShownFrame(const std::string& id) const
+{
+    return ManagerFrame(id).value_or(ServerGeometry(id));
 }
 
 std::string XDesktop::Property(const std::string& id, const std::string& name) const

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +79,9 @@ public:
         int h = 0;
         bool Contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
         bool operator==(const Rect&) const = default;
+        // Twice the centre, so that it stays whole.
+        int CentreX2() const { return 2 * x + w; }
+        int CentreY2() const { return 2 * y + h; }
     };
     Rect Geometry(const std::string& id) const;
     // The top-left corner of the window's client area on the screen.
@@ -90,6 +94,9 @@ public:
     // where it reports none, the corner of the window it put the client in; (-1, -1) while it has
     // no frame.
     std::pair<int, int> FrameCorner(const std::string& id) const;
+    // What the display shows of the window: the frame a window manager drew around it (its border
+    // included), or the client area where none frames it.
+    Rect ShownFrame(const std::string& id) const;
     // The window's property as xprop prints it ("NAME(TYPE) = value"), "" when it cannot be read.
     std::string Property(const std::string& id, const std::string& name) const;
     // The window that has the keyboard ("" for none).
@@ -98,6 +105,10 @@ public:
     HostFrame Grab() const;
 
 private:
+    // The frame a window manager drew around the window: as it reports it, else the window that
+    // holds the client and is a child of the root; none while it has not framed the window.
+    std::optional<Rect> ManagerFrame(const std::string& id) const;
+
     pid_t m_server = -1;
     pid_t m_windowManager = -1;
     std::string m_windowManagerFolder;

@@ -275,6 +275,64 @@ TEST_F(MessageBoxTest, OnAScreenTheBoxIsEchoedAndCentredOverTheGameWindowKeptOnT
     SetWorkArea(RECT{});
 }
 
+// Where the display says what it draws around the game window, the box is centred on what it
+// shows of that window: frame on frame under a window manager (the box gets the game window's
+// frame, its corner at the box's outer corner), and on the client area alone where nothing is
+// drawn (the box's picture then lies in the middle of its outer rectangle).
+TEST_F(MessageBoxTest, OnAScreenTheBoxIsCentredOnWhatTheDisplayShowsOfTheGameWindow)
+{
+    host.headless = false;
+    SetWorkArea(RECT{0, 0, 1280, 1024});
+    const HWND hWnd = MakeWindow("BoxOwner", WindowProc<1>);
+    MoveWindow(hWnd, 300, 200, 646, 509, FALSE);
+    ShowWindow(hWnd, SW_SHOW);
+    RECT client{};
+    GetClientRect(hWnd, &client);
+    POINT clientCorner{0, 0};
+    ClientToScreen(hWnd, &clientCorner);
+    const DlgTemplate tpl = MessageBoxTemplate("Stage 1 is damaged.", MB_OK);
+    const int boxWidth = DialogUnitsToPixelsX(tpl.cx);
+    const int boxHeight = DialogUnitsToPixelsY(tpl.cy);
+    struct Case {
+        const char* name;
+        FrameSides drawn;
+        RECT shownGame;  // what the display shows of the game window
+        int shownWidth;  // and of the box, from its outer corner
+        int shownHeight;
+    };
+    const int outerWidth = boxWidth + 2 * 3;
+    const int outerHeight = boxHeight + 2 * 3 + 23;
+    const Case cases[] = {
+        {"a window manager's frame",
+         {1, 20, 1, 4},
+         {300, 200, 300 + 1 + client.right + 1, 200 + 20 + client.bottom + 4},
+         boxWidth + 2,
+         boxHeight + 24},
+        {"no frame drawn",
+         {0, 0, 0, 0},
+         {clientCorner.x, clientCorner.y, clientCorner.x + client.right, clientCorner.y + client.bottom},
+         outerWidth,
+         outerHeight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.drawnFrame = c.drawn;
+        ScriptedDialogDriver driver;
+        driver.AddScript({DialogInput::Key(VK_RETURN)});
+        const DriverInUse inUse(&driver);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(MessageBoxA(hWnd, "Stage 1 is damaged.", "Error", MB_OK), IDOK);
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(driver.Shown().size(), 1u);
+        const POINT at = driver.Shown()[0].position;
+        // Twice the centres, which the whole pixels of the corner keep within one pixel.
+        EXPECT_LE(std::abs(2 * at.x + c.shownWidth - (c.shownGame.left + c.shownGame.right)), 1) << at.x;
+        EXPECT_LE(std::abs(2 * at.y + c.shownHeight - (c.shownGame.top + c.shownGame.bottom)), 1) << at.y;
+    }
+    host.drawnFrame.reset();
+    SetWorkArea(RECT{});
+}
+
 // The ink (black) columns of the picture's rows [top, top + height), as the first and last
 // column holding any; {-1, -1} when none does.
 std::pair<int, int> InkColumns(const HostFrame& picture, int top, int height)

@@ -94,6 +94,11 @@ public:
         return heldKeys;
     }
     void RaiseWindow() override { ++raises; }
+    bool DrawnFrame(FrameSides& sides) const override
+    {
+        sides = drawnFrame.value_or(FrameSides{});
+        return drawnFrame.has_value();
+    }
 
     HostWindowSpec Spec()
     {
@@ -120,8 +125,9 @@ public:
     bool openSucceeds = true;
     bool headless = true;
     int screenAnswer = IDOK;
-    std::function<void()> onPump;  // runs on the main thread inside Pump
-    std::vector<int> heldKeys;     // the keys TakeBackKeyboard reports held
+    std::function<void()> onPump;          // runs on the main thread inside Pump
+    std::vector<int> heldKeys;             // the keys TakeBackKeyboard reports held
+    std::optional<FrameSides> drawnFrame;  // what DrawnFrame reports; none: it cannot tell
 
     // Read after use.
     HWND openedFor = nullptr;

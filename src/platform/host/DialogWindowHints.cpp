@@ -18,51 +18,13 @@
 
 namespace {
 
-// Xlib is there as SDL's own library; the program does not link it itself, so its calls are
-// looked up once, by name. Any of them missing: the dialogs go without the X hints.
-struct Xlib {
-    Atom (*InternAtom)(Display*, const char*, Bool) = nullptr;
-    int (*ChangeProperty)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int) = nullptr;
-    Status (*GetWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
-    Status (*SendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
-    int (*MapRaised)(Display*, Window) = nullptr;
-    int (*Flush)(Display*) = nullptr;
-
-    bool Complete() const
-    {
-        return InternAtom != nullptr && ChangeProperty != nullptr && GetWindowAttributes != nullptr &&
-               SendEvent != nullptr && MapRaised != nullptr && Flush != nullptr;
-    }
-};
-
-template <typename F>
-void Look(F& call, const char* name)
-{
-    call = XlibFunction<F>(name);
-}
-
-const Xlib* GetXlib()
-{
-    static const Xlib s_xlib = [] {
-        Xlib x;
-        Look(x.InternAtom, "XInternAtom");
-        Look(x.ChangeProperty, "XChangeProperty");
-        Look(x.GetWindowAttributes, "XGetWindowAttributes");
-        Look(x.SendEvent, "XSendEvent");
-        Look(x.MapRaised, "XMapRaised");
-        Look(x.Flush, "XFlush");
-        return x;
-    }();
-    return s_xlib.Complete() ? &s_xlib : nullptr;
-}
-
 // The X connection and window of an SDL window; false where it is not on X (or Xlib's calls
 // cannot be found).
 bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow)
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (window == nullptr || GetXlib() == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+    if (window == nullptr || Xlib() == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
         info.subsystem != SDL_SYSWM_X11) {
         return false;
     }
@@ -81,7 +43,7 @@ constexpr long kMwmDecorBorder = 2;
 constexpr long kMwmDecorTitle = 8;
 constexpr long kMwmDecorMenu = 16;
 
-void SetAtoms(const Xlib& x, Display* display, Window xwindow, const char* property, const char* value, int mode)
+void SetAtoms(const XlibCalls& x, Display* display, Window xwindow, const char* property, const char* value, int mode)
 {
     const long atom = static_cast<long>(x.InternAtom(display, value, False));
     x.ChangeProperty(display, xwindow, x.InternAtom(display, property, False), XA_ATOM, 32, mode,
@@ -141,7 +103,7 @@ void MakeDialogOf(SDL_Window* dialog, SDL_Window* owner, bool bShown)
     if (!bX) {
         return;
     }
-    const Xlib& x = *GetXlib();
+    const XlibCalls& x = *Xlib();
     SetAtoms(x, display, xwindow, "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG", PropModeReplace);
     // Added to the states SDL gave the window when it made it (above the others).
     SetAtoms(x, display, xwindow, "_NET_WM_STATE", "_NET_WM_STATE_MODAL", PropModeAppend);
@@ -167,7 +129,7 @@ FocusChance DialogFocusChance(SDL_Window* window)
     XWindowAttributes attributes{};
     // Viewable: the window and every window around it (a window manager's frame) are mapped.
     const bool bViewable =
-        GetXlib()->GetWindowAttributes(display, xwindow, &attributes) != 0 && attributes.map_state == IsViewable;
+        Xlib()->GetWindowAttributes(display, xwindow, &attributes) != 0 && attributes.map_state == IsViewable;
     return bViewable ? FocusChance::Now : FocusChance::Later;
 }
 
@@ -182,7 +144,7 @@ void BringBackDialog(SDL_Window* window)
         SDL_RaiseWindow(window);
         return;
     }
-    const Xlib& x = *GetXlib();
+    const XlibCalls& x = *Xlib();
     XWindowAttributes attributes{};
     if (x.GetWindowAttributes(display, xwindow, &attributes) == 0) {
         return;

@@ -7,28 +7,22 @@
 
 namespace {
 
-using TextListToProperty = int (*)(Display*, char**, int, XICCEncodingStyle, XTextProperty*);
-using SetName = void (*)(Display*, Window, XTextProperty*);
-using FreeData = int (*)(void*);
-
 // WM_NAME as COMPOUND_TEXT from the UTF-8 text; nothing where Xlib cannot be reached.
 void SetCompoundName(Display* display, Window window, const std::string& utf8)
 {
-    const auto convert = XlibFunction<TextListToProperty>("Xutf8TextListToTextProperty");
-    const auto setName = XlibFunction<SetName>("XSetWMName");
-    const auto freeData = XlibFunction<FreeData>("XFree");
-    if (convert == nullptr || setName == nullptr || freeData == nullptr) {
+    const XlibCalls* x = Xlib();
+    if (x == nullptr) {
         return;
     }
     std::string text = utf8;
     char* list[] = {text.data()};
     XTextProperty property{};
     // Characters without a compound form are replaced (a positive result), the rest still shows.
-    if (convert(display, list, 1, XCompoundTextStyle, &property) < 0) {
+    if (x->Utf8TextListToTextProperty(display, list, 1, XCompoundTextStyle, &property) < 0) {
         return;
     }
-    setName(display, window, &property);
-    freeData(property.value);
+    x->SetWMName(display, window, &property);
+    x->Free(property.value);
 }
 
 }  // namespace

@@ -281,6 +281,29 @@ bool ForTheDialog(const SDL_Event& ev, PictureWindow& dialog)
     return false;
 }
 
+// Where a dialog's window goes, and the rows of its picture it shows.
+struct DialogWindowPlace {
+    int x = 0;  // the place SDL is asked to give the window
+    int y = 0;
+    int skip = 0;    // rows of the picture left out at its top: the caption the display draws
+    int height = 0;  // rows of the picture shown
+};
+
+// The window of a dialog whose outer corner, as the frame metrics count it, is `corner`, and whose
+// picture is width x height pixels, its caption (when bCaption) in the top kCaptionHeight rows.
+// Where the display frames the program's windows, the frame's corner is the dialog's corner (a
+// window manager puts the frame of a new window where the window asks to be) and shows the caption
+// itself; where it draws none, the whole picture lies in the middle of the outer rectangle.
+DialogWindowPlace PlaceDialogWindow(POINT corner, int width, int height, bool bCaption)
+{
+    const int captionRows = bCaption ? kCaptionHeight : 0;
+    if (DisplayFramesWindow(GameWindow())) {
+        return {corner.x, corner.y, captionRows, height - captionRows};
+    }
+    const SIZE outer = DialogOuterSize(width, height - captionRows, bCaption);
+    return {corner.x + (outer.cx - width) / 2, corner.y + (outer.cy - height) / 2, 0, height};
+}
+
 // A quit request that ended a run is the program's too: put it back for the host to see.
 void PassOnQuit(bool bQuit)
 {
@@ -296,15 +319,11 @@ void PassOnQuit(bool bQuit)
 void SdlDialogDriver::Run(DialogRun& dialog)
 {
     const HostFrame first = PaintDialog(dialog);
-    // The caption shows in the display's frame, or in the picture where the display draws none.
-    const bool bFramedCaption = dialog.Template().bCaption && DisplayFramesWindow(GameWindow());
-    const int skip = bFramedCaption ? kCaptionHeight : 0;
-    // The window's client area sits inside the frame whose outer corner is the dialog's position.
-    const int clientX = dialog.Position().x + GetSystemMetrics(SM_CXDLGFRAME);
-    const int clientY =
-        dialog.Position().y + GetSystemMetrics(SM_CYDLGFRAME) + (bFramedCaption ? GetSystemMetrics(SM_CYCAPTION) : 0);
+    const DialogWindowPlace place =
+        PlaceDialogWindow(dialog.Position(), first.width, first.height, dialog.Template().bCaption);
+    const int skip = place.skip;
     PictureWindow window;
-    if (!window.Open(dialog.Caption(), clientX, clientY, first.width, first.height - skip)) {
+    if (!window.Open(dialog.Caption(), place.x, place.y, first.width, place.height)) {
         return;
     }
     if (dialog.HasCursorPoint()) {
@@ -360,18 +379,13 @@ void SdlDialogDriver::Run(DialogRun& dialog)
 
 void SdlFileChooserDriver::Run(FileChooser& chooser)
 {
-    // Centred over the game window as the boxes are. The window's client is the picture below its
-    // caption, inside a dialog frame under the window's own caption; where the display draws no
-    // frame, the whole picture with its caption.
-    const int skip = DisplayFramesWindow(GameWindow()) ? kCaptionHeight : 0;
-    const int frameX = GetSystemMetrics(SM_CXDLGFRAME);
-    const int frameY = GetSystemMetrics(SM_CYDLGFRAME);
-    const int caption = skip != 0 ? GetSystemMetrics(SM_CYCAPTION) : 0;
-    const int clientHeight = kChooserHeight - skip;
-    const POINT corner = CentredOverMainWindow(kChooserWidth + 2 * frameX, clientHeight + 2 * frameY + caption);
+    // Centred over the game window as the boxes are: its client area is the picture below its
+    // caption.
+    const POINT corner = CentredOverMainWindow(kChooserWidth, kChooserHeight - kCaptionHeight);
+    const DialogWindowPlace place = PlaceDialogWindow(corner, kChooserWidth, kChooserHeight, true);
+    const int skip = place.skip;
     PictureWindow window;
-    if (!window.Open(chooser.Request().title, corner.x + frameX, corner.y + frameY + caption, kChooserWidth,
-                     clientHeight)) {
+    if (!window.Open(chooser.Request().title, place.x, place.y, kChooserWidth, place.height)) {
         return;
     }
     ChooserCursor cursor = OpeningChooserCursor(chooser);

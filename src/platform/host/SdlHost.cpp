@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/host/DialogWindowHints.h"
 #include "platform/host/FrameScaling.h"
 #include "platform/host/HostWindowTitle.h"
 #include "platform/host/SdlKeyMap.h"
@@ -164,25 +165,32 @@ bool LooksLikeFrameOffset(const SDL_Point& offset)
     return std::abs(offset.x) <= kMost && std::abs(offset.y) <= kMost;
 }
 
-// How much of a title bar's width stays on the screen, so that the window can be taken hold of.
-constexpr int kTitleGrip = 100;
-
-// The client area moved so that the user can reach the window: with a frame, its title bar (the
-// whole height and kTitleGrip pixels of its width) lies in area; without one, nothing but the
-// client can be taken hold of, and it lies in area as far as it fits.
-SDL_Rect Reachable(SDL_Rect client, const FrameSides& frame, const SDL_Rect& area)
+// Whether a window shown at `shown`, its title bar the top titleHeight rows, keeps that title bar
+// within the area's height and more than half of itself on the area.
+bool MostlyOn(const SDL_Rect& shown, int titleHeight, const SDL_Rect& area)
 {
-    if (frame.top > 0) {
-        const int outerW = client.w + frame.left + frame.right;
-        const int grip = std::min(kTitleGrip, outerW);
-        const int outerX = std::clamp(client.x - frame.left, area.x - (outerW - grip), area.x + area.w - grip);
-        const int outerY = std::clamp(client.y - frame.top, area.y, std::max(area.y, area.y + area.h - frame.top));
-        client.x = outerX + frame.left;
-        client.y = outerY + frame.top;
-    } else {
-        client.x = std::clamp(client.x, area.x, std::max(area.x, area.x + area.w - client.w));
-        client.y = std::clamp(client.y, area.y, std::max(area.y, area.y + area.h - client.h));
+    SDL_Rect on{};
+    if (shown.y < area.y || shown.y + titleHeight > area.y + area.h ||
+        SDL_IntersectRect(&shown, &area, &on) != SDL_TRUE) {
+        return false;
     }
+    return 2LL * on.w * on.h > static_cast<long long>(shown.w) * shown.h;
+}
+
+// The client area moved where the window would not show whole: the frame around it (the client
+// alone without one) goes into area, as near as it can to where it was, as far as it fits. Under
+// a window manager, a place that keeps the title bar and more than half of the window on the area
+// stays as it is: the user may have left the window there, and can take it back by its title bar.
+// Without one, nothing but the client area could be taken hold of, and it always goes in whole.
+SDL_Rect OnScreen(SDL_Rect client, const FrameSides& frame, const SDL_Rect& area)
+{
+    const SDL_Rect shown{client.x - frame.left, client.y - frame.top, client.w + frame.left + frame.right,
+                         client.h + frame.top + frame.bottom};
+    if (frame.top > 0 && MostlyOn(shown, frame.top, area)) {
+        return client;
+    }
+    client.x = std::clamp(shown.x, area.x, std::max(area.x, area.x + area.w - shown.w)) + frame.left;
+    client.y = std::clamp(shown.y, area.y, std::max(area.y, area.y + area.h - shown.h)) + frame.top;
     return client;
 }
 
@@ -683,7 +691,7 @@ void SdlHost::ApplyPlace(const SDL_Rect& place)
     SDL_Rect area{};
     if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(m_window.get()), 0), &area) == 0 && area.w > 0 &&
         area.h > 0) {
-        client = Reachable(client, frame, area);
+        client = OnScreen(client, frame, area);
     }
     int width = 0;
     int height = 0;
@@ -760,6 +768,23 @@ bool OnWaylandDisplay()
 bool SdlHost::KnowsWindowPlace() const
 {
     return !OnWaylandDisplay();
+}
+
+bool SdlHost::DrawnFrame(FrameSides& sides) const
+{
+    if (!m_window || !IsMainThread()) {
+        return false;
+    }
+    if (!DisplayFramesWindow(m_window.get())) {
+        sides = FrameSides{};
+        return true;
+    }
+    const FrameSides frame = CurrentFrame();
+    if (!HasFrame(frame)) {
+        return false;  // not framed yet, or full screen
+    }
+    sides = frame;
+    return true;
 }
 
 void SdlHost::NotePlace()

@@ -45,6 +45,7 @@ public:
     std::string StartNote() const override { return m_startNote; }
     void Repaint() override { Present(true); }
     bool KnowsWindowPlace() const override;
+    bool DrawnFrame(FrameSides& sides) const override;
     // Raises the main window and gives it the input focus (GiveKeyboard); the keys SDL sees held
     // now.
     std::vector<int> TakeBackKeyboard() override;

@@ -11,7 +11,6 @@
 namespace {
 
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
-using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 
 // The handler the guard stands before, and whether it is known yet: Xlib hands it over only in
 // exchange for the guard, so an error that comes in that moment waits for it.
@@ -46,11 +45,11 @@ bool GuardX11Errors()
         return bGuarded;
     }
     bDone = true;
-    const auto set = XlibFunction<SetErrorHandler>("XSetErrorHandler");
-    if (set == nullptr) {
+    const XlibCalls* x = Xlib();
+    if (x == nullptr) {
         return false;
     }
-    previousHandler.store(set(&Guard));
+    previousHandler.store(x->SetErrorHandler(&Guard));
     previousKnown.store(true);
     bGuarded = true;
     return true;

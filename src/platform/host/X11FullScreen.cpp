@@ -10,59 +10,6 @@
 
 namespace {
 
-// The Xlib calls used here, looked up once; every one is there, or none is used.
-struct XlibCalls {
-    Atom (*internAtom)(Display*, const char*, int) = nullptr;
-    int (*getProperty)(Display*, Window, Atom, long, long, int, Atom, Atom*, int*, unsigned long*, unsigned long*,
-                       unsigned char**) = nullptr;
-    int (*freeData)(void*) = nullptr;
-    int (*queryTree)(Display*, Window, Window*, Window*, Window**, unsigned*) = nullptr;
-    int (*getGeometry)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*) = nullptr;
-    int (*translate)(Display*, Window, Window, int, int, int*, int*, Window*) = nullptr;
-    int (*getAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
-    int (*changeAttributes)(Display*, Window, unsigned long, XSetWindowAttributes*) = nullptr;
-    int (*unmap)(Display*, Window) = nullptr;
-    int (*mapRaised)(Display*, Window) = nullptr;
-    int (*moveResize)(Display*, Window, int, int, unsigned, unsigned) = nullptr;
-    int (*raise)(Display*, Window) = nullptr;
-    int (*setFocus)(Display*, Window, int, Time) = nullptr;
-    int (*checkTypedWindowEvent)(Display*, Window, int, XEvent*) = nullptr;
-    int (*sync)(Display*, int) = nullptr;
-    int (*flush)(Display*) = nullptr;
-
-    bool Complete() const
-    {
-        return internAtom && getProperty && freeData && queryTree && getGeometry && translate && getAttributes &&
-               changeAttributes && unmap && mapRaised && moveResize && raise && setFocus && checkTypedWindowEvent &&
-               sync && flush;
-    }
-};
-
-const XlibCalls* Xlib()
-{
-    static const XlibCalls calls = [] {
-        XlibCalls c;
-        c.internAtom = XlibFunction<decltype(c.internAtom)>("XInternAtom");
-        c.getProperty = XlibFunction<decltype(c.getProperty)>("XGetWindowProperty");
-        c.freeData = XlibFunction<decltype(c.freeData)>("XFree");
-        c.queryTree = XlibFunction<decltype(c.queryTree)>("XQueryTree");
-        c.getGeometry = XlibFunction<decltype(c.getGeometry)>("XGetGeometry");
-        c.translate = XlibFunction<decltype(c.translate)>("XTranslateCoordinates");
-        c.getAttributes = XlibFunction<decltype(c.getAttributes)>("XGetWindowAttributes");
-        c.changeAttributes = XlibFunction<decltype(c.changeAttributes)>("XChangeWindowAttributes");
-        c.unmap = XlibFunction<decltype(c.unmap)>("XUnmapWindow");
-        c.mapRaised = XlibFunction<decltype(c.mapRaised)>("XMapRaised");
-        c.moveResize = XlibFunction<decltype(c.moveResize)>("XMoveResizeWindow");
-        c.raise = XlibFunction<decltype(c.raise)>("XRaiseWindow");
-        c.setFocus = XlibFunction<decltype(c.setFocus)>("XSetInputFocus");
-        c.checkTypedWindowEvent = XlibFunction<decltype(c.checkTypedWindowEvent)>("XCheckTypedWindowEvent");
-        c.sync = XlibFunction<decltype(c.sync)>("XSync");
-        c.flush = XlibFunction<decltype(c.flush)>("XFlush");
-        return c;
-    }();
-    return calls.Complete() ? &calls : nullptr;
-}
-
 // The window's X connection and X window under SDL's x11 driver, with Xlib's calls.
 struct XWindowRef {
     const XlibCalls* x = nullptr;
@@ -92,11 +39,11 @@ Window ParentOf(const XWindowRef& ref, Window window)
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    if (ref.x->queryTree(ref.display, window, &root, &parent, &children, &count) == 0) {
+    if (ref.x->QueryTree(ref.display, window, &root, &parent, &children, &count) == 0) {
         return 0;
     }
     if (children != nullptr) {
-        ref.x->freeData(children);
+        ref.x->Free(children);
     }
     return parent;
 }
@@ -105,7 +52,7 @@ Window ParentOf(const XWindowRef& ref, Window window)
 bool ManagerRuns(const XWindowRef& ref)
 {
     XWindowAttributes root{};
-    return ref.x->getAttributes(ref.display, ref.root, &root) != 0 &&
+    return ref.x->GetWindowAttributes(ref.display, ref.root, &root) != 0 &&
            (root.all_event_masks & SubstructureRedirectMask) != 0;
 }
 
@@ -113,16 +60,16 @@ bool ManagerRuns(const XWindowRef& ref)
 // window manager supports names the full-screen state).
 bool ManagerMakesFullScreen(const XWindowRef& ref)
 {
-    const Atom supported = ref.x->internAtom(ref.display, "_NET_SUPPORTED", False);
-    const Atom fullScreen = ref.x->internAtom(ref.display, "_NET_WM_STATE_FULLSCREEN", False);
+    const Atom supported = ref.x->InternAtom(ref.display, "_NET_SUPPORTED", False);
+    const Atom fullScreen = ref.x->InternAtom(ref.display, "_NET_WM_STATE_FULLSCREEN", False);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
     bool found = false;
-    if (ref.x->getProperty(ref.display, ref.root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (ref.x->GetWindowProperty(ref.display, ref.root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count,
+                                 &after, &data) == Success &&
         data != nullptr && format == 32) {
         const Atom* atoms = reinterpret_cast<const Atom*>(data);
         for (unsigned long i = 0; i < count && !found; ++i) {
@@ -130,7 +77,7 @@ bool ManagerMakesFullScreen(const XWindowRef& ref)
         }
     }
     if (data != nullptr) {
-        ref.x->freeData(data);
+        ref.x->Free(data);
     }
     return found;
 }
@@ -141,7 +88,7 @@ bool WaitForServer(const XWindowRef& ref, Done done)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     for (;;) {
-        ref.x->sync(ref.display, False);
+        ref.x->Sync(ref.display, False);
         if (done()) {
             return true;
         }
@@ -157,9 +104,9 @@ bool WaitForServer(const XWindowRef& ref, Done done)
 void DropMapNotices(const XWindowRef& ref)
 {
     XEvent ev;
-    while (ref.x->checkTypedWindowEvent(ref.display, ref.window, UnmapNotify, &ev) != 0) {
+    while (ref.x->CheckTypedWindowEvent(ref.display, ref.window, UnmapNotify, &ev) != 0) {
     }
-    while (ref.x->checkTypedWindowEvent(ref.display, ref.window, MapNotify, &ev) != 0) {
+    while (ref.x->CheckTypedWindowEvent(ref.display, ref.window, MapNotify, &ev) != 0) {
     }
 }
 
@@ -167,7 +114,7 @@ void SetOverrideRedirect(const XWindowRef& ref, bool bOn)
 {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = bOn ? True : False;
-    ref.x->changeAttributes(ref.display, ref.window, CWOverrideRedirect, &attributes);
+    ref.x->ChangeWindowAttributes(ref.display, ref.window, CWOverrideRedirect, &attributes);
 }
 
 }  // namespace
@@ -198,10 +145,10 @@ FrameSides MeasuredFrame(SDL_Window* window)
     unsigned clientH = 0;
     unsigned clientBorder = 0;
     Window child = 0;
-    if (ref.x->getGeometry(ref.display, top, &root, &frameX, &frameY, &frameW, &frameH, &frameBorder, &depth) == 0 ||
-        ref.x->getGeometry(ref.display, ref.window, &root, &clientX, &clientY, &clientW, &clientH, &clientBorder,
+    if (ref.x->GetGeometry(ref.display, top, &root, &frameX, &frameY, &frameW, &frameH, &frameBorder, &depth) == 0 ||
+        ref.x->GetGeometry(ref.display, ref.window, &root, &clientX, &clientY, &clientW, &clientH, &clientBorder,
                            &depth) == 0 ||
-        ref.x->translate(ref.display, ref.window, ref.root, 0, 0, &clientX, &clientY, &child) == 0) {
+        ref.x->TranslateCoordinates(ref.display, ref.window, ref.root, 0, 0, &clientX, &clientY, &child) == 0) {
         return {};
     }
     // The frame's corner is the outer corner of its border; the client's is inside its own.
@@ -219,7 +166,7 @@ bool ClientCornerNow(SDL_Window* window, SDL_Point& corner)
     XWindowRef ref;
     Window child = 0;
     return RefOf(window, ref) &&
-           ref.x->translate(ref.display, ref.window, ref.root, 0, 0, &corner.x, &corner.y, &child) != 0;
+           ref.x->TranslateCoordinates(ref.display, ref.window, ref.root, 0, 0, &corner.x, &corner.y, &child) != 0;
 }
 
 bool WaitForMoveFrom(SDL_Window* window, const SDL_Point& from, SDL_Point& landed)
@@ -227,7 +174,8 @@ bool WaitForMoveFrom(SDL_Window* window, const SDL_Point& from, SDL_Point& lande
     XWindowRef ref;
     Window child = 0;
     return RefOf(window, ref) && WaitForServer(ref, [&] {
-               return ref.x->translate(ref.display, ref.window, ref.root, 0, 0, &landed.x, &landed.y, &child) != 0 &&
+               return ref.x->TranslateCoordinates(ref.display, ref.window, ref.root, 0, 0, &landed.x, &landed.y,
+                                                  &child) != 0 &&
                       (landed.x != from.x || landed.y != from.y);
            });
 }
@@ -238,7 +186,8 @@ bool WaitUntilAt(SDL_Window* window, const SDL_Point& at)
     Window child = 0;
     SDL_Point now{};
     return RefOf(window, ref) && WaitForServer(ref, [&] {
-               return ref.x->translate(ref.display, ref.window, ref.root, 0, 0, &now.x, &now.y, &child) != 0 &&
+               return ref.x->TranslateCoordinates(ref.display, ref.window, ref.root, 0, 0, &now.x, &now.y, &child) !=
+                          0 &&
                       now.x == at.x && now.y == at.y;
            });
 }
@@ -260,23 +209,23 @@ bool CoverScreenWhereUnmanaged(SDL_Window* window)
     const auto w = static_cast<unsigned>(bounds.w);
     const auto h = static_cast<unsigned>(bounds.h);
     if (!ManagerRuns(ref)) {
-        ref.x->moveResize(ref.display, ref.window, bounds.x, bounds.y, w, h);
-        ref.x->raise(ref.display, ref.window);
-        ref.x->flush(ref.display);
+        ref.x->MoveResizeWindow(ref.display, ref.window, bounds.x, bounds.y, w, h);
+        ref.x->RaiseWindow(ref.display, ref.window);
+        ref.x->Flush(ref.display);
         return false;
     }
     // A window manager frames the window and places it, the frame's title bar over the screen's
     // top: it lets go of a window that is unmapped (putting it back on the root), and never takes
     // one that asks to be left alone.
-    ref.x->unmap(ref.display, ref.window);
+    ref.x->UnmapWindow(ref.display, ref.window);
     WaitForServer(ref, [&] { return ParentOf(ref, ref.window) == ref.root; });
     SetOverrideRedirect(ref, true);
-    ref.x->moveResize(ref.display, ref.window, bounds.x, bounds.y, w, h);
-    ref.x->mapRaised(ref.display, ref.window);
-    ref.x->sync(ref.display, False);
+    ref.x->MoveResizeWindow(ref.display, ref.window, bounds.x, bounds.y, w, h);
+    ref.x->MapRaised(ref.display, ref.window);
+    ref.x->Sync(ref.display, False);
     // Nobody hands the keyboard to a window no window manager knows of.
-    ref.x->setFocus(ref.display, ref.window, RevertToParent, CurrentTime);
-    ref.x->sync(ref.display, False);
+    ref.x->SetInputFocus(ref.display, ref.window, RevertToParent, CurrentTime);
+    ref.x->Sync(ref.display, False);
     DropMapNotices(ref);
     return true;
 }
@@ -287,15 +236,15 @@ void HandBackToManager(SDL_Window* window)
     if (!RefOf(window, ref)) {
         return;
     }
-    ref.x->unmap(ref.display, ref.window);
+    ref.x->UnmapWindow(ref.display, ref.window);
     SetOverrideRedirect(ref, false);
-    ref.x->mapRaised(ref.display, ref.window);
+    ref.x->MapRaised(ref.display, ref.window);
     // Framed again before the program places it, so that its place counts the frame.
     WaitForServer(ref, [&] {
         XWindowAttributes attributes{};
-        return !ManagerRuns(ref) ||
-               (ParentOf(ref, ref.window) != ref.root &&
-                ref.x->getAttributes(ref.display, ref.window, &attributes) != 0 && attributes.map_state == IsViewable);
+        return !ManagerRuns(ref) || (ParentOf(ref, ref.window) != ref.root &&
+                                     ref.x->GetWindowAttributes(ref.display, ref.window, &attributes) != 0 &&
+                                     attributes.map_state == IsViewable);
     });
     DropMapNotices(ref);
 }

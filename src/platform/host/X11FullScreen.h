@@ -4,14 +4,7 @@
 
 #include <SDL.h>
 
-// The sides of a frame around a window's client area, in pixels.
-struct FrameSides {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool operator==(const FrameSides&) const = default;
-};
+#include "platform/hostapi/Host.h"
 
 // Under X11: the frame a window manager put around the window, measured on the window tree: the
 // window that holds the client and is a child of the root (the frame, its border included)

@@ -2,7 +2,33 @@
 
 #include <dlfcn.h>
 
-void* XlibSymbol(const char* name)
+namespace {
+
+// Looks the function up into call; whether it was found.
+template <typename F>
+bool Look(F& call, const char* name)
 {
-    return dlsym(RTLD_DEFAULT, name);
+    call = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+    return call != nullptr;
+}
+
+}  // namespace
+
+const XlibCalls* Xlib()
+{
+    static XlibCalls s_calls;
+    static const bool s_complete =
+        Look(s_calls.InternAtom, "XInternAtom") && Look(s_calls.GetWindowProperty, "XGetWindowProperty") &&
+        Look(s_calls.ChangeProperty, "XChangeProperty") && Look(s_calls.Free, "XFree") &&
+        Look(s_calls.QueryTree, "XQueryTree") && Look(s_calls.GetGeometry, "XGetGeometry") &&
+        Look(s_calls.TranslateCoordinates, "XTranslateCoordinates") &&
+        Look(s_calls.GetWindowAttributes, "XGetWindowAttributes") &&
+        Look(s_calls.ChangeWindowAttributes, "XChangeWindowAttributes") && Look(s_calls.UnmapWindow, "XUnmapWindow") &&
+        Look(s_calls.MapRaised, "XMapRaised") && Look(s_calls.MoveResizeWindow, "XMoveResizeWindow") &&
+        Look(s_calls.RaiseWindow, "XRaiseWindow") && Look(s_calls.SetInputFocus, "XSetInputFocus") &&
+        Look(s_calls.SendEvent, "XSendEvent") && Look(s_calls.CheckTypedWindowEvent, "XCheckTypedWindowEvent") &&
+        Look(s_calls.Sync, "XSync") && Look(s_calls.Flush, "XFlush") &&
+        Look(s_calls.Utf8TextListToTextProperty, "Xutf8TextListToTextProperty") &&
+        Look(s_calls.SetWMName, "XSetWMName") && Look(s_calls.SetErrorHandler, "XSetErrorHandler");
+    return s_complete ? &s_calls : nullptr;
 }

@@ -1,14 +1,36 @@
 // Xlib's functions as the process has them: SDL brings Xlib in for its x11 video driver, and the
-// program does not link it itself, so that it runs where SDL uses another driver. Any thread.
+// program does not link it itself, so that it runs where SDL uses another driver. The host's X
+// calls are one table, looked up by name once. Any thread.
 #pragma once
 
-// The symbol of that name when Xlib is in the process's global symbol scope; nullptr when it is
-// not (an SDL that loads Xlib privately at run time, or none at all).
-void* XlibSymbol(const char* name);
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
-// XlibSymbol as a function of type F (a pointer to function).
-template <typename F>
-F XlibFunction(const char* name)
-{
-    return reinterpret_cast<F>(XlibSymbol(name));
-}
+// Each member has the type of the Xlib function of its name with "X" in front.
+struct XlibCalls {
+    decltype(&XInternAtom) InternAtom = nullptr;
+    decltype(&XGetWindowProperty) GetWindowProperty = nullptr;
+    decltype(&XChangeProperty) ChangeProperty = nullptr;
+    decltype(&XFree) Free = nullptr;
+    decltype(&XQueryTree) QueryTree = nullptr;
+    decltype(&XGetGeometry) GetGeometry = nullptr;
+    decltype(&XTranslateCoordinates) TranslateCoordinates = nullptr;
+    decltype(&XGetWindowAttributes) GetWindowAttributes = nullptr;
+    decltype(&XChangeWindowAttributes) ChangeWindowAttributes = nullptr;
+    decltype(&XUnmapWindow) UnmapWindow = nullptr;
+    decltype(&XMapRaised) MapRaised = nullptr;
+    decltype(&XMoveResizeWindow) MoveResizeWindow = nullptr;
+    decltype(&XRaiseWindow) RaiseWindow = nullptr;
+    decltype(&XSetInputFocus) SetInputFocus = nullptr;
+    decltype(&XSendEvent) SendEvent = nullptr;
+    decltype(&XCheckTypedWindowEvent) CheckTypedWindowEvent = nullptr;
+    decltype(&XSync) Sync = nullptr;
+    decltype(&XFlush) Flush = nullptr;
+    decltype(&Xutf8TextListToTextProperty) Utf8TextListToTextProperty = nullptr;
+    decltype(&XSetWMName) SetWMName = nullptr;
+    decltype(&XSetErrorHandler) SetErrorHandler = nullptr;
+};
+
+// The table when every call of it is in the process's global symbol scope; nullptr when one is
+// not (an SDL that loads Xlib privately at run time, or none at all), and then no X call is made.
+const XlibCalls* Xlib();

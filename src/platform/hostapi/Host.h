@@ -46,6 +46,15 @@ private:
     void (*m_call)(const void*, std::uint32_t*);
 };
 
+// The sides of a frame around a window's client area, in pixels.
+struct FrameSides {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool operator==(const FrameSides&) const = default;
+};
+
 struct HostWindowSpec {
     std::string titleSjis;  // window title in Shift-JIS
     int x = 100;            // client area position; SDL_WINDOWPOS_CENTERED when -1
@@ -112,6 +121,14 @@ public:
     // compositor places windows itself and tells no program where: the place the window reports
     // there is only the one it was asked to take.
     virtual bool KnowsWindowPlace() const { return true; }
+
+    // Main thread: the frame the display draws around the main window now: the one a window
+    // manager put around it, or all zero where nothing frames the program's windows (an X display
+    // without a window manager: the frame the metrics count is only counted, not drawn). False
+    // where it cannot be told (no window or no display, a window manager that has not framed the
+    // window yet, a display that does not say, another thread): the frame the metrics count
+    // stands for it then.
+    virtual bool DrawnFrame(FrameSides& /*sides*/) const { return false; }
 
     // Main thread: draws the main window's picture again, as it was last shown (another window
     // of the program lay over it, and the game, waiting for that window, draws nothing new).

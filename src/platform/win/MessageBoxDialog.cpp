@@ -161,12 +161,8 @@ int RunMessageBoxDialog(DialogDriver& driver, std::string_view textSjis, std::st
             box.SetFocus(item.id);
         }
     }
-    // Centred over the game window, where the user looks: the outer frame is the client area with
-    // the dialog frame and the caption around it.
-    const int outerWidth = DialogUnitsToPixelsX(tpl.cx) + 2 * GetSystemMetrics(SM_CXDLGFRAME);
-    const int outerHeight =
-        DialogUnitsToPixelsY(tpl.cy) + 2 * GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION);
-    box.SetPosition(CentredOverMainWindow(outerWidth, outerHeight));
+    // Centred over the game window, where the user looks.
+    box.SetPosition(CentredOverMainWindow(DialogUnitsToPixelsX(tpl.cx), DialogUnitsToPixelsY(tpl.cy)));
     driver.Run(box);
     return box.Ended() ? box.Result() : 0;
 }

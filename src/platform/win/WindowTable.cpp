@@ -377,6 +377,37 @@ BOOL GetWindowRect(HWND hWnd, RECT* lpRect)
     return WithWindow(hWnd, [&](Window& w) { *lpRect = w.outer; }) ? TRUE : FALSE;
 }
 
+BOOL GetShownWindowRect(HWND hWnd, RECT* lpRect)
+{
+    if (lpRect == nullptr) {
+        return FALSE;
+    }
+    RECT outer{};
+    RECT client{};
+    bool bFramedMain = false;
+    const bool found = WithWindow(hWnd, [&](Window& w) {
+        outer = w.outer;
+        client = w.client;
+        const RECT frame = FrameForStyle(w.style);
+        bFramedMain = Windows().mainWindow == hWnd && (frame.left != 0 || frame.top != 0);
+    });
+    if (!found) {
+        return FALSE;
+    }
+    *lpRect = outer;
+    // The host reads the display outside the stand-in's lock.
+    FrameSides drawn;
+    if (bFramedMain && LinkedHost().DrawnFrame(drawn)) {
+        if (drawn == FrameSides{}) {
+            *lpRect = client;
+        } else {
+            lpRect->right = outer.left + drawn.left + (client.right - client.left) + drawn.right;
+            lpRect->bottom = outer.top + drawn.top + (client.bottom - client.top) + drawn.bottom;
+        }
+    }
+    return TRUE;
+}
+
 BOOL ClientToScreen(HWND hWnd, POINT* lpPoint)
 {
     if (lpPoint == nullptr) {

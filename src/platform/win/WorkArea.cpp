@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/hostapi/Host.h"
 #include "platform/hostapi/UsableDisplayArea.h"
+#include "platform/win/HostLink.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/ThreadState.h"
 #include "platform/win/WindowTable.h"
@@ -44,25 +46,41 @@ void SetWorkArea(const RECT& area)
     g_area = area;
 }
 
-POINT CentredOver(const RECT& base, int outerWidth, int outerHeight, const RECT& area)
+SIZE DialogOuterSize(int clientWidth, int clientHeight, bool bCaption)
 {
-    const LONG x = (base.left + base.right - outerWidth) / 2;
-    const LONG y = (base.top + base.bottom - outerHeight) / 2;
-    return POINT{std::max<LONG>(std::min<LONG>(x, area.right - outerWidth), area.left),
-                 std::max<LONG>(std::min<LONG>(y, area.bottom - outerHeight), area.top)};
+    return SIZE{clientWidth + 2 * GetSystemMetrics(SM_CXDLGFRAME),
+                clientHeight + 2 * GetSystemMetrics(SM_CYDLGFRAME) + (bCaption ? GetSystemMetrics(SM_CYCAPTION) : 0)};
 }
 
-POINT CentredOverMainWindow(int outerWidth, int outerHeight)
+POINT CentredOver(const RECT& base, int width, int height, const RECT& area)
+{
+    const LONG x = (base.left + base.right - width) / 2;
+    const LONG y = (base.top + base.bottom - height) / 2;
+    return POINT{std::max<LONG>(std::min<LONG>(x, area.right - width), area.left),
+                 std::max<LONG>(std::min<LONG>(y, area.bottom - height), area.top)};
+}
+
+POINT CentredOverMainWindow(int clientWidth, int clientHeight)
 {
     RECT area{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    RECT base = area;
+    // The dialog as the display shows it: its client area in the frame the main window has where
+    // a window manager draws one; else as large as its outer rectangle, in whose middle the dialog
+    // driver puts a picture that no frame is drawn around.
+    SIZE shown = DialogOuterSize(clientWidth, clientHeight, true);
+    FrameSides drawn;
+    if (standin::LinkedHost().DrawnFrame(drawn) && !(drawn == FrameSides{})) {
+        shown = SIZE{clientWidth + drawn.left + drawn.right, clientHeight + drawn.top + drawn.bottom};
+    }
+    HWND main = nullptr;
     {
         std::lock_guard<std::mutex> lock(standin::StandInMutex());
-        const standin::Window* main = standin::FindLiveWindowLocked(standin::Windows().mainWindow);
-        if (main != nullptr && main->visible && !main->minimized) {
-            base = main->outer;
-        }
+        const standin::Window* w = standin::FindLiveWindowLocked(standin::Windows().mainWindow);
+        main = w != nullptr && w->visible && !w->minimized ? w->handle : nullptr;
     }
-    return CentredOver(base, outerWidth, outerHeight, area);
+    RECT base = area;
+    if (main != nullptr) {
+        GetShownWindowRect(main, &base);
+    }
+    return CentredOver(base, shown.cx, shown.cy, area);
 }

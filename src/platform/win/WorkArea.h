@@ -16,11 +16,19 @@ BOOL SystemParametersInfoA(UINT uiAction, UINT uiParam, void* pvParam, UINT fWin
 // the display.
 void SetWorkArea(const RECT& area);
 
-// Where the outer corner of a window of the outer size goes so that it sits centred over the main
-// window (over the work area while there is no main window shown), kept on the work area: its
-// right and bottom edges first, so that one larger than the area keeps its top-left corner (and
-// its caption) on it. For the program's boxes and file choosers, which belong to the main window.
-// Main thread.
-POINT CentredOverMainWindow(int outerWidth, int outerHeight);
-// The same over any rectangle, within the area.
-POINT CentredOver(const RECT& base, int outerWidth, int outerHeight, const RECT& area);
+// The outer size of a dialog window around a client area of clientWidth x clientHeight pixels:
+// the dialog frame on every side (SM_CXDLGFRAME, SM_CYDLGFRAME), and the caption (SM_CYCAPTION)
+// above when bCaption.
+SIZE DialogOuterSize(int clientWidth, int clientHeight, bool bCaption);
+
+// Where the outer corner of a captioned dialog window with a client area of clientWidth x
+// clientHeight pixels goes so that the display shows it centred over the main window as it shows
+// that (GetShownWindowRect; over the work area while no main window is shown). Where the display
+// frames the program's windows, frame on frame: the dialog gets the frame the main window has,
+// its corner at the outer corner. Where it draws no frame, the dialog's picture, its caption drawn
+// in it, lies in the middle of the outer rectangle. Kept on the work area: its right and bottom
+// edges first, so that one larger than the area keeps its top-left corner (and its caption) on
+// it. For the program's boxes and file choosers, which belong to the main window. Main thread.
+POINT CentredOverMainWindow(int clientWidth, int clientHeight);
+// Where a box of width x height goes centred over base, within the area (the same rule).
+POINT CentredOver(const RECT& base, int width, int height, const RECT& area);
