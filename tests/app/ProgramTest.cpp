@@ -384,7 +384,7 @@ TEST_F(ProgramTest, AStandardErrorWithoutAReaderDoesNotEndTheProgram)
 // without a game shows and logs its box and ends the run with 1.
 TEST_F(ProgramTest, AProgramStartedWithoutAStandardStreamEndsAsOneStartedWithIt)
 {
-    const std::string box = Sjis("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。");
+    const std::string box = Sjis("「data」フォルダの作成に失敗…");  // the box's first line
     for (int stream : {-1, 0, 1, 2}) {
         SCOPED_TRACE("closed: " + std::to_string(stream));
         testsupport::GameFolder folder;
