@@ -5,7 +5,7 @@
 #                                 targets: one build serves the tests and the fuzzing; the
 #                                 benchmarks are built in the release build only)
 # Further arguments name the targets to build (default: everything); --configure-only builds
-# nothing. QB_WERROR=ON (or OFF) in the environment sets whether warnings are errors; without it
+# nothing. With nothing to build it says nothing (errors always show). QB_WERROR=ON (or OFF) in the environment sets whether warnings are errors; without it
 # the build folder keeps its setting (OFF in a new one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +20,14 @@ esac
 jobs="$(nproc)"
 cmake -S . -B "build/$kind" -G Ninja "${flags[@]}" >/dev/null
 [ "${1:-}" != "--configure-only" ] || exit 0
+# Up to date: ninja would still print its check of the source folders and "no work to do". The
+# configuration above has just brought the folder lists up to date, so a dry run of the targets
+# tells; it reads the build file through another name, which ninja does not try to regenerate
+# first (a dry run of that step would stop there).
+if ninja -C "build/$kind" -f /dev/stdin -n "$@" < "build/$kind/build.ninja" 2>/dev/null |
+    grep -x 'ninja: no work to do\.' >/dev/null; then
+  exit 0
+fi
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build "build/$kind" -j "$jobs" "${targets[@]}"

@@ -12,6 +12,16 @@ usage() {
   echo "usage: scripts/run.sh [--help] [GAME_FOLDER [STAGE_FILE]]"
 }
 
+# Writes the command's own lines to standard error. A line that cannot be written (standard error
+# closed, or a pipe whose reader has gone) is lost without ending the command: its exit code still
+# says what happened.
+say() {
+  (
+    trap '' PIPE
+    printf '%s\n' "$@" >&2
+  ) || true
+}
+
 help() {
   usage
   cat <<'TEXT'
@@ -43,11 +53,10 @@ TEXT
 
 case "${1:-}" in
   -h|--help) help; exit 0 ;;
-  -*) echo "scripts/run.sh: unknown option: $1" >&2; usage >&2; exit 2 ;;
+  -*) say "scripts/run.sh: unknown option: $1" "$(usage)"; exit 2 ;;
 esac
 if [ "$#" -gt 2 ]; then
-  echo "scripts/run.sh: too many arguments" >&2
-  usage >&2
+  say "scripts/run.sh: too many arguments" "$(usage)"
   exit 2
 fi
 
@@ -62,7 +71,7 @@ first_build_minutes() {
 
 # Ends the command with one line saying what is wrong.
 refuse() {
-  echo "scripts/run.sh: $1" >&2
+  say "scripts/run.sh: $1"
   exit 2
 }
 
@@ -134,8 +143,7 @@ sample="$root/build/sample-game"
 if [ "$#" -ge 1 ]; then
   game="$(realpath -m -- "$1")"
   if [ "$game" != "$sample" ] && [ ! -d "$game" ]; then
-    echo "scripts/run.sh: no such game folder: $1" >&2
-    usage >&2
+    say "scripts/run.sh: no such game folder: $1" "$(usage)"
     exit 2
   fi
 else
@@ -184,8 +192,8 @@ done
 
 headless="${QB_HEADLESS:-}"
 if { [ -z "$headless" ] || [ "$headless" = 0 ]; } && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "quillborn4-player: cannot open a display (neither DISPLAY nor WAYLAND_DISPLAY is set);" \
-       "name a running display in DISPLAY or WAYLAND_DISPLAY, or set QB_HEADLESS=1 to run without one" >&2
+  say "quillborn4-player: cannot open a display (neither DISPLAY nor WAYLAND_DISPLAY is set);\
+ name a running display in DISPLAY or WAYLAND_DISPLAY, or set QB_HEADLESS=1 to run without one"
   exit 2
 fi
 
@@ -194,8 +202,8 @@ fi
 player="$root/build/release/src/app/quillborn4-player"
 if [ ! -x "$player" ]; then
   cores="$(nproc 2>/dev/null || echo 1)"
-  echo "scripts/run.sh: first run: building the player, about $(first_build_minutes "$cores") minutes" \
-       "with $cores cores, after installing the packages that are missing (later runs start in seconds)" >&2
+  say "scripts/run.sh: first run: building the player, about $(first_build_minutes "$cores") minutes\
+ with $cores cores, after installing the packages that are missing (later runs start in seconds)"
 fi
 
 cd "$root"

@@ -1,5 +1,6 @@
 #include "sound/Vox.h"
 
+#include <cstdio>
 #include <string>
 
 #include "core/AppGlobals.h"
@@ -25,6 +26,16 @@ void ReportOutOfMemory()
     CloseForFailureWithBox(kText.c_str());
 }
 
+// The box names no file: a user who has to put the library in place reads on standard error, in
+// English, which file was missing and where it was looked for.
+void SayWhyNoOggLibrary(HMODULE hDll)
+{
+    const std::string why =
+        hDll == nullptr ? LibraryLoadError() : "the OGG player library has no entry point CreateVox";
+    std::fprintf(stderr, "quillborn4-player: no OGG music: %s\n", why.c_str());
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 cVox::~cVox()
@@ -37,6 +48,7 @@ int cVox::Init()
     m_hDll = LoadLibraryA("Vox.dll");
     if (m_hDll != nullptr) m_lpCreateVox = reinterpret_cast<CREATEVOX>(GetProcAddress(m_hDll, "CreateVox"));
     if (m_lpCreateVox == nullptr) {
+        SayWhyNoOggLibrary(m_hDll);
         static const std::string kFailed = Sjis("oggの初期化に失敗！");
         ShowError(kFailed);
         return 0;

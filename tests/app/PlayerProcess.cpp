@@ -73,12 +73,13 @@ std::string PlayerPath()
 }
 
 PlayerProcess::PlayerProcess(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                             const std::vector<std::string>& env, StandardError errors)
+                             const std::vector<std::string>& env, StandardError errors, int closedStream,
+                             const std::string& program)
 {
     m_output = std::filesystem::temp_directory_path() /
                ("qb-player-" + std::to_string(getpid()) + "-" + std::to_string(g_nRun++) + ".txt");
     // Everything the child needs is built before the fork.
-    const std::string player = PlayerPath();
+    const std::string player = program.empty() ? PlayerPath() : program;
     std::vector<std::string> envText;
     for (char** e = environ; *e != nullptr; ++e) {
         if (!Replaced(*e, env)) {
@@ -125,6 +126,9 @@ PlayerProcess::PlayerProcess(const std::filesystem::path& folder, const std::vec
         dup2(fd, 1);
         dup2(errors == StandardError::kClosedPipe ? pipeEnds[1] : fd, 2);
         close(fd);
+        if (closedStream >= 0) {
+            close(closedStream);
+        }
         signal(SIGPIPE, SIG_DFL);
         execve(player.c_str(), argv.data(), envp.data());
         _exit(127);

@@ -24,9 +24,12 @@ public:
     // Starts the program in folder with the arguments, headless unless env names QB_HEADLESS;
     // env adds or replaces "NAME=value" entries and removes "NAME" ones (QB_FRAMES, QB_INPUT and
     // QB_STATE are removed from the inherited environment first). The program starts with every
-    // signal's default action, as a shell starts it.
+    // signal's default action, as a shell starts it. closedStream (0, 1 or 2) names a standard
+    // stream the program starts without, as `2>&-` starts it (-1: none); what it would have
+    // written is not in Output(). program is the executable to start (PlayerPath() when empty).
     PlayerProcess(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                  const std::vector<std::string>& env, StandardError errors = StandardError::kKept);
+                  const std::vector<std::string>& env, StandardError errors = StandardError::kKept,
+                  int closedStream = -1, const std::string& program = "");
     // Waits for the end (killing the child only when it is still running after boundSeconds, so
     // that a test that failed cannot hang the test program).
     ~PlayerProcess();
@@ -40,6 +43,8 @@ public:
     // Standard output and error together (valid after Wait); standard output alone with
     // StandardError::kClosedPipe.
     std::string Output() const;
+    // The program's process id (-1 when it could not be started).
+    pid_t Pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;

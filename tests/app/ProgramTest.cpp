@@ -378,6 +378,47 @@ TEST_F(ProgramTest, AStandardErrorWithoutAReaderDoesNotEndTheProgram)
     EXPECT_NE(std::find(lines.begin(), lines.end(), Sjis("データベースの読み込みに失敗…")), lines.end());
 }
 
+// A program started without one of its standard streams (`2>&-`) runs as one started with all of
+// them: the first file it opens must not take the stream's number, or the echo of its box would
+// be written into that file (here the single-instance lock file, over its process id). A folder
+// without a game shows and logs its box and ends the run with 1.
+TEST_F(ProgramTest, AProgramStartedWithoutAStandardStreamEndsAsOneStartedWithIt)
+{
+    const std::string box = Sjis("「data」フォルダの作成に失敗…");  // the box's first line
+    for (int stream : {-1, 0, 1, 2}) {
+        SCOPED_TRACE("closed: " + std::to_string(stream));
+        testsupport::GameFolder folder;
+        WriteGame(folder.Root(), {}, Breakage::NoDataNoDefault);
+        PlayerProcess player(folder.Root(), {}, {"QB_FRAMES=2"}, StandardError::kKept, stream);
+        EXPECT_EQ(player.Wait(), 1) << player.Output();
+        EXPECT_EQ(ReadFile(InstanceLockPath()), std::to_string(player.Pid()) + "\n");
+        const std::vector<std::string> lines = ReportLines(folder.Root());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), box), lines.end())
+            << ReadFile(folder.Root() / "Report_Game.txt");
+        if (stream != 2) {
+            EXPECT_NE(player.Output().find(Cp932ToUtf8(box)), std::string::npos) << player.Output();
+        }
+    }
+}
+
+// The OGG player library is loaded only from the player's own folder: a copy of the player without
+// it shows the box as always and plays on without OGG music, and standard error says in English
+// which file was missing and in which folder it was looked for.
+TEST_F(ProgramTest, APlayerWithoutItsOggLibrarySaysWhichFileItMissedAndWhere)
+{
+    testsupport::GameFolder folder;
+    WriteGame(folder.Root(), {});
+    const fs::path copyFolder = folder.Root() / "player copy";
+    fs::create_directories(copyFolder);
+    const fs::path copy = copyFolder / "quillborn4-player";
+    ASSERT_TRUE(fs::copy_file(PlayerPath(), copy));
+    PlayerProcess player(folder.Root(), {}, {"QB_FRAMES=2"}, StandardError::kKept, -1, copy.string());
+    EXPECT_EQ(player.Wait(), 0) << player.Output();
+    const std::string output = player.Output();
+    EXPECT_NE(output.find("libvox.so was not found in " + copyFolder.string() + " "), std::string::npos) << output;
+    EXPECT_NE(output.find(Shown("oggの初期化に失敗！")), std::string::npos) << output;
+}
+
 // A stage file that is refused closes the program: the reason is in the report log before its box
 // shows, and the run ends as failed, whether the stage came from the command line or from the
 // world map.
@@ -660,7 +701,7 @@ TEST_F(ProgramTest, CommandLinesAndSettingsThatCannotBeUsedAreRefusedBeforeAnyth
          {},
          {"QB_HEADLESS=0", "DISPLAY=:4093", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"},
          2,
-         "cannot open a display (the display \":4093\" that DISPLAY names"},
+         "cannot open a display (the display \":4093\" that DISPLAY names: no display answers at :4093)"},
     };
     const std::string displayRemedy = "name a running display in DISPLAY or WAYLAND_DISPLAY, or set QB_HEADLESS=1";
     const std::string log = "the last run's report\r\n";

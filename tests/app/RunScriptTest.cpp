@@ -1,8 +1,13 @@
 // What a user meets at the run command before anything is built: the usage, a game folder that
 // does not exist or is not a game, a stage file that is not there, and a machine without a display.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +17,8 @@
 #include <vector>
 
 #include "support/GameFolder.h"
+
+extern char** environ;
 
 namespace {
 
@@ -129,6 +136,112 @@ TEST(RunScriptTest, TheFirstRunSaysThatItBuildsAndAboutHowLongItTakes)
     const Outcome later = RunScript(copy, "QB_HEADLESS=1", "mygame");
     EXPECT_EQ(later.code, 0);
     EXPECT_EQ(later.output, "installed\nbuilt\nplayed\n");
+}
+
+// How a script's standard error is broken, as a shell leaves it.
+enum class BrokenError {
+    kClosed,             // `2>&-`
+    kPipeWithoutReader,  // `2>&1 | true`, once true has ended
+};
+
+// Runs the script with the arguments from the current folder, its standard error broken, with no
+// display named and QB_HEADLESS unset, as a shell starts it (every signal's default action); its
+// exit status as the shell reports it (128 + the signal for one that ended it).
+int RunWithBrokenStandardError(const fs::path& script, const std::vector<std::string>& args, BrokenError how)
+{
+    std::vector<std::string> words{"bash", script.string()};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const bool bDropped = std::strncmp(*e, "DISPLAY=", 8) == 0 || std::strncmp(*e, "WAYLAND_DISPLAY=", 16) == 0 ||
+                              std::strncmp(*e, "QB_HEADLESS=", 12) == 0;
+        if (!bDropped) envp.push_back(*e);
+    }
+    envp.push_back(nullptr);
+    int pipeEnds[2] = {-1, -1};
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return -1;
+    close(pipeEnds[0]);  // no reader from the first write on
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int nothing = open("/dev/null", O_WRONLY);
+        dup2(how == BrokenError::kClosed ? nothing : pipeEnds[1], 1);
+        if (how == BrokenError::kClosed) {
+            close(2);
+        } else {
+            dup2(pipeEnds[1], 2);
+        }
+        signal(SIGPIPE, SIG_DFL);
+        execve("/bin/bash", argv.data(), envp.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The run command's own refusals end with 2 whether or not their line can be written: with
+// standard error closed, or on a pipe whose reader has gone, the line is lost, not the code.
+TEST(RunScriptTest, ARefusalEndsWithTwoWhenItsLineCannotBeWritten)
+{
+    const fs::path script = RepositoryRoot() / "scripts" / "run.sh";
+    if (!fs::exists(script)) {
+        GTEST_SKIP() << "not run from a build folder of the repository";
+    }
+    testsupport::GameFolder here;
+    here.Write("notagame/notes.txt", "not a game");
+    here.Write("mygame/data/System.dat", "");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"unknown option", {"--frobnicate"}},
+        {"too many arguments", {"mygame", "a", "b"}},
+        {"missing game folder", {"mygmae"}},
+        {"not a game", {"notagame"}},
+        {"missing stage", {"mygame", "data/stg4/stage9.stg4"}},
+        {"no display", {"mygame"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunWithBrokenStandardError(script, c.args, BrokenError::kClosed), 2) << "2>&-";
+        EXPECT_EQ(RunWithBrokenStandardError(script, c.args, BrokenError::kPipeWithoutReader), 2) << "2>&1 | true";
+    }
+}
+
+// The build the run command starts says nothing when there is nothing to build (no check of the
+// source folders, no "no work to do"), and shows what it builds and why a build failed. A small
+// project of one program stands in for the player's.
+TEST(RunScriptTest, ABuildWithNothingToDoSaysNothing)
+{
+    const fs::path build = RepositoryRoot() / "scripts" / "build.sh";
+    if (!fs::exists(build)) {
+        GTEST_SKIP() << "not run from a build folder of the repository";
+    }
+    testsupport::GameFolder here;
+    here.Write("repo/scripts/build.sh", "");
+    fs::copy_file(build, here.Root() / "repo" / "scripts" / "build.sh", fs::copy_options::overwrite_existing);
+    here.Write("repo/CMakeLists.txt", "cmake_minimum_required(VERSION 3.16)\n"
+                                      "project(hello C)\n"
+                                      "file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.c)\n"
+                                      "add_executable(hello ${sources})\n");
+    here.Write("repo/src/main.c", "int main(void) { return 0; }\n");
+    const fs::path script = here.Root() / "repo" / "scripts" / "build.sh";
+    const std::string env = "-u QB_WERROR";
+    const Outcome first = RunScript(script, env, "release hello");
+    EXPECT_EQ(first.code, 0) << first.output;
+    EXPECT_NE(first.output.find("Linking C executable hello"), std::string::npos) << first.output;
+    const Outcome again = RunScript(script, env, "release hello");
+    EXPECT_EQ(again.code, 0);
+    EXPECT_EQ(again.output, "");
+    // A new source file, found by the check of the source folders, is built; its error shows.
+    here.Write("repo/src/broken.c", "int broken( {\n");
+    const Outcome broken = RunScript(script, env, "release hello");
+    EXPECT_NE(broken.code, 0);
+    EXPECT_NE(broken.output.find("broken.c"), std::string::npos) << broken.output;
 }
 
 // Every path under root, relative to it (folders and files).

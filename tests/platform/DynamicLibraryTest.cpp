@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 TEST(DynamicLibrary, LoadsTheLibraryOfAWindowsNameAndFindsItsExports)
@@ -93,5 +94,40 @@ TEST(DynamicLibrary, OnlyTheExecutablesOwnFolderIsSearched)
         }
     }
     FreeLibrary(own);
+    std::filesystem::remove_all(root);
+}
+
+// A library that is not loaded is explained for a user who has to put it in place: the file looked
+// for and the full path of the folder it was looked for in, or why the file there was refused.
+TEST(DynamicLibrary, AFailedLoadSaysWhichFileWasLookedForAndWhere)
+{
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() /
+        ("qb_library_error_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+         std::to_string(getpid()));
+    const std::filesystem::path empty = root / "empty";
+    const std::filesystem::path broken = root / "broken";
+    std::filesystem::create_directories(empty);
+    std::filesystem::create_directories(broken);
+    std::ofstream(broken / "libvox.so") << "not a shared object";
+    const struct {
+        const char* name;
+        std::string exeFolder;
+        std::string says;
+    } cases[] = {
+        {"missing", empty.string(),
+         "libvox.so was not found in " + empty.string() + " (the folder of the program's own executable)"},
+        {"not a library", broken.string(), (broken / "libvox.so").string() + " could not be loaded: "},
+        {"folder unknown", "", "libvox.so was not looked for: the folder of the program's own executable is not known"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LoadLibraryForExecutableIn(c.exeFolder, "Vox.dll"), nullptr);
+        EXPECT_EQ(LibraryLoadError().rfind(c.says, 0), 0u) << LibraryLoadError();
+    }
+    HMODULE module = LoadLibraryA("Vox.dll");
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(LibraryLoadError(), "") << "a load that worked leaves no reason behind";
+    FreeLibrary(module);
     std::filesystem::remove_all(root);
 }

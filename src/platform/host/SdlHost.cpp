@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/host/DialogWindowHints.h"
 #include "platform/host/FrameScaling.h"
@@ -87,6 +88,42 @@ void ReportDesktopMode()
     SetDisplayFacts(mode.w, mode.h, bits, mode.refresh_rate);
 }
 
+// A display the environment names: the variable and its value.
+struct NamedDisplay {
+    const char* variable;
+    std::string value;
+};
+
+// The displays the environment names, Wayland's first (SDL tries it first).
+std::vector<NamedDisplay> NamedDisplayList()
+{
+    std::vector<NamedDisplay> displays;
+    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && value[0] != '\0') {
+            displays.push_back({variable, value});
+        }
+    }
+    return displays;
+}
+
+// Whether the environment names a display at all: only then is a failed connection worth trying
+// again.
+bool DisplayNamed()
+{
+    return !NamedDisplayList().empty();
+}
+
+// The displays the environment names, as written there (":199", or "wayland-0 or :199").
+std::string DisplayValues()
+{
+    std::string values;
+    for (const NamedDisplay& display : NamedDisplayList()) {
+        values += (values.empty() ? "" : " or ") + display.value;
+    }
+    return values;
+}
+
 // Starts SDL's video on a display that can be seen; false with the reason in error otherwise. On
 // success, error says what of the display the program cannot use ("" for nothing).
 bool StartVisibleVideo(std::string& error)
@@ -98,7 +135,9 @@ bool StartVisibleVideo(std::string& error)
         return false;
     }
     if (IsInvisibleDriverByDefault()) {
-        error = std::string("only SDL's \"") + SDL_GetCurrentVideoDriver() + "\" video driver";
+        // SDL falls back to a driver that shows nothing when no display it knows answers.
+        error = DisplayNamed() ? "no display answers at " + DisplayValues()
+                               : std::string("only SDL's \"") + SDL_GetCurrentVideoDriver() + "\" video driver";
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
@@ -108,35 +147,22 @@ bool StartVisibleVideo(std::string& error)
     return true;
 }
 
-// Whether the environment names a display at all: only then is a failed connection worth trying
-// again.
-bool DisplayNamed()
-{
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
-}
-
 // The displays the environment names, for a user told that they cannot be opened: which display,
 // and which variable to change ("the display \":1\" that DISPLAY names").
 std::string NamedDisplays()
 {
+    const std::vector<NamedDisplay> displays = NamedDisplayList();
     std::string values;
     std::string variables;
-    int count = 0;
-    for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
-        const char* value = std::getenv(variable);
-        if (value != nullptr && value[0] != '\0') {
-            values += std::string(count == 0 ? "" : " and ") + "\"" + value + "\"";
-            variables += std::string(count == 0 ? "" : " and ") + variable;
-            ++count;
-        }
+    for (const NamedDisplay& display : displays) {
+        values += (values.empty() ? "\"" : " and \"") + display.value + "\"";
+        variables += (variables.empty() ? "" : " and ") + std::string(display.variable);
     }
-    if (count == 0) {
+    if (displays.empty()) {
         return "no display named in DISPLAY or WAYLAND_DISPLAY";
     }
-    return count == 1 ? "the display " + values + " that " + variables + " names"
-                      : "the displays " + values + " that " + variables + " name";
+    return displays.size() == 1 ? "the display " + values + " that " + variables + " names"
+                                : "the displays " + values + " that " + variables + " name";
 }
 
 // The frame a window manager draws around the window, as it publishes it (all zero where it

@@ -14,6 +14,8 @@ namespace {
 
 std::mutex g_BlockedLock;
 std::set<std::string> g_Blocked;
+// LibraryLoadError's text, per thread as the loader's own error is.
+thread_local std::string t_loadError;
 
 std::string LowerCase(std::string text)
 {
@@ -46,14 +48,22 @@ bool IsBlocked(const char* szLibFileName)
 void* OpenOwnLibrary(const std::filesystem::path& exeFolder, const std::string& soName)
 {
     if (!exeFolder.is_absolute()) {
+        t_loadError = soName + " was not looked for: the folder of the program's own executable is not known";
         return nullptr;
     }
     const std::filesystem::path candidate = exeFolder / soName;
     std::error_code missing;
     if (!std::filesystem::is_regular_file(candidate, missing)) {
+        t_loadError =
+            soName + " was not found in " + exeFolder.string() + " (the folder of the program's own executable)";
         return nullptr;
     }
-    return dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (module == nullptr) {
+        const char* why = dlerror();
+        t_loadError = candidate.string() + " could not be loaded: " + (why != nullptr ? why : "no reason given");
+    }
+    return module;
 }
 
 }  // namespace
@@ -67,7 +77,15 @@ HMODULE LoadLibraryA(const char* szLibFileName)
 
 HMODULE LoadLibraryForExecutableIn(const std::string& exeFolder, const char* szLibFileName)
 {
-    if (szLibFileName == nullptr || *szLibFileName == '\0' || IsBlocked(szLibFileName)) return nullptr;
+    t_loadError.clear();
+    if (szLibFileName == nullptr || *szLibFileName == '\0') {
+        t_loadError = "no library named";
+        return nullptr;
+    }
+    if (IsBlocked(szLibFileName)) {
+        t_loadError = SharedObjectName(szLibFileName) + " is held back by a test";
+        return nullptr;
+    }
     return static_cast<HMODULE>(OpenOwnLibrary(exeFolder, SharedObjectName(szLibFileName)));
 }
 
@@ -75,6 +93,11 @@ FARPROC GetProcAddress(HMODULE hModule, const char* szProcName)
 {
     if (hModule == nullptr || szProcName == nullptr) return nullptr;
     return reinterpret_cast<FARPROC>(dlsym(hModule, szProcName));
+}
+
+std::string LibraryLoadError()
+{
+    return t_loadError;
 }
 
 BOOL FreeLibrary(HMODULE hModule)

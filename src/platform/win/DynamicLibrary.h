@@ -23,6 +23,10 @@ using FARPROC = void (*)();
 HMODULE LoadLibraryA(const char* szLibFileName);
 // The exported function szProcName; nullptr when the module has none.
 FARPROC GetProcAddress(HMODULE hModule, const char* szProcName);
+// Why the calling thread's last LoadLibraryA (or LoadLibraryForExecutableIn) found no library, in
+// English, for a user who has to put it in place: the file looked for and the full path of the
+// folder it was looked for in, or what the loader refused it for. "" after a load that worked.
+std::string LibraryLoadError();
 // Releases the module; TRUE on success.
 BOOL FreeLibrary(HMODULE hModule);
 

@@ -2,6 +2,15 @@
 // of its own runs.
 #pragma once
 
+// Descriptors 0, 1 and 2 each refer to an open file from here on: each one that the program was
+// started without (`2>&-`) is opened on /dev/null. Otherwise the first file, socket or display
+// connection the program opens would take that number, and whatever is written to standard error
+// (the echo of every box) would land in it: in the display's protocol stream, where the program
+// then waits for an answer that never comes, or in the single-instance lock file over its process
+// id. Main thread, before any file is opened; the program's own copy runs before every static
+// initialiser of the program.
+void KeepStandardStreamsOpen();
+
 // A write to a pipe or socket whose reader has gone (standard error piped into a program that
 // has ended) fails with EPIPE, which the writer survives, instead of ending the program with
 // SIGPIPE. Messages to standard error are a courtesy: the box, the report log and the exit code
