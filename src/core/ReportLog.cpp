@@ -162,6 +162,12 @@ int CreateReportLog(const char* szPath)
     return 1;
 }
 
+void CloseReportLog()
+{
+    ThreadLockHolder lock(logMutex);
+    reportLog.Close();
+}
+
 int ReportLog(const char* szFormat, ...)
 {
     va_list args;

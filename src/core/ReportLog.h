@@ -26,6 +26,9 @@ extern std::atomic<int> bECLogEnable;
 // log made before is closed). szPath: at most 259 bytes. 0 when the file cannot be created or
 // the path is too long; the log made before, if any, stays then.
 int CreateReportLog(const char* szPath);
+// Closes the report log: the lines after it are lost (ReportLog returns 0) until CreateReportLog
+// makes one again. For tests that made a log in a folder of their own, before the folder goes.
+void CloseReportLog();
 
 // Appends the printf-style text and a line end to the report log. 1, or 0 before the log was
 // made (the line is lost). No length limit.

@@ -39,6 +39,7 @@
 #include "stage/StageShellFlags.h"
 #include "stage/cSceneStage.h"
 #include "support/PlayHarness.h"
+#include "support/ScopeExit.h"
 #include "support/TestMainWindow.h"
 
 namespace {
@@ -552,6 +553,13 @@ TEST_F(MainWindowProcTest, AWindowPlaceIsToldOncePerCloseAndNotForALinkedUserFol
         {"a linked user folder, closed during a nested wait", true, true, 0},
     };
     const fs::path userFolder = harness->Folder().Host("user_data");
+    // The user folder as the start-up makes it, and no wait loop left running.
+    const testsupport::ScopeExit restore([&userFolder] {
+        thPause.Exit();
+        std::error_code ignored;
+        fs::remove_all(userFolder, ignored);
+        fs::create_directories(userFolder / "rpl4", ignored);
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(userFolder);
@@ -580,8 +588,6 @@ TEST_F(MainWindowProcTest, AWindowPlaceIsToldOncePerCloseAndNotForALinkedUserFol
         EXPECT_EQ(RecordedMessageBoxes().size(), c.boxes);
         EXPECT_FALSE(fs::exists(harness->Folder().Host("elsewhere/Window.dat")));
     }
-    fs::remove(userFolder);
-    fs::create_directories(userFolder / "rpl4");
 }
 
 // A game thread whose frame starts a worker of the stage (start) once the close has stopped the

@@ -48,6 +48,7 @@
 #include "support/GameFolder.h"
 #include "support/GameFolderWriter.h"
 #include "support/PlayHarness.h"
+#include "support/ScopeExit.h"
 
 namespace {
 
@@ -420,6 +421,7 @@ TEST_F(ShellStageTest, FileRequestsShowTheProgramsOwnChoosers)
 {
     ScriptedFileChooserDriver chooser;
     SetFileChooserDriver(&chooser);
+    const testsupport::ScopeExit uninstall([] { SetFileChooserDriver(nullptr); });
     struct Case {
         const char* what;
         UINT uMsg;
@@ -463,7 +465,6 @@ TEST_F(ShellStageTest, FileRequestsShowTheProgramsOwnChoosers)
             EXPECT_NE(SaveData.strStage.find("test"), std::string::npos) << SaveData.strStage;
         }
     }
-    SetFileChooserDriver(nullptr);
 }
 
 // With the replay folder a link to another folder, both replay choosers open in the game folder:
@@ -472,6 +473,7 @@ TEST_F(ShellStageTest, TheReplayChoosersDoNotOpenInALinkedReplayFolder)
 {
     ScriptedFileChooserDriver chooser;
     SetFileChooserDriver(&chooser);
+    const testsupport::ScopeExit uninstall([] { SetFileChooserDriver(nullptr); });
     harness->Folder().Write("elsewhere\\secret.rpl4_720", "not ours");
     std::filesystem::create_directory_symlink(harness->Folder().Host("elsewhere"),
                                               harness->Folder().Host("user_data/rpl4"));
@@ -485,7 +487,6 @@ TEST_F(ShellStageTest, TheReplayChoosersDoNotOpenInALinkedReplayFolder)
             EXPECT_NE(entry.name, "secret.rpl4_720");
         }
     }
-    SetFileChooserDriver(nullptr);
 }
 
 }  // namespace

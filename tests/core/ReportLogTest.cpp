@@ -170,6 +170,20 @@ TEST_F(ReportLogTest, ReportLogECWritesNothingWithoutReportLog)
     EXPECT_FALSE(folder.Exists("Report_Game.txt"));  // "rt+" never creates it
 }
 
+// A closed log gets no more lines, and a log made afterwards gets them again.
+TEST_F(ReportLogTest, AClosedReportLogGetsNoLinesUntilOneIsMadeAgain)
+{
+    ASSERT_EQ(CreateReportLog("Report_Game.txt"), 1);
+    EXPECT_EQ(ReportLog("kept"), 1);
+    CloseReportLog();
+    EXPECT_EQ(ReportLog("lost"), 0);
+    EXPECT_EQ(ReportLogEC("lost too"), 0);
+    EXPECT_EQ(folder.Read("Report_Game.txt"), "kept\r\n");
+    ASSERT_EQ(CreateReportLog("Report_Game.txt"), 1);
+    EXPECT_EQ(ReportLog("again"), 1);
+    EXPECT_EQ(folder.Read("Report_Game.txt"), "again\r\n");
+}
+
 TEST_F(ReportLogTest, TraceLogOffWritesNothingButECLogCloseStillPosts)
 {
     MainWindow window;

@@ -13,6 +13,7 @@
 #include "platform/win/Files.h"
 #include "support/GameFolder.h"
 #include "support/NameSwapper.h"
+#include "support/ScopeExit.h"
 
 namespace {
 
@@ -140,6 +141,7 @@ TEST(KeyConfigUnreadable, WhatCannotBeReadIsLoggedAndLeft)
     namespace fs = std::filesystem;
     testsupport::GameFolder folder;
     ASSERT_EQ(CreateReportLog(GamePath(folder.Host("Report_Game.txt").string()).c_str()), 1);
+    const testsupport::ScopeExit closeLog([] { CloseReportLog(); });  // before its folder goes
     const fs::path place = folder.Host("user_data/KeyConfig.dat");
     fs::create_directories(place.parent_path());
     struct Case {

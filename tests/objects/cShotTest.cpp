@@ -399,10 +399,9 @@ TEST_F(cShotTest, HitsBlockOfAShotNearTheIntLimitsTestsOnlyTheMapCellsItCovers)
     }
 }
 
-// A wide shot of no height or a negative one tests the one row at y + height - 1, before its top,
-// as a shot of height 1 tests its own; narrow shots of no width or a negative one test their
-// corner cells at x + width - 1, before their left edge.
-TEST_F(cShotTest, HitsBlockOfAShotOfNoSizeOrANegativeOneTestsTheCellsBeforeIt)
+// A wide shot (more than 32 pixels: the block test walks its cells) of no height or a negative one
+// tests the one row at y + height - 1, before its top, as a shot of height 1 tests its own.
+TEST_F(cShotTest, HitsBlockOfAWideShotOfNoHeightOrANegativeOneTestsTheRowBeforeItsTop)
 {
     cChara& owner = AddChara(100, 300, 300, 0, 1);
     // 40 wide at x 640: the columns 20, 21 and 21 again (offsets 0, 32 and 39).
@@ -438,6 +437,13 @@ TEST_F(cShotTest, HitsBlockOfAShotOfNoSizeOrANegativeOneTestsTheCellsBeforeIt)
             EXPECT_TRUE(shot.HitsBlock());
         }
     }
+}
+
+// A shot of no width or a negative one is narrow (32 pixels or less): the block test asks its
+// corner cells alone, the right ones at x + width - 1, before its left edge.
+TEST_F(cShotTest, HitsBlockOfANarrowShotOfNoWidthOrANegativeOneTestsItsCornersBeforeItsLeftEdge)
+{
+    cChara& owner = AddChara(100, 300, 300, 0, 1);
     // 16 high at y 480 (row 15), left edge at x 640 (column 20).
     const struct {
         const char* szName;
