@@ -1,6 +1,7 @@
 #include "app/InitGame.h"
 
 #include <cstdio>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -122,20 +123,6 @@ bool FailWithBox(const std::string& text)
     return false;
 }
 
-// The user's files are neither read nor written through a symbolic link (Files.h): a linked user
-// folder may lead to another program's or another user's files. The game plays on without the
-// files kept there; one box and one line of the report log say which folder and why.
-void WarnOfLinkedUserFolder()
-{
-    for (int i = 0; i < kUserFolderCount; ++i) {
-        const char* folder = kWorkingFolders[i];
-        if (!IsReachedWithoutLinks(folder)) {
-            TellLinkedUserFolder(folder);
-            return;
-        }
-    }
-}
-
 // The box of a folder without its data folder speaks of creating it; a user who started the
 // player in the wrong folder reads on standard error, in English, what is wrong and what to do.
 void SayNoGameHere()
@@ -156,10 +143,16 @@ bool DataAndDatabases()
         SayNoGameHere();
         return FailWithBox(Sjis("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。"));
     }
-    for (const char* folder : kWorkingFolders) {
-        CreateDirectoryA(folder, nullptr);
+    // The user's files are neither read nor written through a symbolic link: a linked user folder
+    // may lead to another program's or another user's files. The game plays on without the files
+    // kept there; one box and one line of the report log say which folder and why.
+    const std::vector<std::string> linked = MakeUserFolders();
+    for (int i = kUserFolderCount; i < static_cast<int>(std::size(kWorkingFolders)); ++i) {
+        CreateDirectoryA(kWorkingFolders[i], nullptr);
     }
-    WarnOfLinkedUserFolder();
+    if (!linked.empty()) {
+        TellLinkedUserFolder(linked.front().c_str());
+    }
     if (!Database.Load()) {
         return FailWithBox(Sjis("データベースの読み込みに失敗…"));
     }
@@ -380,6 +373,22 @@ void ReportCachedGlyphs(const char* szFont, const Font& font)
 }
 
 }  // namespace
+
+std::vector<std::string> MakeUserFolders()
+{
+    std::vector<std::string> linked;
+    CloseFolders(linked);
+    for (int i = 0; i < kUserFolderCount; ++i) {
+        const char* folder = kWorkingFolders[i];
+        // In a closed folder this fails without touching anything, and the folder is not looked at.
+        CreateDirectoryA(folder, nullptr);
+        if (ClosedFolderHolding(folder).empty() && !IsReachedWithoutLinks(folder)) {
+            linked.emplace_back(folder);
+            CloseFolders(linked);
+        }
+    }
+    return linked;
+}
 
 void TellLinkedUserFolder(const char* szFolder)
 {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Longest stage file name taken from the command line (the settings' 260-byte buffer).
 constexpr std::size_t kStartStageMax = 259;
@@ -14,6 +15,13 @@ constexpr std::size_t kStartStageMax = 259;
 // "Report_Game.txt" of the current folder created (its path made absolute), then the version line
 // and the machine report written. False when the report log cannot be created.
 bool OpenLogs();
+// Makes the user's folders ("user_data" and its "story", "challenge", "free" and "rpl4"; existing
+// ones are left as they are) and closes those that are symbolic links to the file functions
+// (CloseFolders of Files.h), each before anything in it is looked up: from then on nothing in a
+// linked user folder is listed, opened or stat'ed, and a folder in a linked one is neither made
+// nor looked at. Returns the linked folders, in that order (the game paths above). Earlier closed
+// folders are opened again first.
+std::vector<std::string> MakeUserFolders();
 // A user folder that is a symbolic link and so is not used: one line of the report log ("User
 // folder is a symbolic link, not used : <folder>") and one box that say so. The start-up tells
 // the first such folder; a request that would read the user's files in one tells it again.

@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr const char* kUserFolder = "user_data";
 constexpr const char* kWindowDataPath = "user_data\\Window.dat";
 constexpr const char* kReplayFolder = "user_data\\rpl4";
 // How long the close waits for a worker to leave by itself (ms) before its wrapper's own stop.
@@ -99,7 +98,7 @@ void SaveWindowPlacement(HWND hWnd)
         return;
     }
     // A linked user folder is not used; the start has told the user so with its own box.
-    if (!IsReachedWithoutLinks(kUserFolder)) {
+    if (!ClosedFolderHolding(kWindowDataPath).empty()) {
         ReportLog("%s", "Window.dat is not kept: the user folder is a symbolic link");
         return;
     }
@@ -240,43 +239,26 @@ bool ChooseFile(const FILEDIALOGREQUEST& request, std::string& path)
                                                        : ShellDialogs().OpenFile(request, path);
 }
 
-// The user folder that makes the replay folder a symbolic link ("user_data" or the replay folder
-// itself), or nullptr when the replay folder is the user's own.
-const char* LinkedReplayFolder()
+// The user folder found linked at start that holds the replay folder ("user_data" or the replay
+// folder itself), or "" when the replay folder is the user's own.
+std::string LinkedReplayFolder()
 {
-    if (IsReachedWithoutLinks(kReplayFolder)) {
-        return nullptr;
-    }
-    return IsReachedWithoutLinks("user_data") ? kReplayFolder : "user_data";
-}
-
-// True when path names a file in the game's replay folder (however it is written: relative,
-// absolute, with "..").
-bool IsInReplayFolder(const std::string& path)
-{
-    char file[MAX_PATH] = {};
-    char folder[MAX_PATH] = {};
-    const DWORD nFile = GetFullPathNameA(path.c_str(), MAX_PATH, file, nullptr);
-    const DWORD nFolder = GetFullPathNameA(kReplayFolder, MAX_PATH, folder, nullptr);
-    if (nFile == 0 || nFile >= MAX_PATH || nFolder == 0 || nFolder >= MAX_PATH) {
-        return false;
-    }
-    const std::string hostFolder = HostPath(folder) + "/";
-    return HostPath(file).compare(0, hostFolder.size(), hostFolder) == 0;
+    return ClosedFolderHolding(kReplayFolder);
 }
 
 // Shows the chooser of the request; false when it was cancelled or the file refused. A linked
-// replay folder may lead to another program's or another user's files: a file chosen in it (by
-// whatever path) is neither read nor written as the user's, and the linked folder's box says so.
-// A file elsewhere is taken wherever it lies.
-bool ChooseFileOutsideLinkedReplayFolder(const FILEDIALOGREQUEST& request, std::string& path)
+// user folder may lead to another program's or another user's files: a file chosen in it is
+// neither read nor written as the user's, and the linked folder's box says so. That holds by
+// whatever path the file was chosen: as written (relative, absolute, with ".."), through a second
+// link to the folder, or where the folder's link leads. A file elsewhere is taken wherever it lies.
+bool ChooseFileOutsideLinkedUserFolders(const FILEDIALOGREQUEST& request, std::string& path)
 {
     if (!ChooseFile(request, path)) {
         return false;
     }
-    const char* linked = LinkedReplayFolder();
-    if (linked != nullptr && IsInReplayFolder(path)) {
-        TellLinkedUserFolder(linked);
+    const std::string linked = ClosedFolderHolding(path.c_str());
+    if (!linked.empty()) {
+        TellLinkedUserFolder(linked.c_str());
         return false;
     }
     return true;
@@ -286,9 +268,9 @@ bool ChooseFileOutsideLinkedReplayFolder(const FILEDIALOGREQUEST& request, std::
 // replay folder, or in the game folder when the replay folder is linked.
 bool ChooseReplayFile(FILEDIALOGREQUEST& request, std::string& path)
 {
-    request.folder = LinkedReplayFolder() == nullptr ? kReplayFolder : "";
+    request.folder = LinkedReplayFolder().empty() ? kReplayFolder : "";
     request.pattern = "*.rpl4_*";
-    return ChooseFileOutsideLinkedReplayFolder(request, path);
+    return ChooseFileOutsideLinkedUserFolders(request, path);
 }
 
 LRESULT LoadStageRequest(HWND hWnd)
@@ -300,7 +282,7 @@ LRESULT LoadStageRequest(HWND hWnd)
     request.folder = "data\\stg4\\";
     request.pattern = "*.stg4_*;*.rpl4_*";
     std::string path;
-    if (!ChooseFileOutsideLinkedReplayFolder(request, path)) {
+    if (!ChooseFileOutsideLinkedUserFolders(request, path)) {
         return FinishFileRequest(0);
     }
     if (LoadFreeStage(path.c_str(), 0)) {

@@ -1,5 +1,7 @@
 #include "app/ShellState.h"
 
+#include "platform/win/Files.h"
+
 int TestPlayMode = 0;
 std::atomic<int> bGameStarted{0};
 int bWindowed = 1;
@@ -19,4 +21,5 @@ void ResetShellState()
     bRequestDone = 0;
     bRequestResult = 0;
     ShellRun = SHELLRUNOPTIONS{};
+    CloseFolders({});  // the linked user folders the start-up closed
 }

@@ -35,5 +35,5 @@ struct SHELLRUNOPTIONS {
 };
 extern SHELLRUNOPTIONS ShellRun;
 
-// Back to the values before start-up (tests).
+// Back to the values before start-up (tests), the user folders closed by the start-up opened again.
 void ResetShellState();

@@ -18,6 +18,7 @@
 #include "core/TextHelpers.h"
 #include "platform/win/CodePage.h"
 #include "support/ByteWriter.h"
+#include "support/FolderOpenWatch.h"
 #include "support/GameFolder.h"
 #include "support/GameFolderWriter.h"
 
@@ -163,6 +164,38 @@ TEST_F(DamagedUserFilesTest, ALinkedUserFolderIsNeitherReadNorWritten)
         EXPECT_EQ(folder.Read("Report_Game.txt").find("User file damaged"), std::string::npos);
         const std::string box = Cp932ToUtf8(Sjis("エラー: 「") + linked + Sjis("」はシンボリックリンクです。"));
         EXPECT_NE(run.output.find(box), std::string::npos) << run.output;
+    }
+}
+
+// Once the start has found a user folder to be a link, nothing in it is listed or opened: not the
+// key configuration or the options, not the slot list, not the folders of the challenge, free play
+// and replays, although the folder the link leads to holds files of every kind.
+TEST_F(DamagedUserFilesTest, NothingInALinkedUserFolderIsListedOrOpenedAtStart)
+{
+    const testsupport::GameFolder outside;
+    for (const char* linked : {"user_data", "user_data\\story", "user_data\\rpl4"}) {
+        SCOPED_TRACE(linked);
+        folder.Remove("user_data");
+        fs::remove_all(outside.Root() / "theirs");
+        for (const char* file :
+             {"theirs\\KeyConfig.dat", "theirs\\Option.dat", "theirs\\Story01.dat", "theirs\\story\\Story01.dat",
+              "theirs\\challenge\\Challenge.dat", "theirs\\free\\x.stg4rkg", "theirs\\rpl4\\a_00.rpl4_720"}) {
+            outside.Write(file, "not ours");
+        }
+        const fs::path link = folder.Host(linked);
+        fs::create_directories(link.parent_path());
+        fs::create_directory_symlink(outside.Root() / "theirs", link);
+        FolderOpenWatch watch;
+        for (const char* watched : {"theirs", "theirs/story", "theirs/challenge", "theirs/free", "theirs/rpl4"}) {
+            ASSERT_TRUE(watch.Watch((outside.Root() / watched).string()));
+        }
+
+        const RunResult run = RunPlayer(folder.Root(), {}, {"QB_FRAMES=20", "QB_STATE=state.json"});
+        EXPECT_EQ(run.code, 0) << run.output;
+        EXPECT_NE(folder.Read("state.json").find("\"screen\": \"title\""), std::string::npos) << run.output;
+        EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
+        EXPECT_TRUE(Logged(std::string("User folder is a symbolic link, not used : ") + linked))
+            << folder.Read("Report_Game.txt");
     }
 }
 

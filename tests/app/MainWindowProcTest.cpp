@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/InitGame.h"
 #include "app/ShellDialogs.h"
 #include "app/ShellRequests.h"
 #include "app/ShellState.h"
@@ -260,46 +261,68 @@ TEST_F(MainWindowProcTest, FileRequestsAnswerWhetherTheFileWasTakenAndAFailedLoa
     EXPECT_EQ(requests[5].folder, "user_data\\rpl4");
 }
 
-// A replay folder that is a symbolic link is not the user's: the replay choosers do not open in
-// it, and a replay chosen in it, however its path is written and in whichever chooser (the stage
-// chooser of free play takes replays too), is neither read nor written, refused with the box of a
-// linked user folder (the title stays). The same replay named where it lies is read, and a
-// replay is saved elsewhere.
-TEST_F(MainWindowProcTest, ReplaysInALinkedReplayFolderAreNotReadAsTheUsers)
+// A linked user folder is not the user's: the replay choosers do not open in a linked replay
+// folder, and a file chosen in a linked user folder, in whichever chooser (the stage chooser of
+// free play takes replays too), is neither read nor written but refused with the box of that
+// folder (the title stays). That holds however the path is written, through a second link to the
+// folder, where the folder's link leads, and for a replay outside the replay folder of a linked
+// "user_data". A replay elsewhere is read, and a replay is saved elsewhere.
+TEST_F(MainWindowProcTest, FilesInALinkedUserFolderAreNotReadAsTheUsers)
 {
     namespace fs = std::filesystem;
-    fs::create_directories(harness->Folder().Host("elsewhere"));
+    for (const char* folder : {"elsewhere", "others"}) {
+        fs::create_directories(harness->Folder().Host(folder));
+    }
     Replay.Clear();
     Replay.Record(DIR_RIGHT, 1);
     ASSERT_EQ(Replay.SaveFile("elsewhere\\a_00.rpl4_720", Stage, StageBackup, SaveData), 1);
+    ASSERT_EQ(Replay.SaveFile("others\\a_00.rpl4_720", Stage, StageBackup, SaveData), 1);
     Replay.Clear();
-    const fs::path folder = harness->Folder().Host("user_data/rpl4");
-    fs::remove_all(folder);
-    fs::create_directory_symlink(harness->Folder().Host("elsewhere"), folder);
+    const fs::path userFolder = harness->Folder().Host("user_data");
+    const fs::path replayFolder = harness->Folder().Host("user_data/rpl4");
+    fs::create_directory_symlink("user_data/rpl4", harness->Folder().Host("alias"));
     ASSERT_EQ(CreateReportLog(GamePath(harness->Folder().Host("Report_Game.txt").string()).c_str()), 1);
-    const std::string box =
-        Sjis("「user_data\\rpl4」はシンボリックリンクです。\nこのフォルダのファイルは読み書きしません。\n\n") +
-        "user_data\\rpl4 is a symbolic link: the player neither reads nor writes files through it. "
-        "The game plays on without the files it would keep there.";
+    const std::string rpl4 = "user_data\\rpl4";
+    const std::string user = "user_data";
     struct Case {
         const char* name;
+        const std::string& linked;  // the user folder that leads to "elsewhere"
         UINT message;
         std::string path;
         LRESULT result;
     };
+    const std::string inLinked = GamePath((replayFolder / "a_00.rpl4_720").string());
     const Case cases[] = {
-        {"in the linked folder", WM_LOADREPLAYFILE, "user_data\\rpl4\\a_00.rpl4_720", 0},
-        {"in it by its absolute path", WM_LOADREPLAYFILE, GamePath((folder / "a_00.rpl4_720").string()), 0},
-        {"in it by a way round", WM_LOADREPLAYFILE, "data\\..\\USER_DATA\\rpl4\\a_00.rpl4_720", 0},
-        {"saved in the linked folder", WM_SAVEREPLAYFILE, "user_data\\rpl4\\b_00.rpl4_720", 0},
-        {"for free play in the linked folder", WM_LOADSTAGEFILE, "user_data\\rpl4\\a_00.rpl4_720", 0},
-        {"for free play by its absolute path", WM_LOADSTAGEFILE, GamePath((folder / "a_00.rpl4_720").string()), 0},
-        {"for free play by a way round", WM_LOADSTAGEFILE, "data\\stg4\\..\\..\\user_data\\RPL4\\a_00.rpl4_720", 0},
-        {"where it lies", WM_LOADREPLAYFILE, "elsewhere\\a_00.rpl4_720", 1},
-        {"saved elsewhere", WM_SAVEREPLAYFILE, "elsewhere\\c_00.rpl4_720", 1},
+        {"in the linked folder", rpl4, WM_LOADREPLAYFILE, "user_data\\rpl4\\a_00.rpl4_720", 0},
+        {"in it by its absolute path", rpl4, WM_LOADREPLAYFILE, inLinked, 0},
+        {"in it by a way round", rpl4, WM_LOADREPLAYFILE, "data\\..\\USER_DATA\\rpl4\\a_00.rpl4_720", 0},
+        {"through a second link to it", rpl4, WM_LOADREPLAYFILE, "alias\\a_00.rpl4_720", 0},
+        {"where its link leads", rpl4, WM_LOADREPLAYFILE, "elsewhere\\a_00.rpl4_720", 0},
+        {"saved in the linked folder", rpl4, WM_SAVEREPLAYFILE, "user_data\\rpl4\\b_00.rpl4_720", 0},
+        {"saved through a second link", rpl4, WM_SAVEREPLAYFILE, "alias\\b_00.rpl4_720", 0},
+        {"saved where its link leads", rpl4, WM_SAVEREPLAYFILE, "elsewhere\\b_00.rpl4_720", 0},
+        {"for free play in the linked folder", rpl4, WM_LOADSTAGEFILE, "user_data\\rpl4\\a_00.rpl4_720", 0},
+        {"for free play by its absolute path", rpl4, WM_LOADSTAGEFILE, inLinked, 0},
+        {"for free play by a way round", rpl4, WM_LOADSTAGEFILE, "data\\stg4\\..\\..\\user_data\\RPL4\\a_00.rpl4_720",
+         0},
+        {"for free play through a second link", rpl4, WM_LOADSTAGEFILE, "alias\\a_00.rpl4_720", 0},
+        {"a replay elsewhere", rpl4, WM_LOADREPLAYFILE, "others\\a_00.rpl4_720", 1},
+        {"saved elsewhere", rpl4, WM_SAVEREPLAYFILE, "others\\c_00.rpl4_720", 1},
+        {"outside the replay folder of a linked user folder", user, WM_LOADREPLAYFILE, "user_data\\a_00.rpl4_720", 0},
+        {"for free play outside the replay folder", user, WM_LOADSTAGEFILE, "user_data\\a_00.rpl4_720", 0},
+        {"where the user folder's link leads", user, WM_LOADREPLAYFILE, "elsewhere\\a_00.rpl4_720", 0},
+        {"a replay elsewhere with the user folder linked", user, WM_LOADREPLAYFILE, "others\\a_00.rpl4_720", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        fs::remove_all(userFolder);
+        if (c.linked == user) {
+            fs::create_directory_symlink(harness->Folder().Host("elsewhere"), userFolder);
+        } else {
+            fs::create_directories(userFolder);
+            fs::create_directory_symlink(harness->Folder().Host("elsewhere"), replayFolder);
+        }
+        EXPECT_EQ(MakeUserFolders(), std::vector<std::string>{c.linked});
         ClearRecordedMessageBoxes();
         if (c.message != WM_SAVEREPLAYFILE) {
             Replay.Clear();
@@ -313,9 +336,14 @@ TEST_F(MainWindowProcTest, ReplaysInALinkedReplayFolderAreNotReadAsTheUsers)
         const std::vector<MessageBoxRecord> boxes = RecordedMessageBoxes();
         const std::string log = harness->Folder().Read("Report_Game.txt").substr(logged);
         if (c.result == 0) {
+            const std::string box =
+                Sjis("「") + c.linked +
+                Sjis("」はシンボリックリンクです。\nこのフォルダのファイルは読み書きしません。\n\n") + c.linked +
+                " is a symbolic link: the player neither reads nor writes files through it. "
+                "The game plays on without the files it would keep there.";
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].text, box);
-            EXPECT_EQ(log, "User folder is a symbolic link, not used : user_data\\rpl4\r\n");
+            EXPECT_EQ(log, "User folder is a symbolic link, not used : " + c.linked + "\r\n");
             EXPECT_EQ(Stage.m_strPath, "") << "nothing was read";
             EXPECT_FALSE(fs::exists(harness->Folder().Host("elsewhere/b_00.rpl4_720"))) << "something was written";
         } else {
@@ -324,10 +352,12 @@ TEST_F(MainWindowProcTest, ReplaysInALinkedReplayFolderAreNotReadAsTheUsers)
         EXPECT_EQ(TakePosted(WM_CLOSE), 0);
         EXPECT_FALSE(FailureClose.bRequested.load());
     }
-    EXPECT_TRUE(fs::exists(harness->Folder().Host("elsewhere/c_00.rpl4_720")));
+    EXPECT_TRUE(fs::exists(harness->Folder().Host("others/c_00.rpl4_720")));
     Replay.Clear();
-    fs::remove(folder);
-    fs::create_directory(folder);
+    fs::remove(harness->Folder().Host("alias"));
+    fs::remove_all(userFolder);
+    fs::create_directories(replayFolder);
+    MakeUserFolders();
 }
 
 TEST_F(MainWindowProcTest, AChosenStageStartsAFreePlayOfIt)
@@ -559,6 +589,7 @@ TEST_F(MainWindowProcTest, AWindowPlaceIsToldOncePerCloseAndNotForALinkedUserFol
         std::error_code ignored;
         fs::remove_all(userFolder, ignored);
         fs::create_directories(userFolder / "rpl4", ignored);
+        MakeUserFolders();
     });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -568,6 +599,7 @@ TEST_F(MainWindowProcTest, AWindowPlaceIsToldOncePerCloseAndNotForALinkedUserFol
         } else {
             fs::create_directories(userFolder / "Window.dat.tmp");
         }
+        MakeUserFolders();
         ReopenWindowAfterAClose();
         SystemIni.WindowMode = 1;
         bGameStarted = 1;

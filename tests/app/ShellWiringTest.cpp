@@ -477,6 +477,7 @@ TEST_F(ShellStageTest, TheReplayChoosersDoNotOpenInALinkedReplayFolder)
     harness->Folder().Write("elsewhere\\secret.rpl4_720", "not ours");
     std::filesystem::create_directory_symlink(harness->Folder().Host("elsewhere"),
                                               harness->Folder().Host("user_data/rpl4"));
+    MakeUserFolders();
     for (const UINT uMsg : {WM_LOADREPLAYFILE, WM_SAVEREPLAYFILE}) {
         SCOPED_TRACE(uMsg == WM_LOADREPLAYFILE ? "load" : "save");
         chooser.AddScript({FileChooserInput::Cancel()});

@@ -8,12 +8,17 @@
 
 #include "ScratchFolder.h"
 #include "platform/win/Files.h"
+#include "support/FolderOpenWatch.h"
 
 namespace {
 
 class FilesTest : public ::testing::Test {
 protected:
-    void TearDown() override { ClearFileFailuresForTest(); }
+    void TearDown() override
+    {
+        ClearFileFailuresForTest();
+        CloseFolders({});
+    }
 
     // Reads a whole stream opened by FOpen.
     static std::string ReadAll(FILE* fp)
@@ -355,6 +360,70 @@ TEST_F(FilesTest, NothingIsMadeOrChangedThroughALinkedFolder)
             EXPECT_TRUE(op.run(dir));
         }
     }
+}
+
+// A user folder found to be a link is closed: nothing in it is listed, opened or stat'ed, whatever
+// form its path takes, nor through a second link to it or where it leads; the file functions
+// answer as for a file that is not there, and the mapping keeps the spelling it was given instead
+// of looking the name up there. A file the user chose is told to be in it by all those paths, a
+// file elsewhere is not; once opened again, the folder serves as before.
+TEST_F(FilesTest, NothingInAClosedFolderIsListedOpenedOrStated)
+{
+    namespace fs = std::filesystem;
+    ScratchFolder::Write("elsewhere/KeyConfig.dat", "theirs");
+    ScratchFolder::Write("elsewhere/story/Story01.dat", "theirs");
+    ScratchFolder::Write("data/stg4/x.stg4_000", "ours");
+    fs::create_directory_symlink(m_folder.Path() + "/elsewhere", "user_data");
+    fs::create_directory_symlink("user_data", "alias");
+    CloseFolders({"user_data"});
+    FolderOpenWatch watch;
+    ASSERT_TRUE(watch.Watch(m_folder.Path() + "/elsewhere"));
+    ASSERT_TRUE(watch.Watch(m_folder.Path() + "/elsewhere/story"));
+
+    const std::string absolute = m_folder.GameForm() + "\\user_data\\KeyConfig.dat";
+    for (const std::string& path : {std::string("user_data\\KeyConfig.dat"), std::string("USER_DATA\\keyconfig.dat"),
+                                    std::string("data\\..\\user_data\\KeyConfig.dat"), absolute}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_FALSE(Close(FOpen(path.c_str(), "rb")));
+        bool bNotThere = false;
+        EXPECT_FALSE(Close(FOpenWithoutLinks(path.c_str(), "rb", &bNotThere)));
+        EXPECT_TRUE(bNotThere);
+        EXPECT_FALSE(IsReachedWithoutLinks(path.c_str()));
+    }
+    std::vector<FindEntry> found;
+    for (const std::string& pattern : {std::string("user_data\\story\\*.dat"), std::string("user_data\\*"),
+                                       std::string("alias\\*"), m_folder.GameForm() + "\\elsewhere\\*"}) {
+        EXPECT_FALSE(FindFiles(pattern.c_str(), found)) << pattern;
+    }
+    EXPECT_EQ(HostPath("USER_DATA\\keyconfig.DAT"), "user_data/keyconfig.DAT");
+    EXPECT_EQ(HostPath("alias\\keyconfig.DAT"), "alias/keyconfig.DAT");
+    EXPECT_FALSE(CreateDirectoryA("user_data\\story", nullptr));
+
+    struct Chosen {
+        std::string path;
+        const char* closed;
+    };
+    const Chosen chosen[] = {
+        {"user_data\\KeyConfig.dat", "user_data"},
+        {"data\\stg4\\..\\..\\User_Data\\story\\Story01.dat", "user_data"},
+        {absolute, "user_data"},
+        {"alias\\KeyConfig.dat", "user_data"},
+        {"elsewhere\\story\\Story01.dat", "user_data"},
+        {m_folder.GameForm() + "\\elsewhere\\KeyConfig.dat", "user_data"},
+        {"user_data", "user_data"},
+        {"data\\stg4\\x.stg4_000", ""},
+        {"data\\stg4\\new.stg4_000", ""},
+    };
+    for (const Chosen& c : chosen) {
+        EXPECT_EQ(ClosedFolderHolding(c.path.c_str()), c.closed) << c.path;
+    }
+    EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
+
+    CloseFolders({});
+    EXPECT_NE(GetFileAttributesA("user_data\\KeyConfig.dat"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(FindFiles("alias\\story\\*.dat", found));
+    EXPECT_EQ(ClosedFolderHolding("user_data\\KeyConfig.dat"), "");
 }
 
 // ---- files and folders ----

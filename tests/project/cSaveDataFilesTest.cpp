@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "SaveDataTestSupport.h"
 #include "core/ReportLog.h"
@@ -12,6 +13,7 @@
 #include "project/SaveSlotMarks.h"
 #include "project/cSaveData.h"
 #include "project/cSaveSlot.h"
+#include "support/FolderOpenWatch.h"
 
 namespace {
 
@@ -178,6 +180,25 @@ TEST_F(cSaveDataFilesTest, TheSlotListShowsTheSlotsThatCanBeRead)
     EXPECT_EQ(SaveSlotList[0].stTime.wYear, 2024);
     EXPECT_EQ(SaveSlotList[0].stTime.wMinute, 9);
     EXPECT_EQ(SaveSlotList[5].stTime.wDay, 31);
+}
+
+// A story folder found to be a link is closed: the slot list neither lists it nor opens the slot
+// files where it leads, and shows every slot empty.
+TEST_F(cSaveDataFilesTest, TheSlotListLooksNothingUpInAClosedStoryFolder)
+{
+    WriteSave("elsewhere\\Story01.dat", NewGameSpec());
+    std::filesystem::remove_all(folder.Host("user_data\\story"));
+    std::filesystem::create_directory_symlink(folder.Host("elsewhere"), folder.Host("user_data\\story"));
+    CloseFolders({"user_data\\story"});
+    FolderOpenWatch watch;
+    ASSERT_TRUE(watch.Watch(folder.Host("elsewhere").string()));
+
+    MakeSaveSlotList(SaveSlotList);
+    for (int n = 0; n < kSaveSlotCount; ++n) {
+        EXPECT_EQ(SaveSlotList[n].bExist, 0) << n;
+    }
+    EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
+    CloseFolders({});
 }
 
 // A slot file with a member too many (flipped bytes in its count): continuing from it is

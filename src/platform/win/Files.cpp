@@ -16,6 +16,7 @@
 #include "platform/win/FileSync.h"
 #include "platform/win/FilesWithoutLinks.h"
 #include "platform/win/FolderListings.h"
+#include "platform/win/PathMapper.h"
 #include "platform/win/TextModeFile.h"
 
 namespace {
@@ -25,15 +26,22 @@ bool IsTooLong(const char* szPath)
     return strnlen(szPath, MAX_PATH) >= static_cast<std::size_t>(MAX_PATH);
 }
 
-// The host path for a file function; false for a null, empty or over-long path (Windows refuses
-// paths of MAX_PATH bytes and more).
-bool MapPath(const char* szPath, std::string& host)
+// The host path of a path that can name a file: false for a null, empty or over-long path
+// (Windows refuses paths of MAX_PATH bytes and more).
+bool MapAnyPath(const char* szPath, std::string& host)
 {
     if (szPath == nullptr || *szPath == '\0' || IsTooLong(szPath)) {
         return false;
     }
     host = HostPath(szPath);
     return true;
+}
+
+// The host path for a file function; false as MapAnyPath, and for a path in a closed folder, so
+// that nothing there is touched.
+bool MapPath(const char* szPath, std::string& host)
+{
+    return MapAnyPath(szPath, host) && !FindClosedHostFolder(host, false);
 }
 
 // As MapPath, for functions that open, create or remove: false also for a path a test made fail.
@@ -312,7 +320,41 @@ BOOL MoveFileReplaceA(const char* szFrom, const char* szTo)
 bool IsReachedWithoutLinks(const char* szPath)
 {
     std::string host;
-    return !MapPath(szPath, host) || IsHostPathReachedWithoutLinks(host);
+    if (!MapAnyPath(szPath, host)) {
+        return true;
+    }
+    return !FindClosedHostFolder(host, false) && IsHostPathReachedWithoutLinks(host);
+}
+
+void CloseFolders(const std::vector<std::string>& folders)
+{
+    std::vector<ClosedFolder> closed;
+    SetClosedHostFolders(closed);
+    for (const std::string& folder : folders) {
+        // Mapped with the ones before it closed already: a folder in one of them is not looked up
+        // there.
+        const std::string host = AbsoluteHostPath(HostPath(folder.c_str()));
+        if (!host.empty()) {
+            closed.push_back({folder, host});
+            SetClosedHostFolders(closed);
+        }
+    }
+}
+
+std::string ClosedFolderHolding(const char* szPath)
+{
+    std::string host;
+    std::string closed;
+    if (!MapAnyPath(szPath, host)) {
+        return closed;
+    }
+    const std::string absolute = AbsoluteHostPath(host);
+    const std::size_t slash = absolute.find_last_of('/');
+    const std::string folder = slash == 0 || slash == std::string::npos ? std::string("/") : absolute.substr(0, slash);
+    if (!FindClosedHostFolder(absolute, false, &closed)) {
+        FindClosedHostFolder(folder, true, &closed);
+    }
+    return closed;
 }
 
 DWORD GetCurrentDirectoryA(DWORD nBufferLength, char* szBuffer)

@@ -70,11 +70,29 @@ void CloseFileDescriptor(int descriptor);
 int CreateFreshHostFile(const std::string& hostPath);
 
 // False when szPath lies in the game folder and a symbolic link stands on the way to it (a folder
-// between the game folder and the file, or the file's own name). A path outside the game folder,
-// and one that cannot name a file, give true. The functions below that create, write, rename or
-// remove refuse such a path themselves; readers of the user's own files ask this first, so that
-// another program's files are never taken for the user's.
+// between the game folder and the file, or the file's own name), and for a path in a closed folder
+// (CloseFolders below). A path outside the game folder, and one that cannot name a file, give true. The functions below
+// that create, write, rename or remove refuse such a path themselves; readers of the user's own files ask this first,
+// so that another program's files are never taken for the user's.
 bool IsReachedWithoutLinks(const char* szPath);
+
+// Closes folders to the file functions: the user folders found to be symbolic links, which may
+// lead to another program's or another user's files. From then on nothing in a closed folder, nor
+// the folder itself, is listed, opened, stat'ed, created, written or removed by the functions of
+// this file, whatever the path names it as written (also with "." and ".." or another case): they
+// fail as for a file that is not there (FOpenWithoutLinks says not there, GetFileAttributesA gives
+// INVALID_FILE_ATTRIBUTES, FindFiles false), and IsReachedWithoutLinks gives false. The path
+// mapping lists no closed folder, also when a second link or the place a closed link leads to
+// names it. szFolders: game paths from the current folder (the game folder); the list replaces
+// the one before, and an empty one opens every folder again. Main thread; the file functions of
+// any thread read it.
+void CloseFolders(const std::vector<std::string>& folders);
+// The closed folder (its game path as given to CloseFolders) that holds szPath, the path of a file
+// or folder: where it lies as written, or where its folder really lies (the real path of szPath's
+// folder is a closed folder's real path or lies in it: reached through a second link to the
+// closed folder, or named where the closed folder's link leads). For a file the user chose
+// outside the program's own paths. "" when no closed folder holds it, or szPath is not a path.
+std::string ClosedFolderHolding(const char* szPath);
 
 DWORD GetFileAttributesA(const char* szPath);
 // These four fail, changing nothing, when a folder on the way from the game folder to a path in it

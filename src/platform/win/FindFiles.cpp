@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/win/Files.h"
+#include "platform/win/FolderListings.h"
 #include "platform/win/GamePathText.h"
 #include "platform/win/PathMapper.h"
 
@@ -88,6 +89,9 @@ bool FindFiles(const char* szPattern, std::vector<FindEntry>& out)
         namePattern = "*";  // the old rule: also names without a dot
     }
     const std::string folder = nameStart == 0 ? "." : HostPath(std::string(pattern.substr(0, nameStart)).c_str());
+    if (FindClosedHostFolder(folder, true)) {
+        return false;  // a closed folder is not listed, by whatever way it is reached
+    }
 
     std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
     if (!dir) {

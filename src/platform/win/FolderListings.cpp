@@ -3,12 +3,14 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/win/GamePathText.h"
+#include "platform/win/PathMapper.h"
 
 namespace {
 
@@ -36,12 +38,42 @@ constexpr std::size_t kMaxKeptFolders = 256;
 struct KeptListings {
     std::mutex mutex;
     std::unordered_map<std::string, FolderListing> byFolder;  // by absolute host folder
+    std::vector<ClosedFolder> closed;                         // never read (Files.h, CloseFolders)
 };
 
 KeptListings& Kept()
 {
     static KeptListings* const kept = new KeptListings;  // never destroyed: used until exit
     return *kept;
+}
+
+// True when path is folder or lies in it (both absolute, folded).
+bool IsSameOrInFolder(const std::string& path, const std::string& folder)
+{
+    if (folder == "/") {
+        return !path.empty() && path[0] == '/';
+    }
+    return path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// The real path of a host path, every link resolved; "" when it cannot be resolved (missing).
+std::string RealHostPath(const std::string& hostPath)
+{
+    const std::unique_ptr<char, decltype(&free)> real(::realpath(hostPath.c_str(), nullptr), &free);
+    return real ? std::string(real.get()) : std::string();
+}
+
+// The closed folder of the list that holds path (as FindClosedHostFolder); nullptr when none.
+// When real, path and the closed folders are compared by their real paths.
+const ClosedFolder* HoldingFolder(const std::vector<ClosedFolder>& closed, const std::string& path, bool real)
+{
+    for (const ClosedFolder& folder : closed) {
+        const std::string place = real ? RealHostPath(folder.hostPath) : folder.hostPath;
+        if (!place.empty() && IsSameOrInFolder(path, place)) {
+            return &folder;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -96,6 +128,11 @@ bool FolderListing::Find(const std::string& name, const std::string& rawName, st
 HostEntryLookup FindHostEntryKept(const std::string& folder, const std::string& absoluteFolder, const std::string& name,
                                   const std::string& rawName, std::string& found)
 {
+    // A closed folder is never read, also when a second link or the place its link leads to names
+    // it; the real path is only resolved before a fresh read.
+    if (FindClosedHostFolder(absoluteFolder, false)) {
+        return HostEntryLookup::FolderClosed;
+    }
     KeptListings& kept = Kept();
     {
         std::lock_guard lock(kept.mutex);
@@ -105,6 +142,9 @@ HostEntryLookup FindHostEntryKept(const std::string& folder, const std::string& 
         }
     }
     // Not kept, or a name the kept listing lacks (it may have been created since): read afresh.
+    if (FindClosedHostFolder(absoluteFolder, true)) {
+        return HostEntryLookup::FolderClosed;
+    }
     FolderListing fresh;
     if (!fresh.Read(folder)) {
         std::lock_guard lock(kept.mutex);
@@ -125,4 +165,35 @@ void ForgetHostListings()
     KeptListings& kept = Kept();
     std::lock_guard lock(kept.mutex);
     kept.byFolder.clear();
+}
+
+void SetClosedHostFolders(std::vector<ClosedFolder> folders)
+{
+    KeptListings& kept = Kept();
+    std::lock_guard lock(kept.mutex);
+    kept.closed = std::move(folders);
+    kept.byFolder.clear();
+}
+
+bool FindClosedHostFolder(const std::string& hostPath, bool bReally, std::string* gamePath)
+{
+    std::vector<ClosedFolder> closed;
+    {
+        KeptListings& kept = Kept();
+        std::lock_guard lock(kept.mutex);
+        if (kept.closed.empty()) {
+            return false;
+        }
+        closed = kept.closed;
+    }
+    const std::string absolute = AbsoluteHostPath(hostPath);
+    const ClosedFolder* holding = absolute.empty() ? nullptr : HoldingFolder(closed, absolute, false);
+    if (holding == nullptr && bReally && !absolute.empty()) {
+        const std::string real = RealHostPath(absolute);
+        holding = real.empty() ? nullptr : HoldingFolder(closed, real, true);
+    }
+    if (holding != nullptr && gamePath != nullptr) {
+        *gamePath = holding->gamePath;
+    }
+    return holding != nullptr;
 }

@@ -194,6 +194,11 @@ std::string MapHostPath(const char* szPath, bool& unverified)
                 resolving = false;
                 break;
             case HostEntryLookup::FolderUnreadable: resolving = false; break;
+            case HostEntryLookup::FolderClosed:
+                // Nothing in a closed folder is looked at, not even by the check of a kept path.
+                unverified = false;
+                resolving = false;
+                break;
             }
         }
         host = JoinHost(host, name);
