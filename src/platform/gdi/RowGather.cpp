@@ -137,9 +137,11 @@ __attribute__((target("ssse3"))) void Groups128(const GroupRun& run, T key, T ma
 {
     const __m128i k = Splat128<T>(key);
     const __m128i m = Splat128<T>(mask);
-    for (std::size_t g = run.from; g < run.to; ++g) {
-        __m128i s = Shuffled128<kWindows>(run.offsets, run.controls, run.stride, g, run.row);
-        __m128i* d = reinterpret_cast<__m128i*>(run.out + g * 16);
+    // Held locally: the stores of bytes could otherwise alias the run and make every group read it again.
+    const auto [offsets, controls, stride, from, to, row, out] = run;
+    for (std::size_t g = from; g < to; ++g) {
+        __m128i s = Shuffled128<kWindows>(offsets, controls, stride, g, row);
+        __m128i* d = reinterpret_cast<__m128i*>(out + g * 16);
         if (bKeyed) {
             const __m128i keep = Equal128<T>(_mm_and_si128(s, m), k);
             s = _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(d)), _mm_andnot_si128(keep, s));
@@ -153,10 +155,11 @@ __attribute__((target("avx2"))) void Groups256(const GroupRun& run, T key, T mas
 {
     const __m256i k = _mm256_broadcastsi128_si256(Splat128<T>(key));
     const __m256i m = _mm256_broadcastsi128_si256(Splat128<T>(mask));
-    std::size_t g = run.from;
-    for (; g + 2 <= run.to; g += 2) {
-        __m256i s = Shuffled256<kWindows>(run.offsets, run.controls, run.stride, g, run.row);
-        __m256i* d = reinterpret_cast<__m256i*>(run.out + g * 16);
+    const auto [offsets, controls, stride, from, to, row, out] = run;  // held locally, as in Groups128
+    std::size_t g = from;
+    for (; g + 2 <= to; g += 2) {
+        __m256i s = Shuffled256<kWindows>(offsets, controls, stride, g, row);
+        __m256i* d = reinterpret_cast<__m256i*>(out + g * 16);
         if (bKeyed) s = _mm256_blendv_epi8(s, _mm256_loadu_si256(d), Equal256<T>(_mm256_and_si256(s, m), k));
         _mm256_storeu_si256(d, s);
     }
@@ -252,13 +255,15 @@ void RowGather::Assign(const int* columns, std::size_t n, int bytesPerPixel, int
             continue;
         }
         offsets_[k] = from;
-        for (int j = 0; j < perGroup; ++j)
-            for (int b = 0; b < bytesPerPixel; ++b) {
-                const int at = c[j] * bytesPerPixel + b - from;
-                for (int w = 0; w < windows_; ++w)
-                    controls_[static_cast<std::size_t>(w) * groups + k].bytes[j * bytesPerPixel + b] =
-                        static_cast<std::uint8_t>(at / 16 == w ? at % 16 : 0x80);
-            }
+        // Every byte comes from one window; the others zero it.
+        for (int w = 0; w < windows_ && windows_ > 1; ++w)
+            std::memset(controls_[static_cast<std::size_t>(w) * groups + k].bytes, 0x80, 16);
+        for (int j = 0; j < perGroup; ++j) {
+            const int at = c[j] * bytesPerPixel - from;  // a pixel never straddles two windows
+            std::uint8_t* control = controls_[static_cast<std::size_t>(at / 16) * groups + k].bytes;
+            for (int b = 0; b < bytesPerPixel; ++b)
+                control[j * bytesPerPixel + b] = static_cast<std::uint8_t>(at % 16 + b);
+        }
     }
 }
 
