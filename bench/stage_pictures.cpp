@@ -13,9 +13,11 @@
 // when the machine is busy with other work.
 // BM_StageScreenPictures does the same with 180 pictures of a 640 x 480 bitmap, each covering
 // most of the screen (a picture as large as the screen shown until the stage ends, added every
-// sub-step); its goals are Direct3D at 16 bits within twice the time at 32 bits, and on each
+// sub-step), at 100 %, 150 %, 50 % and 33 % and at 8 bits as well (DirectDraw only: Direct3D has
+// no 8-bit mode); its goals are Direct3D at 16 bits within twice the time at 32 bits, on each
 // back-end and depth the pictures stretched to 150 % within 1.5 times those at 100 % (the stretched
-// ones, larger, cover about a third more of the screen).
+// ones, larger, cover about a third more of the screen), and those reduced to 50 % and 33 % within
+// the time of those at 100 % (they cover less of it).
 // Figures come from the shipped build (bash scripts/build.sh release bench_stage_pictures).
 #include <benchmark/benchmark.h>
 
@@ -235,17 +237,21 @@ void RunPictures(benchmark::State& state, const PictureSet& set)
     const std::string file = PictureFile(set);
     FrameCost d3d;
     FrameCost ddraw;
+    const bool bDirect3D = bpp != 8;  // Direct3D has no 8-bit mode
     for (auto _ : state) {
-        if (!TimeBackEnd(true, bpp, percent, set, file, d3d) || !TimeBackEnd(false, bpp, percent, set, file, ddraw)) {
+        if ((bDirect3D && !TimeBackEnd(true, bpp, percent, set, file, d3d)) ||
+            !TimeBackEnd(false, bpp, percent, set, file, ddraw)) {
             state.SkipWithError("a back-end could not be opened or a picture loaded");
             break;
         }
     }
     std::filesystem::remove(file);
     const double runs = static_cast<double>(state.iterations());
-    state.counters["frame_d3d_share"] = d3d.wallMs / runs / kFrameMs;
+    if (bDirect3D) {
+        state.counters["frame_d3d_share"] = d3d.wallMs / runs / kFrameMs;
+        state.counters["frame_d3d_cpu_share"] = d3d.cpuMs / runs / kFrameMs;
+    }
     state.counters["frame_ddraw_share"] = ddraw.wallMs / runs / kFrameMs;
-    state.counters["frame_d3d_cpu_share"] = d3d.cpuMs / runs / kFrameMs;
     state.counters["frame_ddraw_cpu_share"] = ddraw.cpuMs / runs / kFrameMs;
 }
 
@@ -264,7 +270,7 @@ void BM_StageScreenPictures(benchmark::State& state)
     RunPictures(state, kScreenPictures);
 }
 BENCHMARK(BM_StageScreenPictures)
-    ->ArgsProduct({{100, 150}, {16, 32}})
+    ->ArgsProduct({{100, 150, 50, 33}, {8, 16, 32}})
     ->ArgNames({"percent", "bpp"})
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);

@@ -3,13 +3,15 @@
 // the clip is drawn. Pictures of 1, 2 and 4 bytes per pixel, without a key, with one keyed value
 // and with a range of them (the fourth byte of a 32-bit pixel outside the key's mask), enlarged
 // and shrunk by odd factors, from one pixel and to one pixel, clipped on every side, in rows long
-// enough for the grouped copies and their tails and reaching the end of the source's pitch.
+// enough for the grouped copies and their tails and reaching the end of the source's pitch; on
+// every way of the row gather.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "RowGatherPaths.h"
 #include "platform/ddraw/SurfacePixels.h"
 
 namespace {
@@ -30,6 +32,11 @@ const StretchCase kCases[] = {
     {"EnlargeOdd", {1, 0, 240, 7}, {1, 0, 240, 7}, {7, 1, 110, 4}},
     {"ShrinkByTwoAndAHalf", {2, 1, 62, 3}, {2, 1, 62, 3}, {0, 0, 150, 5}},
     {"ShrinkSlightly", {0, 0, 149, 4}, {0, 0, 149, 4}, {1, 0, 150, 5}},
+    {"ShrinkToHalf", {0, 0, 75, 3}, {0, 0, 75, 3}, {0, 0, 150, 5}},
+    {"ShrinkToAThird", {7, 1, 57, 3}, {7, 1, 57, 3}, {0, 0, 150, 5}},
+    {"ShrinkToAQuarter", {1, 0, 38, 2}, {1, 0, 38, 2}, {0, 0, 150, 5}},
+    {"ShrinkToATenth", {3, 0, 18, 1}, {3, 0, 18, 1}, {0, 0, 150, 5}},
+    {"ShrinkToHalfAtTheEndOfThePitch", {0, 0, 41, 5}, {0, 0, 41, 5}, {68, 0, 150, 5}},
     {"FromOnePixel", {5, 2, 100, 6}, {5, 2, 100, 6}, {149, 4, 150, 5}},
     {"ToOnePixel", {239, 6, 240, 7}, {239, 6, 240, 7}, {0, 0, 150, 5}},
     {"EndOfThePitch", {0, 0, 240, 7}, {0, 0, 240, 7}, {100, 0, 150, 5}},
@@ -66,7 +73,9 @@ void Write(const PixelBlock& b, int x, int y, DWORD v)
     for (int i = 0; i < b.bytesPerPixel; ++i) p[i] = static_cast<BYTE>(v >> (8 * i));
 }
 
-TEST(StretchPixelsTest, StretchesAsTheSamplingRuleDoesPixelByPixel)
+class StretchPixelsTest : public RowGatherPathTest {};
+
+TEST_P(StretchPixelsTest, StretchesAsTheSamplingRuleDoesPixelByPixel)
 {
     for (int bpp : {1, 2, 4}) {
         const DWORD valueMask = bpp == 1 ? 0xFFu : bpp == 2 ? 0xFFFFu : 0x00FFFFFFu;
@@ -104,5 +113,7 @@ TEST(StretchPixelsTest, StretchesAsTheSamplingRuleDoesPixelByPixel)
             }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, StretchPixelsTest, AllRowGatherPaths(), RowGatherPathParamName);
 
 }  // namespace

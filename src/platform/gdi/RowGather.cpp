@@ -1,6 +1,7 @@
 #include "platform/gdi/RowGather.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -34,19 +35,31 @@ void GatherPixels(const int* columns, const std::uint8_t* row, std::uint8_t* out
     }
 }
 
+// The path a test forces, or -1 for the processor's widest; read by every Assign.
+struct RowGatherChoice {
+    std::atomic<int> forced{-1};
+};
+
+RowGatherChoice& Choice()
+{
+    static RowGatherChoice choice;
+    return choice;
+}
+
+RowGatherPath WidestPath()
+{
+    if (RowGatherPathAvailable(RowGatherPath::Avx2)) return RowGatherPath::Avx2;
+    if (RowGatherPathAvailable(RowGatherPath::Ssse3)) return RowGatherPath::Ssse3;
+    return RowGatherPath::Plain;
+}
+
+RowGatherPath ChosenPath()
+{
+    const int forced = Choice().forced.load(std::memory_order_relaxed);
+    return forced < 0 ? WidestPath() : static_cast<RowGatherPath>(forced);
+}
+
 #if defined(QB_GATHER_SIMD)
-bool HasSsse3()
-{
-    static const bool has = __builtin_cpu_supports("ssse3") != 0;
-    return has;
-}
-
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2") != 0;
-    return has;
-}
-
 template <class T>
 __attribute__((target("ssse3"))) inline __m128i Splat128(T v)
 {
@@ -71,35 +84,63 @@ __attribute__((target("avx2"))) inline __m256i Equal256(__m256i a, __m256i b)
     return _mm256_cmpeq_epi32(a, b);
 }
 
-// Group g by its shuffle.
-__attribute__((target("ssse3"))) inline __m128i
-Shuffled128(const std::int32_t* offsets, const RowGather::Control* controls, std::size_t g, const std::uint8_t* row)
+// Group g: the shuffles of its windows, combined (each zeroes the bytes another supplies);
+// stride is the number of groups.
+template <int kWindows>
+__attribute__((target("ssse3"))) inline __m128i Shuffled128(const std::int32_t* offsets,
+                                                            const RowGather::Control* controls, std::size_t stride,
+                                                            std::size_t g, const std::uint8_t* row)
 {
-    const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[g]));
-    return _mm_shuffle_epi8(source, _mm_load_si128(reinterpret_cast<const __m128i*>(controls[g].bytes)));
+    const std::uint8_t* source = row + offsets[g];
+    __m128i s = _mm_setzero_si128();
+    for (int k = 0; k < kWindows; ++k) {
+        const __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 16 * k));
+        const __m128i control = _mm_load_si128(reinterpret_cast<const __m128i*>(controls[k * stride + g].bytes));
+        s = _mm_or_si128(s, _mm_shuffle_epi8(window, control));
+    }
+    return s;
 }
 
-// Groups g and g + 1 by their shuffles.
-__attribute__((target("avx2"))) inline __m256i
-Shuffled256(const std::int32_t* offsets, const RowGather::Control* controls, std::size_t g, const std::uint8_t* row)
+// Groups g and g + 1 the same way.
+template <int kWindows>
+__attribute__((target("avx2"))) inline __m256i Shuffled256(const std::int32_t* offsets,
+                                                           const RowGather::Control* controls, std::size_t stride,
+                                                           std::size_t g, const std::uint8_t* row)
 {
-    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[g]));
-    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + offsets[g + 1]));
-    const __m256i source = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
-    return _mm256_shuffle_epi8(source, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(controls[g].bytes)));
+    const std::uint8_t* low = row + offsets[g];
+    const std::uint8_t* high = row + offsets[g + 1];
+    __m256i s = _mm256_setzero_si256();
+    for (int k = 0; k < kWindows; ++k) {
+        const __m256i windows = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(low + 16 * k))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(high + 16 * k)), 1);
+        const __m256i control = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(controls[k * stride + g].bytes));
+        s = _mm256_or_si256(s, _mm256_shuffle_epi8(windows, control));
+    }
+    return s;
 }
 
-// Groups [from, to) written, or with bKeyed selected over what out holds: a pixel whose source
-// equals key (masked) keeps its old value.
-template <class T, bool bKeyed>
-__attribute__((target("ssse3"))) void Groups128(const std::int32_t* offsets, const RowGather::Control* controls,
-                                                std::size_t from, std::size_t to, const std::uint8_t* row,
-                                                std::uint8_t* out, T key, T mask)
+// The groups [from, to) of a row and where they go, for the loops below.
+struct GroupRun {
+    const std::int32_t* offsets;
+    const RowGather::Control* controls;
+    std::size_t stride;  // number of groups
+    std::size_t from, to;
+    const std::uint8_t* row;
+    std::uint8_t* out;  // the whole result row
+};
+
+// The run written, or with bKeyed selected over what out holds: a pixel whose source equals key
+// (masked) keeps its old value.
+template <class T, bool bKeyed, int kWindows>
+__attribute__((target("ssse3"))) void Groups128(const GroupRun& run, T key, T mask)
 {
     const __m128i k = Splat128<T>(key);
     const __m128i m = Splat128<T>(mask);
+    // Held locally: the stores of bytes could otherwise alias the run and make every group read it again.
+    const auto [offsets, controls, stride, from, to, row, out] = run;
     for (std::size_t g = from; g < to; ++g) {
-        __m128i s = Shuffled128(offsets, controls, g, row);
+        __m128i s = Shuffled128<kWindows>(offsets, controls, stride, g, row);
         __m128i* d = reinterpret_cast<__m128i*>(out + g * 16);
         if (bKeyed) {
             const __m128i keep = Equal128<T>(_mm_and_si128(s, m), k);
@@ -109,23 +150,75 @@ __attribute__((target("ssse3"))) void Groups128(const std::int32_t* offsets, con
     }
 }
 
-template <class T, bool bKeyed>
-__attribute__((target("avx2"))) void Groups256(const std::int32_t* offsets, const RowGather::Control* controls,
-                                               std::size_t from, std::size_t to, const std::uint8_t* row,
-                                               std::uint8_t* out, T key, T mask)
+template <class T, bool bKeyed, int kWindows>
+__attribute__((target("avx2"))) void Groups256(const GroupRun& run, T key, T mask)
 {
     const __m256i k = _mm256_broadcastsi128_si256(Splat128<T>(key));
     const __m256i m = _mm256_broadcastsi128_si256(Splat128<T>(mask));
+    const auto [offsets, controls, stride, from, to, row, out] = run;  // held locally, as in Groups128
     std::size_t g = from;
     for (; g + 2 <= to; g += 2) {
-        __m256i s = Shuffled256(offsets, controls, g, row);
+        __m256i s = Shuffled256<kWindows>(offsets, controls, stride, g, row);
         __m256i* d = reinterpret_cast<__m256i*>(out + g * 16);
         if (bKeyed) s = _mm256_blendv_epi8(s, _mm256_loadu_si256(d), Equal256<T>(_mm256_and_si256(s, m), k));
         _mm256_storeu_si256(d, s);
     }
-    Groups128<T, bKeyed>(offsets, controls, g, to, row, out, key, mask);
+    GroupRun rest = run;
+    rest.from = g;
+    Groups128<T, bKeyed, kWindows>(rest, key, mask);
+}
+
+// The run by the path's loops with the windows per group.
+template <class T, bool bKeyed>
+void Groups(RowGatherPath path, int windows, const GroupRun& run, T key, T mask)
+{
+    const bool avx2 = path == RowGatherPath::Avx2;
+    switch (windows) {
+    case 1: return avx2 ? Groups256<T, bKeyed, 1>(run, key, mask) : Groups128<T, bKeyed, 1>(run, key, mask);
+    case 2: return avx2 ? Groups256<T, bKeyed, 2>(run, key, mask) : Groups128<T, bKeyed, 2>(run, key, mask);
+    case 3: return avx2 ? Groups256<T, bKeyed, 3>(run, key, mask) : Groups128<T, bKeyed, 3>(run, key, mask);
+    default: return avx2 ? Groups256<T, bKeyed, 4>(run, key, mask) : Groups128<T, bKeyed, 4>(run, key, mask);
+    }
 }
 #endif
+
+}  // namespace
+
+bool RowGatherPathAvailable(RowGatherPath path)
+{
+    switch (path) {
+    case RowGatherPath::Plain: return true;
+#if defined(QB_GATHER_SIMD)
+    case RowGatherPath::Ssse3: {
+        static const bool has = __builtin_cpu_supports("ssse3") != 0;
+        return has;
+    }
+    case RowGatherPath::Avx2: {
+        static const bool has = __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("ssse3") != 0;
+        return has;
+    }
+#endif
+    default: return false;
+    }
+}
+
+bool ForceRowGatherPathForTests(std::optional<RowGatherPath> path)
+{
+    if (path && !RowGatherPathAvailable(*path)) return false;
+    Choice().forced.store(path ? static_cast<int>(*path) : -1, std::memory_order_relaxed);
+    return true;
+}
+
+namespace {
+
+constexpr int kMaxWindows = 4;
+
+// The 16-byte windows a group of pixels needs, from its lowest source column on.
+int WindowsOf(const int* c, int perGroup, int bytesPerPixel)
+{
+    const auto [lowest, highest] = std::minmax_element(c, c + perGroup);
+    return ((*highest - *lowest + 1) * bytesPerPixel + 15) / 16;
+}
 
 }  // namespace
 
@@ -133,30 +226,45 @@ void RowGather::Assign(const int* columns, std::size_t n, int bytesPerPixel, int
 {
     columns_.assign(columns, columns + n);
     bytesPerPixel_ = bytesPerPixel;
+    path_ = ChosenPath();
     offsets_.clear();
     controls_.clear();
     spread_.clear();
-#if defined(QB_GATHER_SIMD)
     const int perGroup = 16 / bytesPerPixel;
-    if (!HasSsse3() || readable < perGroup) return;
-    offsets_.resize(n / static_cast<std::size_t>(perGroup));
-    controls_.resize(offsets_.size());
-    for (std::size_t k = 0; k < offsets_.size(); ++k) {
-        const int* c = columns + k * static_cast<std::size_t>(perGroup);
-        const auto [lowest, highest] = std::minmax_element(c, c + perGroup);
-        // The 16 bytes read must lie in the row, and hold every pixel of the group.
-        const bool fits = *highest - *lowest < perGroup && *lowest <= readable - perGroup;
-        const int from = fits ? *lowest : 0;
-        offsets_[k] = from * bytesPerPixel;
-        for (int j = 0; j < perGroup; ++j)
-            for (int b = 0; b < bytesPerPixel; ++b)
-                controls_[k].bytes[j * bytesPerPixel + b] =
-                    static_cast<std::uint8_t>(fits ? (c[j] - from) * bytesPerPixel + b : 0);
-        if (!fits) spread_.push_back(k);
+    const int rowBytes = readable * bytesPerPixel;
+    if (path_ == RowGatherPath::Plain || rowBytes < 16) return;
+    const std::size_t groups = n / static_cast<std::size_t>(perGroup);
+    auto group = [&](std::size_t k) { return columns + k * static_cast<std::size_t>(perGroup); };
+    // One number of windows for every group (the widest within reach), so that the loops unroll.
+    windows_ = 1;
+    for (std::size_t k = 0; k < groups; ++k) {
+        const int need = WindowsOf(group(k), perGroup, bytesPerPixel);
+        if (need <= kMaxWindows) windows_ = std::max(windows_, need);
     }
-#else
-    (void)readable;
-#endif
+    windows_ = std::min(windows_, rowBytes / 16);
+    const int reach = 16 * windows_;
+    offsets_.resize(groups);
+    controls_.assign(groups * static_cast<std::size_t>(windows_), Control{});
+    for (std::size_t k = 0; k < groups; ++k) {
+        const int* c = group(k);
+        // The windows read must lie in the row: near its end they end where it ends.
+        const int from = std::min(*std::min_element(c, c + perGroup) * bytesPerPixel, rowBytes - reach);
+        if (WindowsOf(c, perGroup, bytesPerPixel) > windows_) {
+            offsets_[k] = 0;
+            spread_.push_back(k);
+            continue;
+        }
+        offsets_[k] = from;
+        // Every byte comes from one window; the others zero it.
+        for (int w = 0; w < windows_ && windows_ > 1; ++w)
+            std::memset(controls_[static_cast<std::size_t>(w) * groups + k].bytes, 0x80, 16);
+        for (int j = 0; j < perGroup; ++j) {
+            const int at = c[j] * bytesPerPixel - from;  // a pixel never straddles two windows
+            std::uint8_t* control = controls_[static_cast<std::size_t>(at / 16) * groups + k].bytes;
+            for (int b = 0; b < bytesPerPixel; ++b)
+                control[j * bytesPerPixel + b] = static_cast<std::uint8_t>(at % 16 + b);
+        }
+    }
 }
 
 namespace {
@@ -164,33 +272,31 @@ namespace {
 // The gather of one pixel size: the groups between the spread ones by their shuffles, the spread
 // groups and the tail pixel by pixel.
 template <class T, bool bKeyed>
-void GatherRow(const std::vector<int>& columns, const std::vector<std::int32_t>& offsets,
-               const std::vector<RowGather::Control>& controls, const std::vector<std::size_t>& spread,
-               const std::uint8_t* row, std::uint8_t* out, T low, T high, T mask)
+void GatherRow(RowGatherPath path, int windows, const std::vector<int>& columns,
+               const std::vector<std::int32_t>& offsets, const std::vector<RowGather::Control>& controls,
+               const std::vector<std::size_t>& spread, const std::uint8_t* row, std::uint8_t* out, T low, T high,
+               T mask)
 {
     constexpr std::size_t kPerGroup = 16 / sizeof(T);
     const int* c = columns.data();
 #if defined(QB_GATHER_SIMD)
     // Shuffles select on one key value; a range of keyed values goes pixel by pixel.
     if (!offsets.empty() && (!bKeyed || low == high)) {
-        const bool avx2 = HasAvx2();
-        auto groups = [&](std::size_t from, std::size_t to) {
-            if (avx2)
-                Groups256<T, bKeyed>(offsets.data(), controls.data(), from, to, row, out, low, mask);
-            else
-                Groups128<T, bKeyed>(offsets.data(), controls.data(), from, to, row, out, low, mask);
-        };
-        std::size_t from = 0;
+        GroupRun run{offsets.data(), controls.data(), offsets.size(), 0, 0, row, out};
         for (std::size_t g : spread) {
-            groups(from, g);
+            run.to = g;
+            Groups<T, bKeyed>(path, windows, run, low, mask);
             GatherPixels<T, bKeyed>(c, row, out, g * kPerGroup, (g + 1) * kPerGroup, low, high, mask);
-            from = g + 1;
+            run.from = g + 1;
         }
-        groups(from, offsets.size());
+        run.to = offsets.size();
+        Groups<T, bKeyed>(path, windows, run, low, mask);
         GatherPixels<T, bKeyed>(c, row, out, offsets.size() * kPerGroup, columns.size(), low, high, mask);
         return;
     }
 #else
+    (void)path;
+    (void)windows;
     (void)offsets;
     (void)controls;
     (void)spread;
@@ -203,9 +309,15 @@ void GatherRow(const std::vector<int>& columns, const std::vector<std::int32_t>&
 void RowGather::Gather(const std::uint8_t* row, std::uint8_t* out) const
 {
     switch (bytesPerPixel_) {
-    case 1: return GatherRow<std::uint8_t, false>(columns_, offsets_, controls_, spread_, row, out, 0, 0, 0);
-    case 2: return GatherRow<std::uint16_t, false>(columns_, offsets_, controls_, spread_, row, out, 0, 0, 0);
-    default: return GatherRow<std::uint32_t, false>(columns_, offsets_, controls_, spread_, row, out, 0, 0, 0);
+    case 1:
+        return GatherRow<std::uint8_t, false>(path_, windows_, columns_, offsets_, controls_, spread_, row, out, 0, 0,
+                                              0);
+    case 2:
+        return GatherRow<std::uint16_t, false>(path_, windows_, columns_, offsets_, controls_, spread_, row, out, 0, 0,
+                                               0);
+    default:
+        return GatherRow<std::uint32_t, false>(path_, windows_, columns_, offsets_, controls_, spread_, row, out, 0, 0,
+                                               0);
     }
 }
 
@@ -214,13 +326,15 @@ void RowGather::GatherKeyed(const std::uint8_t* row, std::uint8_t* out, std::uin
 {
     switch (bytesPerPixel_) {
     case 1:
-        return GatherRow<std::uint8_t, true>(columns_, offsets_, controls_, spread_, row, out,
+        return GatherRow<std::uint8_t, true>(path_, windows_, columns_, offsets_, controls_, spread_, row, out,
                                              static_cast<std::uint8_t>(low), static_cast<std::uint8_t>(high),
                                              static_cast<std::uint8_t>(mask));
     case 2:
-        return GatherRow<std::uint16_t, true>(columns_, offsets_, controls_, spread_, row, out,
+        return GatherRow<std::uint16_t, true>(path_, windows_, columns_, offsets_, controls_, spread_, row, out,
                                               static_cast<std::uint16_t>(low), static_cast<std::uint16_t>(high),
                                               static_cast<std::uint16_t>(mask));
-    default: return GatherRow<std::uint32_t, true>(columns_, offsets_, controls_, spread_, row, out, low, high, mask);
+    default:
+        return GatherRow<std::uint32_t, true>(path_, windows_, columns_, offsets_, controls_, spread_, row, out, low,
+                                              high, mask);
     }
 }

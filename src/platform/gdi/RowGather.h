@@ -3,15 +3,29 @@
 // row the blit reads. Pixels are moved as they are: the stretch samples exactly the columns it is
 // given, and a keyed row keeps exactly the pixels whose source is keyed.
 //
-// Where the processor has SSSE3 (asked once at run time), each group of 16 bytes of the result
-// whose source pixels lie within 16 bytes of the row (every group of an enlargement) is made by
-// one byte shuffle, two groups at a time with AVX2; other groups and the tail go pixel by pixel.
-// Every way gives the same bytes.
+// Where the processor has SSSE3 (asked once at run time), each group of 16 bytes of the result is
+// made by byte shuffles of the one to four neighbouring 16-byte windows of the row that hold its
+// source pixels, two groups at a time with AVX2: every group of an enlargement (one window, placed
+// to end at the row's readable end where the group lies near it) and every group of a reduction
+// down to a quarter. Groups whose pixels lie further apart, and the tail, go pixel by pixel. Every
+// way gives the same bytes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+// The ways a gather can be made: the processor decides which (the widest it has), unless a test
+// forces one.
+enum class RowGatherPath { Plain, Ssse3, Avx2 };
+
+// True when this processor can take the path.
+bool RowGatherPathAvailable(RowGatherPath path);
+
+// Test control: every RowGather assigned from now on (on any thread) takes `path`, or again the
+// processor's widest with std::nullopt. False, and nothing changed, when the processor lacks it.
+bool ForceRowGatherPathForTests(std::optional<RowGatherPath> path);
 
 class RowGather {
 public:
@@ -26,18 +40,29 @@ public:
     void GatherKeyed(const std::uint8_t* row, std::uint8_t* out, std::uint32_t low, std::uint32_t high,
                      std::uint32_t mask) const;
 
-    // The shuffle of 16 bytes of a row into 16 bytes of the result.
+    // The path the last Assign chose.
+    RowGatherPath Path() const { return path_; }
+    // Groups of 16 bytes of the result made by shuffles, and those made pixel by pixel (for tests
+    // of the fast path).
+    std::size_t ShuffledGroups() const { return offsets_.size() - spread_.size(); }
+    std::size_t SpreadGroups() const { return spread_.size(); }
+
+    // The shuffle of one 16-byte window of a row into 16 bytes of the result.
     struct Control {
         alignas(16) std::uint8_t bytes[16];
     };
 
 private:
     std::vector<int> columns_;
-    // Per group of 16 bytes of the result (none without SSSE3): the offset in the row of the 16
-    // bytes its shuffle reads, and the shuffle. A group whose pixels lie further apart (spread_
-    // lists them, in order) reads from offset 0 with a shuffle of no use and is made pixel by pixel.
+    // Per group of 16 bytes of the result (none on the plain path): the offset in the row of its
+    // first window, and the shuffle of window k of group g at controls_[k * groups + g] (bytes
+    // that another window supplies are zeroed by it). A group whose pixels lie further apart
+    // (spread_ lists them, in order) reads from offset 0 with shuffles of no use and is made
+    // pixel by pixel.
     std::vector<std::int32_t> offsets_;
     std::vector<Control> controls_;
     std::vector<std::size_t> spread_;
+    int windows_ = 1;  // windows per group, 1 to 4
     int bytesPerPixel_ = 1;
+    RowGatherPath path_ = RowGatherPath::Plain;
 };

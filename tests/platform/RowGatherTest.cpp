@@ -1,0 +1,139 @@
+// The row gather on each of its ways against the plain rule out[i] = row[columns[i]] (keyed pixels
+// keeping what out held): enlargements, reductions, mirrored and wrapped columns, rows whose last
+// column is the last pixel that may be read (each row is its own allocation, so that a read past
+// it shows under the address sanitizer), pixels of 1, 2 and 4 bytes, with and without a key. On
+// the shuffling ways, enlargements to the row's end and reductions down to a quarter are made by
+// shuffles throughout.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "RowGatherPaths.h"
+#include "platform/gdi/RowGather.h"
+
+namespace {
+
+enum class Order { Forward, Mirrored, Wrapped };
+
+// n columns of a row of `readable` pixels: column i takes from + floor(i x extent / n), mirrored
+// from the row's end or wrapped around it.
+struct ColumnCase {
+    const char* name;
+    int readable;
+    int n;
+    int from;
+    int extent;
+    Order order;
+    bool bShuffledThroughout;  // every group by shuffles on the shuffling ways
+};
+
+const ColumnCase kColumnCases[] = {
+    {"Identity", 67, 67, 0, 67, Order::Forward, true},
+    {"Enlarge150ToTheRowsEnd", 96, 144, 0, 96, Order::Forward, true},
+    {"EnlargeOddToTheRowsEnd", 37, 100, 0, 37, Order::Forward, true},
+    {"MirroredEnlargement", 80, 120, 0, 80, Order::Mirrored, true},
+    {"Half", 200, 100, 0, 200, Order::Forward, true},
+    {"HalfToTheRowsEnd", 130, 50, 30, 100, Order::Forward, true},
+    {"Third", 201, 67, 0, 201, Order::Forward, true},
+    {"Quarter", 200, 50, 0, 200, Order::Forward, true},
+    {"MirroredHalf", 160, 80, 0, 160, Order::Mirrored, true},
+    {"Tenth", 300, 30, 0, 300, Order::Forward, false},
+    {"WrappedEnlargement", 24, 100, 10, 50, Order::Wrapped, false},
+    {"RowShorterThanAGroup", 3, 9, 0, 3, Order::Forward, false},
+};
+
+std::vector<int> Columns(const ColumnCase& c)
+{
+    std::vector<int> columns;
+    for (int i = 0; i < c.n; ++i) {
+        const int step = static_cast<int>(static_cast<long long>(i) * c.extent / c.n);
+        switch (c.order) {
+        case Order::Forward: columns.push_back(c.from + step); break;
+        case Order::Mirrored: columns.push_back(c.readable - 1 - c.from - step); break;
+        case Order::Wrapped: columns.push_back((c.from + step) % c.readable); break;
+        }
+    }
+    return columns;
+}
+
+// Pixel x of the row: varied, every fifth one 0x5A in every byte (the keyed value).
+std::uint32_t RowValue(int x)
+{
+    if (x % 5 == 2) return 0x5A5A5A5Au;
+    return static_cast<std::uint32_t>(x) * 0x9E3779B1u ^ 0x27D4EB2Fu;
+}
+
+std::uint32_t Load(const std::uint8_t* p, int bytes)
+{
+    std::uint32_t v = 0;
+    for (int b = 0; b < bytes; ++b) v |= static_cast<std::uint32_t>(p[b]) << (8 * b);
+    return v;
+}
+
+struct KeyCase {
+    const char* name;
+    bool bKeyed;
+    std::uint32_t low, high;  // before the mask
+};
+
+class RowGatherTest : public RowGatherPathTest {};
+
+TEST_P(RowGatherTest, TakesEachColumnAsThePlainRuleDoes)
+{
+    const KeyCase keys[] = {{"NoKey", false, 0, 0},
+                            {"OneValue", true, 0x5A5A5A5Au, 0x5A5A5A5Au},
+                            {"Range", true, 0x5A5A5A5Au - 0x10, 0x5A5A5A5Au + 0x20}};
+    for (int bpp : {1, 2, 4}) {
+        const std::uint32_t mask = bpp == 1 ? 0xFFu : bpp == 2 ? 0xFFFFu : 0x00FFFFFFu;
+        for (const ColumnCase& c : kColumnCases) {
+            const std::vector<int> columns = Columns(c);
+            std::vector<std::uint8_t> row(static_cast<std::size_t>(c.readable * bpp));
+            for (int x = 0; x < c.readable; ++x)
+                for (int b = 0; b < bpp; ++b)
+                    row[static_cast<std::size_t>(x * bpp + b)] = static_cast<std::uint8_t>(RowValue(x) >> (8 * b));
+            RowGather gather;
+            gather.Assign(columns.data(), columns.size(), bpp, c.readable);
+            EXPECT_EQ(gather.Path(), GetParam());
+            for (const KeyCase& k : keys) {
+                SCOPED_TRACE(std::string(c.name) + " " + k.name + " " + std::to_string(bpp) + " bytes");
+                // The result row and 16 bytes behind it, which nothing may touch.
+                std::vector<std::uint8_t> before(static_cast<std::size_t>(c.n * bpp + 16));
+                for (std::size_t i = 0; i < before.size(); ++i) before[i] = static_cast<std::uint8_t>(i * 7 + 3);
+                std::vector<std::uint8_t> expected = before;
+                for (int i = 0; i < c.n; ++i) {
+                    const std::uint8_t* p = &row[static_cast<std::size_t>(columns[i] * bpp)];
+                    const std::uint32_t v = Load(p, bpp) & mask;
+                    if (k.bKeyed && v >= (k.low & mask) && v <= (k.high & mask)) continue;
+                    for (int b = 0; b < bpp; ++b) expected[static_cast<std::size_t>(i * bpp + b)] = p[b];
+                }
+                std::vector<std::uint8_t> out = before;
+                if (k.bKeyed)
+                    gather.GatherKeyed(row.data(), out.data(), k.low & mask, k.high & mask, mask);
+                else
+                    gather.Gather(row.data(), out.data());
+                EXPECT_EQ(out, expected);
+            }
+        }
+    }
+}
+
+TEST_P(RowGatherTest, EnlargementsAndReductionsDownToAQuarterAreShuffledThroughout)
+{
+    if (GetParam() == RowGatherPath::Plain) GTEST_SKIP() << "the plain way makes every pixel on its own";
+    for (int bpp : {1, 2, 4})
+        for (const ColumnCase& c : kColumnCases) {
+            if (!c.bShuffledThroughout) continue;
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(bpp) + " bytes");
+            const std::vector<int> columns = Columns(c);
+            RowGather gather;
+            gather.Assign(columns.data(), columns.size(), bpp, c.readable);
+            EXPECT_EQ(gather.SpreadGroups(), 0u);
+            EXPECT_EQ(gather.ShuffledGroups(), static_cast<std::size_t>(c.n * bpp / 16));
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RowGatherTest, AllRowGatherPaths(), RowGatherPathParamName);
+
+}  // namespace
