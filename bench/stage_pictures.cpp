@@ -27,21 +27,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <string>
 
+#include "definitions/cEdCommand.h"
 #include "graphics/BackEnd.h"
 #include "graphics/Blit.h"
 #include "graphics/LockSD.h"
 #include "graphics/Palette.h"
 #include "graphics/SurfaceCatalogue.h"
 #include "graphics/Surfaces.h"
+#include "objects/cStageField.h"
+#include "objects/chara/cChara.h"
+#include "objects/commands/GraphicsCommands.h"
 #include "objects/effect/EffectObjectsDraw.h"
 #include "objects/effect/PictureSurface.h"
 #include "objects/effect/cPictureObj.h"
 #include "platform/hostapi/Host.h"
 #include "platform/win/Messages.h"
+#include "project/cDatabase.h"
 
 namespace {
 
@@ -94,10 +100,10 @@ void Put(std::string& s, std::uint32_t v, int bytes)
 
 // A 24-bit bitmap with a magenta (transparent) frame around a pattern, so that the keyed pixels
 // count too.
-std::string PictureFile(const PictureSet& set)
+std::string PictureFile(const PictureSet& set, const std::string& strName = "picture")
 {
     const std::string path = (std::filesystem::temp_directory_path() /
-                              ("qb_bench_picture_" + std::to_string(static_cast<long>(getpid())) + ".bmp"))
+                              ("qb_bench_" + strName + "_" + std::to_string(static_cast<long>(getpid())) + ".bmp"))
                                  .string();
     const int rowBytes = (set.width * 3 + 3) & ~3;
     std::string bytes = "BM";
@@ -142,6 +148,7 @@ public:
     ~PictureStage()
     {
         m_pictures.clear();
+        m_bitmaps.DropKept();
         DDReleaseSurface(&m_frame);
         DDRelease();
     }
@@ -186,8 +193,8 @@ private:
         const int i = m_nAdded++;
         const double x = (i * 37) % (kWidth + w) - w / 2;
         const double y = (i * 53) % (kHeight + h) - h / 2;
-        std::shared_ptr<DDSURFACEDATA> surface = SharedPictureSurface(m_pictures, m_strFile, m_nPercent);
-        if (surface == nullptr) surface = LoadPictureSurface(m_strFile, m_nPercent);
+        std::shared_ptr<DDSURFACEDATA> surface = m_bitmaps.Find(m_strFile, m_nPercent);
+        if (surface == nullptr) surface = m_bitmaps.Load(m_strFile, m_nPercent);
         if (surface == nullptr) return false;
         m_pictures.emplace_back(1, x, y, w, h, 0, i % 2, m_nPercent, 1, 0, 0, 0, 0);
         m_pictures.back().surface = surface;
@@ -213,6 +220,7 @@ private:
     int m_nAdded = 0;
     std::string m_strFile;
     DDSURFACEDATA m_frame;
+    cPictureBitmaps m_bitmaps;
     std::list<cPictureObj> m_pictures;
 };
 
@@ -267,6 +275,147 @@ BENCHMARK(BM_StageScreenPictures)
     ->ArgsProduct({{100, 150}, {16, 32}})
     ->ArgNames({"percent", "bpp"})
     ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+class BenchField : public cStageField {
+public:
+    int CheckBlockCond(MAPCELL&) override { return 1; }
+};
+
+// A running stage whose flows run the picture command, on one back-end: Picture entry 1 names
+// strFileA, entry 2 strFileB.
+class CommandStage {
+public:
+    CommandStage(bool bDirect3D, int nBpp, const std::string& strFileA, const std::string& strFileB)
+    {
+        m_bOpen = DDInit(bDirect3D ? 1 : 0, BenchWindow(), kWidth, kHeight, nBpp, 0, 1, 1, 60, 0, SDTable, SDInfoTable,
+                         kBuiltInSurfaceCount) != FALSE;
+        if (!m_bOpen) return;
+        DDSetTransmit(0xFF, 0x00, 0xFF);
+        Database.SetDefault();
+        Database.Picture.resize(3);
+        Database.Picture[1].strFileName = strFileA;
+        Database.Picture[2].strFileName = strFileB;
+        lpStageField = &m_field;
+    }
+    ~CommandStage()
+    {
+        m_field.ClearPictures();
+        lpStageField = nullptr;
+        Database.SetDefault();
+        DDRelease();
+    }
+    CommandStage(const CommandStage&) = delete;
+    CommandStage& operator=(const CommandStage&) = delete;
+
+    bool Ready() const { return m_bOpen; }
+
+    // The picture command of a flow: Picture entry nNumber at nPercent at the screen's centre
+    // until the stage ends, carrying ID nId unless it is 0. False when no picture came of it.
+    bool Show(int nNumber, int nPercent, int nId)
+    {
+        cEdCommand command;
+        command.m_nKind = kPictureKind;
+        command.ResizeParam(20);
+        const int params[] = {nNumber, 0, 0, 0, 0, 0, 0, nPercent, 1, 0, 0, 0, nId != 0 ? 1 : 0, nId};
+        for (int i = 0; i < static_cast<int>(std::size(params)); ++i) command.m_Param[i] = params[i];
+        const std::size_t before = m_field.m_PictureList.size();
+        PictureCommand(m_chara, command);
+        if (nId == 0) return m_field.m_PictureList.size() > before;
+        for (const cPictureObj& picture : m_field.m_PictureList)
+            if (picture.hasId && picture.id == nId) return picture.number == nNumber;
+        return false;
+    }
+    void Draw()
+    {
+        for (cPictureObj& picture : m_field.m_PictureList) DrawPictureObj(picture, &BackBuffer, 0, 0, 0);
+    }
+
+private:
+    static constexpr int kPictureKind = 31;
+    bool m_bOpen = false;
+    BenchField m_field;
+    cChara m_chara;
+};
+
+// Two flows acting in every sub-step replace the picture of ID 3, one with a 640 x 480 bitmap at
+// 100 %, the other with a 1280 x 960 one at 150 % (fight:1), or both with the 640 x 480 one
+// (fight:0), 18 sub-steps a frame; the frame's cost counts both commands of every sub-step and
+// the drawing of the picture shown. Each bitmap gone with the picture replaced was read again
+// by the next command; the two cases now cost about the same.
+// BM_PictureIdFight reports "frame_ms", on Direct3D at 32 bits (direct3d:1) and DirectDraw at 16.
+constexpr int kFightStepsPerFrame = 18;
+constexpr int kFightFrames = 10;
+constexpr int kFightId = 3;
+
+void BM_PictureIdFight(benchmark::State& state)
+{
+    const bool bFight = state.range(0) != 0;
+    const bool bDirect3D = state.range(1) != 0;
+    const std::string small = PictureFile(PictureSet{1, 640, 480}, "fight_small");
+    const std::string large = PictureFile(PictureSet{1, 1280, 960}, "fight_large");
+    double totalMs = 0;
+    for (auto _ : state) {
+        CommandStage stage(bDirect3D, bDirect3D ? 32 : 16, small, large);
+        bool bShown = stage.Ready();
+        const auto start = Clock::now();
+        for (int frame = 0; frame < kFightFrames && bShown; ++frame) {
+            for (int step = 0; step < kFightStepsPerFrame && bShown; ++step) {
+                bShown = stage.Show(1, 100, kFightId) && stage.Show(bFight ? 2 : 1, bFight ? 150 : 100, kFightId);
+            }
+            stage.Draw();
+        }
+        totalMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (!bShown) {
+            state.SkipWithError("a back-end could not be opened or a picture shown");
+            break;
+        }
+    }
+    std::filesystem::remove(small);
+    std::filesystem::remove(large);
+    state.counters["frame_ms"] = totalMs / static_cast<double>(state.iterations()) / kFightFrames;
+}
+BENCHMARK(BM_PictureIdFight)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"fight", "direct3d"})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// The picture command among many pictures of one bitmap: `shown` pictures of a 64 x 48 bitmap
+// stay until the stage ends, and each command replaces the picture of ID 3 with a 64 x 48 bitmap
+// of another file, shown last. Finding the bitmap of a picture costs one look-up by its name
+// however many pictures are shown; it walked every picture before. Reports "command_us", the
+// time of one command, on DirectDraw at 16 bits.
+constexpr int kLookupCommands = 2000;
+
+void BM_PictureCommandAmongMany(benchmark::State& state)
+{
+    const int shown = static_cast<int>(state.range(0));
+    const std::string piled = PictureFile(kSmallPictures, "piled_a");
+    const std::string other = PictureFile(kSmallPictures, "piled_b");
+    double totalUs = 0;
+    for (auto _ : state) {
+        CommandStage stage(false, 16, piled, other);
+        bool bShown = stage.Ready();
+        for (int i = 0; i < shown && bShown; ++i) bShown = stage.Show(1, 100, 0);
+        bShown = bShown && stage.Show(2, 100, kFightId);
+        const auto start = Clock::now();
+        for (int i = 0; i < kLookupCommands && bShown; ++i) bShown = stage.Show(2, 100, kFightId);
+        totalUs += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        if (!bShown) {
+            state.SkipWithError("the back-end could not be opened or a picture shown");
+            break;
+        }
+    }
+    std::filesystem::remove(piled);
+    std::filesystem::remove(other);
+    state.counters["command_us"] = totalUs / static_cast<double>(state.iterations()) / kLookupCommands;
+}
+BENCHMARK(BM_PictureCommandAmongMany)
+    ->Arg(300)
+    ->Arg(3000)
+    ->ArgName("shown")
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
