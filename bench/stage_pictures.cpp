@@ -16,6 +16,7 @@
 // sub-step); its goals are Direct3D at 16 bits within twice the time at 32 bits, and on each
 // back-end and depth the pictures stretched to 150 % within 1.5 times those at 100 % (the stretched
 // ones, larger, cover about a third more of the screen).
+// BM_PictureIdFight and BM_PictureCommandAmongMany run the picture command itself (see there).
 // Figures come from the shipped build (bash scripts/build.sh release bench_stage_pictures).
 #include <benchmark/benchmark.h>
 
@@ -277,6 +278,24 @@ BENCHMARK(BM_StageScreenPictures)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
+// Two bitmap files of the command benchmarks, removed with it.
+struct PictureFiles {
+    PictureFiles(const PictureSet& setA, const std::string& strNameA, const PictureSet& setB,
+                 const std::string& strNameB)
+        : a(PictureFile(setA, strNameA)), b(PictureFile(setB, strNameB))
+    {}
+    ~PictureFiles()
+    {
+        std::filesystem::remove(a);
+        std::filesystem::remove(b);
+    }
+    PictureFiles(const PictureFiles&) = delete;
+    PictureFiles& operator=(const PictureFiles&) = delete;
+
+    const std::string a;
+    const std::string b;
+};
+
 class BenchField : public cStageField {
 public:
     int CheckBlockCond(MAPCELL&) override { return 1; }
@@ -340,40 +359,47 @@ private:
 
 // Two flows acting in every sub-step replace the picture of ID 3, one with a 640 x 480 bitmap at
 // 100 %, the other with a 1280 x 960 one at 150 % (fight:1), or both with the 640 x 480 one
-// (fight:0), 18 sub-steps a frame; the frame's cost counts both commands of every sub-step and
-// the drawing of the picture shown. Each bitmap gone with the picture replaced was read again
-// by the next command; the two cases now cost about the same.
-// BM_PictureIdFight reports "frame_ms", on Direct3D at 32 bits (direct3d:1) and DirectDraw at 16.
+// (fight:0), 18 sub-steps a frame, then the picture shown is drawn. When a bitmap went with the
+// picture replaced, the next command read its file again: 36 reads a frame. The first frame
+// (which reads both files) is not counted.
+// BM_PictureIdFight reports "commands_ms", the frame's picture commands, and "draw_ms", the
+// drawing of its picture, on Direct3D at 32 bits (direct3d:1) and DirectDraw at 16; goal: the
+// commands of the fight within a small share of its drawing, as with one bitmap. On a loaded
+// 8-core machine (13 December 2026): commands_ms 0.015 with the fight, 0.007 with one bitmap, on
+// both back-ends; draw_ms 0.05 to 0.12.
 constexpr int kFightStepsPerFrame = 18;
-constexpr int kFightFrames = 10;
+constexpr int kFightFrames = 20;
 constexpr int kFightId = 3;
 
 void BM_PictureIdFight(benchmark::State& state)
 {
     const bool bFight = state.range(0) != 0;
     const bool bDirect3D = state.range(1) != 0;
-    const std::string small = PictureFile(PictureSet{1, 640, 480}, "fight_small");
-    const std::string large = PictureFile(PictureSet{1, 1280, 960}, "fight_large");
-    double totalMs = 0;
+    const PictureFiles files(PictureSet{1, 640, 480}, "fight_small", PictureSet{1, 1280, 960}, "fight_large");
+    double commandsMs = 0;
+    double drawMs = 0;
     for (auto _ : state) {
-        CommandStage stage(bDirect3D, bDirect3D ? 32 : 16, small, large);
+        CommandStage stage(bDirect3D, bDirect3D ? 32 : 16, files.a, files.b);
         bool bShown = stage.Ready();
-        const auto start = Clock::now();
-        for (int frame = 0; frame < kFightFrames && bShown; ++frame) {
+        for (int frame = 0; frame <= kFightFrames && bShown; ++frame) {
+            const auto start = Clock::now();
             for (int step = 0; step < kFightStepsPerFrame && bShown; ++step) {
                 bShown = stage.Show(1, 100, kFightId) && stage.Show(bFight ? 2 : 1, bFight ? 150 : 100, kFightId);
             }
+            const auto drawStart = Clock::now();
             stage.Draw();
+            if (frame == 0) continue;
+            commandsMs += std::chrono::duration<double, std::milli>(drawStart - start).count();
+            drawMs += std::chrono::duration<double, std::milli>(Clock::now() - drawStart).count();
         }
-        totalMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         if (!bShown) {
             state.SkipWithError("a back-end could not be opened or a picture shown");
             break;
         }
     }
-    std::filesystem::remove(small);
-    std::filesystem::remove(large);
-    state.counters["frame_ms"] = totalMs / static_cast<double>(state.iterations()) / kFightFrames;
+    const double frames = static_cast<double>(state.iterations()) * kFightFrames;
+    state.counters["commands_ms"] = commandsMs / frames;
+    state.counters["draw_ms"] = drawMs / frames;
 }
 BENCHMARK(BM_PictureIdFight)
     ->ArgsProduct({{0, 1}, {0, 1}})
@@ -381,34 +407,32 @@ BENCHMARK(BM_PictureIdFight)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
-// The picture command among many pictures of one bitmap: `shown` pictures of a 64 x 48 bitmap
-// stay until the stage ends, and each command replaces the picture of ID 3 with a 64 x 48 bitmap
-// of another file, shown last. Finding the bitmap of a picture costs one look-up by its name
-// however many pictures are shown; it walked every picture before. Reports "command_us", the
-// time of one command, on DirectDraw at 16 bits.
+// The picture command where pictures pile up: `shown` pictures of a 64 x 48 bitmap stay until the
+// stage ends, and each command adds one more of another file with a name as long (the earlier
+// ones of that file shown after them). Finding the bitmap of a new picture costs one look-up by
+// its name however many pictures are shown; it walked the pictures and compared their names
+// before. Reports "command_us", the time of one command, on DirectDraw at 16 bits: 0.35 with 300
+// pictures shown, 0.42 with 3000 on a loaded machine (13 December 2026).
 constexpr int kLookupCommands = 2000;
 
 void BM_PictureCommandAmongMany(benchmark::State& state)
 {
     const int shown = static_cast<int>(state.range(0));
-    const std::string piled = PictureFile(kSmallPictures, "piled_a");
-    const std::string other = PictureFile(kSmallPictures, "piled_b");
+    const PictureFiles files(kSmallPictures, "piled_a", kSmallPictures, "piled_b");
     double totalUs = 0;
     for (auto _ : state) {
-        CommandStage stage(false, 16, piled, other);
+        CommandStage stage(false, 16, files.a, files.b);
         bool bShown = stage.Ready();
         for (int i = 0; i < shown && bShown; ++i) bShown = stage.Show(1, 100, 0);
-        bShown = bShown && stage.Show(2, 100, kFightId);
+        bShown = bShown && stage.Show(2, 100, 0);
         const auto start = Clock::now();
-        for (int i = 0; i < kLookupCommands && bShown; ++i) bShown = stage.Show(2, 100, kFightId);
+        for (int i = 0; i < kLookupCommands && bShown; ++i) bShown = stage.Show(2, 100, 0);
         totalUs += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
         if (!bShown) {
             state.SkipWithError("the back-end could not be opened or a picture shown");
             break;
         }
     }
-    std::filesystem::remove(piled);
-    std::filesystem::remove(other);
     state.counters["command_us"] = totalUs / static_cast<double>(state.iterations()) / kLookupCommands;
 }
 BENCHMARK(BM_PictureCommandAmongMany)
