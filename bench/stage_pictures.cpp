@@ -18,6 +18,7 @@
 // back-end and depth the pictures stretched to 150 % within 1.5 times those at 100 % (the stretched
 // ones, larger, cover about a third more of the screen), and those reduced to 50 % and 33 % within
 // the time of those at 100 % (they cover less of it).
+// BM_PictureIdFight and BM_PictureCommandAmongMany run the picture command itself (see there).
 // Figures come from the shipped build (bash scripts/build.sh release bench_stage_pictures).
 #include <benchmark/benchmark.h>
 
@@ -29,21 +30,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <string>
 
+#include "definitions/cEdCommand.h"
 #include "graphics/BackEnd.h"
 #include "graphics/Blit.h"
 #include "graphics/LockSD.h"
 #include "graphics/Palette.h"
 #include "graphics/SurfaceCatalogue.h"
 #include "graphics/Surfaces.h"
+#include "objects/cStageField.h"
+#include "objects/chara/cChara.h"
+#include "objects/commands/GraphicsCommands.h"
 #include "objects/effect/EffectObjectsDraw.h"
 #include "objects/effect/PictureSurface.h"
 #include "objects/effect/cPictureObj.h"
 #include "platform/hostapi/Host.h"
 #include "platform/win/Messages.h"
+#include "project/cDatabase.h"
 
 namespace {
 
@@ -96,10 +103,10 @@ void Put(std::string& s, std::uint32_t v, int bytes)
 
 // A 24-bit bitmap with a magenta (transparent) frame around a pattern, so that the keyed pixels
 // count too.
-std::string PictureFile(const PictureSet& set)
+std::string PictureFile(const PictureSet& set, const std::string& strName = "picture")
 {
     const std::string path = (std::filesystem::temp_directory_path() /
-                              ("qb_bench_picture_" + std::to_string(static_cast<long>(getpid())) + ".bmp"))
+                              ("qb_bench_" + strName + "_" + std::to_string(static_cast<long>(getpid())) + ".bmp"))
                                  .string();
     const int rowBytes = (set.width * 3 + 3) & ~3;
     std::string bytes = "BM";
@@ -144,6 +151,7 @@ public:
     ~PictureStage()
     {
         m_pictures.clear();
+        m_bitmaps.DropKept();
         DDReleaseSurface(&m_frame);
         DDRelease();
     }
@@ -188,8 +196,8 @@ private:
         const int i = m_nAdded++;
         const double x = (i * 37) % (kWidth + w) - w / 2;
         const double y = (i * 53) % (kHeight + h) - h / 2;
-        std::shared_ptr<DDSURFACEDATA> surface = SharedPictureSurface(m_pictures, m_strFile, m_nPercent);
-        if (surface == nullptr) surface = LoadPictureSurface(m_strFile, m_nPercent);
+        std::shared_ptr<DDSURFACEDATA> surface = m_bitmaps.Find(m_strFile, m_nPercent);
+        if (surface == nullptr) surface = m_bitmaps.Load(m_strFile, m_nPercent);
         if (surface == nullptr) return false;
         m_pictures.emplace_back(1, x, y, w, h, 0, i % 2, m_nPercent, 1, 0, 0, 0, 0);
         m_pictures.back().surface = surface;
@@ -215,6 +223,7 @@ private:
     int m_nAdded = 0;
     std::string m_strFile;
     DDSURFACEDATA m_frame;
+    cPictureBitmaps m_bitmaps;
     std::list<cPictureObj> m_pictures;
 };
 
@@ -273,6 +282,170 @@ BENCHMARK(BM_StageScreenPictures)
     ->ArgsProduct({{100, 150, 50, 33}, {8, 16, 32}})
     ->ArgNames({"percent", "bpp"})
     ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// Two bitmap files of the command benchmarks, removed with it.
+struct PictureFiles {
+    PictureFiles(const PictureSet& setA, const std::string& strNameA, const PictureSet& setB,
+                 const std::string& strNameB)
+        : a(PictureFile(setA, strNameA)), b(PictureFile(setB, strNameB))
+    {}
+    ~PictureFiles()
+    {
+        std::filesystem::remove(a);
+        std::filesystem::remove(b);
+    }
+    PictureFiles(const PictureFiles&) = delete;
+    PictureFiles& operator=(const PictureFiles&) = delete;
+
+    const std::string a;
+    const std::string b;
+};
+
+class BenchField : public cStageField {
+public:
+    int CheckBlockCond(MAPCELL&) override { return 1; }
+};
+
+// A running stage whose flows run the picture command, on one back-end: Picture entry 1 names
+// strFileA, entry 2 strFileB.
+class CommandStage {
+public:
+    CommandStage(bool bDirect3D, int nBpp, const std::string& strFileA, const std::string& strFileB)
+    {
+        m_bOpen = DDInit(bDirect3D ? 1 : 0, BenchWindow(), kWidth, kHeight, nBpp, 0, 1, 1, 60, 0, SDTable, SDInfoTable,
+                         kBuiltInSurfaceCount) != FALSE;
+        if (!m_bOpen) return;
+        DDSetTransmit(0xFF, 0x00, 0xFF);
+        Database.SetDefault();
+        Database.Picture.resize(3);
+        Database.Picture[1].strFileName = strFileA;
+        Database.Picture[2].strFileName = strFileB;
+        lpStageField = &m_field;
+    }
+    ~CommandStage()
+    {
+        m_field.ClearPictures();
+        lpStageField = nullptr;
+        Database.SetDefault();
+        DDRelease();
+    }
+    CommandStage(const CommandStage&) = delete;
+    CommandStage& operator=(const CommandStage&) = delete;
+
+    bool Ready() const { return m_bOpen; }
+
+    // The picture command of a flow: Picture entry nNumber at nPercent at the screen's centre
+    // until the stage ends, carrying ID nId unless it is 0. False when no picture came of it.
+    bool Show(int nNumber, int nPercent, int nId)
+    {
+        cEdCommand command;
+        command.m_nKind = kPictureKind;
+        command.ResizeParam(20);
+        const int params[] = {nNumber, 0, 0, 0, 0, 0, 0, nPercent, 1, 0, 0, 0, nId != 0 ? 1 : 0, nId};
+        for (int i = 0; i < static_cast<int>(std::size(params)); ++i) command.m_Param[i] = params[i];
+        const std::size_t before = m_field.m_PictureList.size();
+        PictureCommand(m_chara, command);
+        if (nId == 0) return m_field.m_PictureList.size() > before;
+        for (const cPictureObj& picture : m_field.m_PictureList)
+            if (picture.hasId && picture.id == nId) return picture.number == nNumber;
+        return false;
+    }
+    void Draw()
+    {
+        for (cPictureObj& picture : m_field.m_PictureList) DrawPictureObj(picture, &BackBuffer, 0, 0, 0);
+    }
+
+private:
+    static constexpr int kPictureKind = 31;
+    bool m_bOpen = false;
+    BenchField m_field;
+    cChara m_chara;
+};
+
+// Two flows acting in every sub-step replace the picture of ID 3, one with a 640 x 480 bitmap at
+// 100 %, the other with a 1280 x 960 one at 150 % (fight:1), or both with the 640 x 480 one
+// (fight:0), 18 sub-steps a frame, then the picture shown is drawn. When a bitmap went with the
+// picture replaced, the next command read its file again: 36 reads a frame. The first frame
+// (which reads both files) is not counted.
+// BM_PictureIdFight reports "commands_ms", the frame's picture commands, and "draw_ms", the
+// drawing of its picture, on Direct3D at 32 bits (direct3d:1) and DirectDraw at 16; goal: the
+// commands of the fight within a small share of its drawing, as with one bitmap. On a loaded
+// 8-core machine (13 December 2026): commands_ms 0.015 with the fight, 0.007 with one bitmap, on
+// both back-ends; draw_ms 0.05 to 0.12.
+constexpr int kFightStepsPerFrame = 18;
+constexpr int kFightFrames = 20;
+constexpr int kFightId = 3;
+
+void BM_PictureIdFight(benchmark::State& state)
+{
+    const bool bFight = state.range(0) != 0;
+    const bool bDirect3D = state.range(1) != 0;
+    const PictureFiles files(PictureSet{1, 640, 480}, "fight_small", PictureSet{1, 1280, 960}, "fight_large");
+    double commandsMs = 0;
+    double drawMs = 0;
+    for (auto _ : state) {
+        CommandStage stage(bDirect3D, bDirect3D ? 32 : 16, files.a, files.b);
+        bool bShown = stage.Ready();
+        for (int frame = 0; frame <= kFightFrames && bShown; ++frame) {
+            const auto start = Clock::now();
+            for (int step = 0; step < kFightStepsPerFrame && bShown; ++step) {
+                bShown = stage.Show(1, 100, kFightId) && stage.Show(bFight ? 2 : 1, bFight ? 150 : 100, kFightId);
+            }
+            const auto drawStart = Clock::now();
+            stage.Draw();
+            if (frame == 0) continue;
+            commandsMs += std::chrono::duration<double, std::milli>(drawStart - start).count();
+            drawMs += std::chrono::duration<double, std::milli>(Clock::now() - drawStart).count();
+        }
+        if (!bShown) {
+            state.SkipWithError("a back-end could not be opened or a picture shown");
+            break;
+        }
+    }
+    const double frames = static_cast<double>(state.iterations()) * kFightFrames;
+    state.counters["commands_ms"] = commandsMs / frames;
+    state.counters["draw_ms"] = drawMs / frames;
+}
+BENCHMARK(BM_PictureIdFight)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"fight", "direct3d"})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
+
+// The picture command where pictures pile up: `shown` pictures of a 64 x 48 bitmap stay until the
+// stage ends, and each command adds one more of another file with a name as long (the earlier
+// ones of that file shown after them). Finding the bitmap of a new picture costs one look-up by
+// its name however many pictures are shown; it walked the pictures and compared their names
+// before. Reports "command_us", the time of one command, on DirectDraw at 16 bits: 0.35 with 300
+// pictures shown, 0.42 with 3000 on a loaded machine (13 December 2026).
+constexpr int kLookupCommands = 2000;
+
+void BM_PictureCommandAmongMany(benchmark::State& state)
+{
+    const int shown = static_cast<int>(state.range(0));
+    const PictureFiles files(kSmallPictures, "piled_a", kSmallPictures, "piled_b");
+    double totalUs = 0;
+    for (auto _ : state) {
+        CommandStage stage(false, 16, files.a, files.b);
+        bool bShown = stage.Ready();
+        for (int i = 0; i < shown && bShown; ++i) bShown = stage.Show(1, 100, 0);
+        bShown = bShown && stage.Show(2, 100, 0);
+        const auto start = Clock::now();
+        for (int i = 0; i < kLookupCommands && bShown; ++i) bShown = stage.Show(2, 100, 0);
+        totalUs += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        if (!bShown) {
+            state.SkipWithError("the back-end could not be opened or a picture shown");
+            break;
+        }
+    }
+    state.counters["command_us"] = totalUs / static_cast<double>(state.iterations()) / kLookupCommands;
+}
+BENCHMARK(BM_PictureCommandAmongMany)
+    ->Arg(300)
+    ->Arg(3000)
+    ->ArgName("shown")
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -74,8 +74,15 @@ void cStageField::ResetField()
 void cStageField::ResetStageEffects()
 {
     m_EffectList.clear();
-    m_PictureList.clear();
+    ClearPictures();
     m_ScrEffect = cScrEffectRun{};
+}
+
+void cStageField::ClearPictures()
+{
+    // The pictures first: the bitmaps they give up join the kept ones, which then go.
+    m_PictureList.clear();
+    m_PictureBitmaps.DropKept();
 }
 
 namespace {

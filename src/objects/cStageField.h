@@ -12,6 +12,7 @@
 #include "objects/cScroll.h"
 #include "objects/cTextObj.h"
 #include "objects/code/cCodeErrorReports.h"
+#include "objects/effect/PictureSurface.h"
 #include "objects/effect/cEffectObj.h"
 #include "objects/effect/cPictureObj.h"
 #include "objects/effect/cScrEffectRun.h"
@@ -69,6 +70,7 @@ public:
     cCodeErrorReports m_CodeErrors;          // code lines whose failure was reported in this stage
     std::list<cEffectObj> m_EffectList;      // effect animations playing on the field
     std::list<cPictureObj> m_PictureList;    // pictures shown, in drawing order
+    cPictureBitmaps m_PictureBitmaps;        // the bitmaps they show and those shown last
     std::uint64_t m_nPictureSerial = 0;      // serial of the next picture; never reset (see PictureCommand)
     cScrEffectRun m_ScrEffect;               // the running screen effect (number 0: none)
     std::uint32_t m_nCharaListEdits = 0;     // characters joined to or left CharaList, wrapping; game thread
@@ -93,6 +95,8 @@ public:
     void RequestResult(int nResult);
     // No effect objects, no pictures (their surfaces released) and no screen effect.
     void ResetStageEffects();
+    // No pictures, and no bitmap kept from them: every surface they showed is released.
+    void ClearPictures();
 };
 
 // The running stage, or null when no stage is being played. Set by the stage-play screen when it

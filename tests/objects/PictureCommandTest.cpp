@@ -1,9 +1,10 @@
 // The picture command run through the flow runtime on a real back-end: bitmaps loaded from the
 // game folder, sized by percent and placed by position kind, replaced or erased by ID in their
 // drawing order, stacked once per step of the command's duration, a bitmap read once and owned
-// only by the pictures showing it however long they replace each other and whichever entry and
-// size show it, a missing bitmap closing the program, the blocking waits of each duration mode,
-// and a stretched picture and an effect animation drawn at their screen places.
+// by the pictures showing it however long they replace each other and whichever entry and size
+// show it, a few bitmaps kept after their last picture went (pictures fighting over an ID), a
+// missing bitmap closing the program, the blocking waits of each duration mode, and a stretched
+// picture and an effect animation drawn at their screen places.
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "graphics/DrawTestSupport.h"
 #include "objects/IEffectStage.h"
 #include "objects/effect/EffectObjectsDraw.h"
+#include "platform/ddraw/DDrawTestHooks.h"
 
 namespace {
 
@@ -163,7 +165,7 @@ TEST_P(PictureCommandTest, ABitmapIsReadOnceWhilePicturesOfAnyEntryOrSizeShowIt)
     // Entry 5 names the file of entry 1 too. The file goes once a stretched picture of entry 1
     // shows it: the pictures that commands of their own show after it, of either entry, at any
     // size, with or without an ID, blocking or not, all show the bitmap read first, each in the
-    // memory its size asks for. Once no picture shows it, nothing of it is kept.
+    // memory its size asks for. Once all pictures are erased, nothing of it is kept.
     Database.Picture.resize(6);
     Database.Picture[5].strFileName = "bmp\\pic1.bmp";
     const Image rows(21, "..." + std::string(30, 'R'));  // keyed at the left
@@ -196,6 +198,80 @@ TEST_P(PictureCommandTest, ABitmapIsReadOnceWhilePicturesOfAnyEntryOrSizeShowIt)
     Run(Show(5, 150));
     ASSERT_EQ(lpStageField->m_PictureList.size(), 1u);
     EXPECT_EQ(Pixel(lpStageField->m_PictureList.front().surface.get(), 0, 0), Raw('G')) << "the file as it is now";
+}
+
+TEST_P(PictureCommandTest, PicturesFightingOverAnIdReadEachBitmapOnce)
+{
+    // Two flows replace the picture of ID 3 at every step, each with a bitmap of its own, so that
+    // each command takes away the only picture showing the other's bitmap. Both files are read in
+    // the first step; removed from the folder then, they are not needed again in a long play, and
+    // the same two surfaces take turns.
+    stage->Give(*chara, Command(Show(1, 100, 1, 0, 0, 1, 3), 32767));
+    stage->Give(*chara, Command(Show(2, 150, 1, 0, 0, 1, 3), 32767));
+    ASSERT_EQ(stage->SubStep(), 1);
+    ASSERT_EQ(Numbers(), (std::vector<int>{2}));
+    const DDSURFACEDATA* second = lpStageField->m_PictureList.front().surface.get();
+    Remove("bmp\\pic1.bmp");
+    Remove("bmp\\pic2.bmp");
+    for (int n = 0; n < 18 * 300; ++n) {
+        ASSERT_EQ(stage->SubStep(), 1);
+        ASSERT_EQ(Numbers(), (std::vector<int>{2})) << n;
+        ASSERT_EQ(lpStageField->m_PictureList.front().surface.get(), second) << n;
+        ASSERT_EQ(lpStageField->m_PictureBitmaps.KeptCount(), 1u) << "the first flow's bitmap, between its pictures";
+    }
+    EXPECT_EQ(TakePosted(WM_CLOSE), 0) << "no file read again";
+}
+
+TEST_P(PictureCommandTest, FewBitmapsAreKeptAfterTheirLastPictureAndNoneAfterAllPicturesGo)
+{
+    // Ten bitmaps shown in turn under one ID: the last ones given up are kept, so many and no
+    // more. Shown again after their files went, the kept ones need no read; the one given up
+    // just before them is read again.
+    constexpr int kCount = 10;
+    constexpr int kKept = static_cast<int>(cPictureBitmaps::kKeptBitmaps);
+    static_assert(kKept + 2 <= kCount);
+    Database.Picture.resize(kCount + 1);
+    for (int n = 1; n <= kCount; ++n) {
+        const std::string path = "bmp\\turn" + std::to_string(n) + ".bmp";
+        Write(path, Bmp8(33, 21, [n](int, int) { return static_cast<std::uint32_t>(n); }));
+        Database.Picture[n].strFileName = path;
+    }
+    for (int n = 1; n <= kCount; ++n) Run(Show(n, 100, 1, 0, 0, 1, 3));
+    EXPECT_EQ(lpStageField->m_PictureBitmaps.KeptCount(), static_cast<std::size_t>(kKept));
+    for (int n = 1; n <= kCount; ++n) Remove(Database.Picture[n].strFileName);
+    const int oldestKept = kCount - kKept;
+    Run(Show(oldestKept, 100, 1, 0, 0, 1, 3));
+    EXPECT_EQ(TakePosted(WM_CLOSE), 0) << "kept";
+    ASSERT_EQ(Numbers(), (std::vector<int>{oldestKept}));
+    Run(Show(oldestKept - 1, 100, 1, 0, 0, 1, 3));
+    EXPECT_EQ(TakePosted(WM_CLOSE), 1) << "given up before the kept ones: read again";
+    EXPECT_EQ(lpStageField->m_PictureBitmaps.KeptCount(), static_cast<std::size_t>(kKept));
+
+    Run(Show(0));
+    EXPECT_EQ(lpStageField->m_PictureBitmaps.KeptCount(), 0u) << "erasing all pictures lets the kept bitmaps go";
+    for (int n : {kCount - 1, kCount}) {
+        Write(Database.Picture[n].strFileName, Bmp8(33, 21, [](int, int) { return 1u; }));
+        Run(Show(n, 100, 1, 0, 0, 1, 3));
+    }
+    EXPECT_EQ(TakePosted(WM_CLOSE), 0);
+    EXPECT_EQ(lpStageField->m_PictureBitmaps.KeptCount(), 1u);
+    lpStageField->ResetStageEffects();
+    EXPECT_EQ(lpStageField->m_PictureBitmaps.KeptCount(), 0u) << "nor does a reset of the stage keep any";
+}
+
+TEST_P(PictureCommandTest, AKeptBitmapLostWithTheDisplayIsReadAgain)
+{
+    // DirectDraw loses what its video-memory surfaces hold with the display, and nothing restores
+    // a picture's surface: a kept one lost so is let go instead of shown again.
+    if (D3D()) GTEST_SKIP() << "Direct3D rebuilds every surface after a loss";
+    Run(Show(1, 100, 1, 0, 0, 1, 3));
+    Run(Show(2, 100, 1, 0, 0, 1, 3));
+    ASSERT_EQ(lpStageField->m_PictureBitmaps.KeptCount(), 1u);
+    DDrawLoseAllSurfaces();
+    Run(Show(1, 100, 1, 0, 0, 1, 3));
+    ASSERT_EQ(Numbers(), (std::vector<int>{1}));
+    EXPECT_EQ(lpStageField->m_PictureList.front().surface->lpDDS->lpDDSurface->IsLost(), DD_OK);
+    EXPECT_EQ(TakePosted(WM_CLOSE), 0);
 }
 
 TEST_P(PictureCommandTest, BlockingPicturesWaitThenGo)

@@ -225,14 +225,15 @@ int PictureCommand(cCharaBase& chara, const cEdCommand& command)
     const int number = P(command, 0);
     const int bHasId = P(command, 12) != 0 ? 1 : 0;
     if (number == 0 && !bHasId) {
-        list.clear();
+        lpStageField->ClearPictures();
         return 0;
     }
+    cPictureBitmaps& bitmaps = lpStageField->m_PictureBitmaps;
     const int percent = P(command, 7);
     const std::string* file = number != 0 ? &Database.Picture[number].strFileName : nullptr;
     // The bitmap is looked for before the picture it replaces goes, which may be the only one
     // showing it (a picture with an ID replaced every step).
-    std::shared_ptr<DDSURFACEDATA> surface = file != nullptr ? SharedPictureSurface(list, *file, percent) : nullptr;
+    std::shared_ptr<DDSURFACEDATA> surface = file != nullptr ? bitmaps.Find(*file, percent) : nullptr;
     // With an ID, the picture carrying it gives up its place to the new one.
     auto place = list.end();
     if (bHasId) {
@@ -245,7 +246,7 @@ int PictureCommand(cCharaBase& chara, const cEdCommand& command)
         }
     }
     if (surface == nullptr) {
-        surface = LoadPictureSurface(*file, percent);
+        surface = bitmaps.Load(*file, percent);
     }
     if (surface == nullptr) {
         // The loader has reported it and asked for the close; until then no picture is shown.

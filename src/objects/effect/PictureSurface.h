@@ -1,29 +1,56 @@
-// The bitmap of a picture command, kept behind declarations without graphics headers so that the
-// command files stay free of them. Game thread.
+// The bitmaps of the stage's pictures, kept behind declarations without graphics headers so that
+// the command files and the stage field stay free of them. Game thread.
 #pragma once
 
-#include <list>
+#include <cstddef>
 #include <memory>
 #include <string>
 
-#include "objects/effect/cPictureObj.h"
-
 struct DDSURFACEDATA;
 
-// The bitmap strPath (a game path, as the Picture entry names it) for a new picture drawn at
-// nScalePercent, taken from the pictures of shown that hold it, so that a bitmap is read once
-// while any picture shows it, whichever entry, command or size shows it: the surface of such a
-// picture when it is of the kind this size needs; under DirectDraw, where a picture drawn at
-// another size than 100 % lives in system memory and the others do not, a new surface of this
-// kind copied from one of the other kind. Null when no picture of shown holds strPath (or the
-// copy cannot be made, as from a lost surface): the caller loads the file. The pictures showing a
-// bitmap are its only owners, so nothing is kept once none shows it.
-std::shared_ptr<DDSURFACEDATA> SharedPictureSurface(const std::list<cPictureObj>& shown, const std::string& strPath,
-                                                    int nScalePercent);
-// The bitmap strPath (a game path) in a new surface, colour-keyed as the built-in surfaces; under
-// DirectDraw in system memory when it is drawn at another size than 100 %. Null when it cannot be
-// loaded: with a drawing back-end up, the failure is written to the report log, shown in an error
-// box and WM_CLOSE is posted to the main window. The surface is released with its last owner.
-std::shared_ptr<DDSURFACEDATA> LoadPictureSurface(const std::string& strPath, int nScalePercent);
+// The owner of the bitmaps that the stage's pictures show, kept by the stage field beside its
+// picture list. A bitmap is read once while any picture shows it, whichever entry, command or
+// size shows it, and found by its file name in one look-up however many pictures are shown. The
+// pictures showing a bitmap share one handle to its surface; when the last of them goes, the
+// surface is kept a short while: the kKeptBitmaps bitmaps given up last (at most kKeptBytes of
+// pixels in all) are shown again without reading their file, so that pictures that keep
+// replacing each other with different bitmaps (two flows fighting over one ID) read each file
+// once. A kept surface that was lost with the display is released instead of shown. Game thread.
+class cPictureBitmaps {
+public:
+    // Bitmaps kept after their last picture, and the bound on their pixels in bytes (counted at
+    // 4 bytes a pixel of their texture). A bitmap larger than the bound alone is not kept.
+    static constexpr std::size_t kKeptBitmaps = 6;
+    static constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
+
+    cPictureBitmaps();
+    // Releases the kept surfaces; surfaces still shown go with their last picture.
+    ~cPictureBitmaps();
+    cPictureBitmaps(const cPictureBitmaps&) = delete;
+    cPictureBitmaps& operator=(const cPictureBitmaps&) = delete;
+
+    // The bitmap strPath (a game path, as the Picture entry names it) for a new picture drawn at
+    // nScalePercent when it is at hand: the surface that pictures showing it share when it is of
+    // the kind this size needs, else a kept one of that kind; under DirectDraw, where a picture
+    // drawn at another size than 100 % lives in system memory and the others do not, a new
+    // surface of this kind copied from a shown or kept one of the other kind. Null when none is
+    // at hand (or the copy cannot be made, as from a lost surface): the caller loads the file.
+    std::shared_ptr<DDSURFACEDATA> Find(const std::string& strPath, int nScalePercent);
+    // The bitmap strPath in a new surface, colour-keyed as the built-in surfaces; under
+    // DirectDraw in system memory when it is drawn at another size than 100 %. Null when it
+    // cannot be loaded: with a drawing back-end up, the failure is written to the report log,
+    // shown in an error box and WM_CLOSE is posted to the main window.
+    std::shared_ptr<DDSURFACEDATA> Load(const std::string& strPath, int nScalePercent);
+    // Releases the kept surfaces (the game erased all its pictures, or the stage ends): a file
+    // shown afterwards is read as it is then.
+    void DropKept();
+    // The surfaces kept though no picture shows them: 0..kKeptBitmaps.
+    std::size_t KeptCount() const;
+
+private:
+    struct STATE;
+    std::shared_ptr<STATE> m_state;
+};
+
 // The loaded picture's size in pixels.
 void PictureSurfaceSize(const DDSURFACEDATA& surface, int& nWidth, int& nHeight);

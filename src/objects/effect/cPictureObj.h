@@ -2,7 +2,8 @@
 // screen, made by the picture command. The stage keeps them in its picture list, drawn in their
 // layer every frame (PictureObjDraw.h), until their time is over, the picture command erases
 // them, or the stage ends. The picture's surface is shared with the other pictures that show the
-// same bitmap and released with the last of them.
+// same bitmap and given back to the stage's picture bitmaps (PictureSurface.h) with the last of
+// them.
 // Game thread.
 #pragma once
 
@@ -30,7 +31,7 @@ public:
     std::int32_t hasId = 0;  // the picture carries an ID
     std::int32_t id = 0;
     std::uint64_t serial = 0;                // tells this picture from the others, whatever bitmap they share
-    std::shared_ptr<DDSURFACEDATA> surface;  // the loaded bitmap (released with the last owner)
+    std::shared_ptr<DDSURFACEDATA> surface;  // the loaded bitmap (given back with the last owner)
 
     cPictureObj() = default;
     cPictureObj(int nNumber, double dX, double dY, int nWidth, int nHeight, int bScreenFixed, int nLayer,
