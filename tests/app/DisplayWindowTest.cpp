@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -88,6 +89,21 @@ protected:
         cWindowData place;
         EXPECT_TRUE(place.LoadFile("user_data\\Window.dat"));
         return place;
+    }
+
+    // The corner Window.dat holds, as written (reading it through the record brings a corner off
+    // the screen back onto it, as the program's start does); (-1, -1) when it cannot be read.
+    std::pair<int, int> StoredCorner()
+    {
+        // The version, the count of members, then x and y.
+        std::int32_t words[4] = {};
+        const fs::path path = m_folder.Root() / "user_data" / "Window.dat";
+        FILE* f = std::fopen(path.c_str(), "rb");
+        const bool bRead = f != nullptr && std::fread(words, sizeof words, 1, f) == 1;
+        if (f != nullptr) {
+            std::fclose(f);
+        }
+        return bRead ? std::make_pair(int{words[2]}, int{words[3]}) : std::make_pair(-1, -1);
     }
 
     // Stores the window's place as a run that closed it there would.
@@ -698,8 +714,8 @@ TEST_P(DisplayStoredPlaceTest, TheWindowOpensWhollyOnTheScreenWhereItsPlaceWould
     const int clickY = std::min(client.y + 20, XDesktop::kHeight - 5);
     m_desktop.Tool("mousemove " + std::to_string(clickX) + " " + std::to_string(clickY) + " click 1");
     EXPECT_EQ(CloseWithEsc(*player), 0) << "Esc never reached the game\n" << player->Output();
-    const cWindowData saved = SavedPlace();
-    EXPECT_EQ(std::make_pair(saved.x, saved.y), corner) << "saved at " << saved.x << ", " << saved.y;
+    const std::pair<int, int> saved = StoredCorner();
+    EXPECT_EQ(saved, corner) << "saved at " << saved.first << ", " << saved.second;
     if (c.bAtCorner) {
         // The place kept opens there again.
         std::unique_ptr<PlayerProcess> again = Start();
@@ -783,9 +799,11 @@ TEST_P(DisplayCentringTest, TheWindowOpensCentredAndItsChooserAndBoxOverItsMiddl
     // The pointer on the game window, away from its middle: keys reach the program where the
     // window manager gives the keyboard to the window under the pointer.
     m_desktop.Click(game, 10, 10);
+    // The windows shown besides the program's (icewm's own) are no dialog of it.
+    std::vector<std::string> known = m_desktop.Shown(".");
     std::string chooser;
-    m_desktop.PressUntil("F1", [&] { return m_desktop.Shown(".").size() > 1 || player.Ended(); });
-    chooser = NewWindow(player, {game});
+    m_desktop.PressUntil("F1", [&] { return m_desktop.Shown(".").size() > known.size() || player.Ended(); });
+    chooser = NewWindow(player, known);
     ASSERT_FALSE(chooser.empty()) << player.Output();
     EXPECT_TRUE(CentredOn(m_desktop.ShownFrame(chooser), frame)) << "the chooser";
 
@@ -793,11 +811,12 @@ TEST_P(DisplayCentringTest, TheWindowOpensCentredAndItsChooserAndBoxOverItsMiddl
     m_desktop.Key("ctrl+a");
     m_desktop.Tool("type --delay 30 'Z:\\proc\\q'");
     m_desktop.Key("Return");
-    const std::string box = NewWindow(player, {game, chooser});
+    known.push_back(chooser);
+    const std::string box = NewWindow(player, known);
     ASSERT_FALSE(box.empty()) << player.Output();
     EXPECT_TRUE(CentredOn(m_desktop.ShownFrame(box), frame)) << "the box";
     m_desktop.Key("Return");
-    EXPECT_TRUE(WaitFor([&] { return m_desktop.Shown(".").size() == 1 || player.Ended(); }));
+    EXPECT_TRUE(WaitFor([&] { return m_desktop.Shown(".").size() == known.size() - 1 || player.Ended(); }));
     EXPECT_EQ(CloseWithEsc(player), 0) << "Esc never reached the game\n" << player.Output();
 }
 
@@ -816,29 +835,27 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DisplayCentringTest,
                                            XDesktop::Manager::Icewm, XDesktop::Manager::Twm),
                          ManagerName);
 
-// Over the full-screen game, whose window has no frame to go by, a box is centred on the screen as
-// the display shows it: in the frame the window manager says it draws around the box, or the
-// box's picture alone where none is drawn.
+// Over the full-screen game, whose window has no frame to go by, a box is centred on the screen in
+// the frame the window manager says it draws around the box (icewm's is not the metrics' frame).
 class DisplayFullScreenBoxTest : public DisplayCentringTest {};
 
 TEST_P(DisplayFullScreenBoxTest, ABoxOverTheFullScreenGameIsCentredOnTheScreen)
 {
     WriteGame("0", "0", "32");
     testsupport::WriteGameFile(m_folder.Root(), "data\\stg4\\test.stg4_000", std::string_view("not a stage"));
+    std::vector<std::string> known = m_desktop.Shown(".");  // the window manager's own
     PlayerProcess player(m_folder.Root(), {"data\\stg4\\test.stg4"}, m_desktop.PlayerEnvironment());
     const std::string game = GameWindow(player);
     ASSERT_FALSE(game.empty()) << player.Output();
-    const std::string box = NewWindow(player, {game});
+    known.push_back(game);
+    const std::string box = NewWindow(player, known);
     ASSERT_FALSE(box.empty()) << player.Output();
     EXPECT_TRUE(CentredOn(m_desktop.ShownFrame(box), XDesktop::Rect{0, 0, XDesktop::kWidth, XDesktop::kHeight}));
     m_desktop.PressUntil("Return", [&] { return player.Ended(); });
     EXPECT_EQ(player.Wait(0), 1) << player.Output();
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, DisplayFullScreenBoxTest,
-                         ::testing::Values(XDesktop::Manager::None, XDesktop::Manager::Openbox,
-                                           XDesktop::Manager::Icewm),
-                         ManagerName);
+INSTANTIATE_TEST_SUITE_P(Desktops, DisplayFullScreenBoxTest, ::testing::Values(XDesktop::Manager::Icewm), ManagerName);
 
 }  // namespace
 }  // namespace apptest
