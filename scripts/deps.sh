@@ -11,7 +11,7 @@ PACKAGES=(
   libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
-  xvfb xauth xdotool openbox twm xfonts-base x11-utils weston
+  xvfb xauth xdotool openbox icewm twm xfonts-base x11-utils weston
   imagemagick
   sox
 )

@@ -38,7 +38,9 @@ public:
 
     // Clamps the corner so that the title bar stays on the screen: x to 0..SM_CXFULLSCREEN (the
     // work area's width) less kTitleGrip, y to 0..SM_CYFULLSCREEN (the work area's height less a
-    // caption) less the frame above the caption. Main thread.
+    // caption) less the frame above the caption. Where the display draws no frame around the main
+    // window (GetShownWindowRect: its client area alone), the lower limits are the frame's left and
+    // top sides below 0, so that the client area can reach the screen's corner. Main thread.
     void KeepCornerOnScreen();
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -88,6 +89,21 @@ protected:
         cWindowData place;
         EXPECT_TRUE(place.LoadFile("user_data\\Window.dat"));
         return place;
+    }
+
+    // The corner Window.dat holds, as written (reading it through the record brings a corner off
+    // the screen back onto it, as the program's start does); (-1, -1) when it cannot be read.
+    std::pair<int, int> StoredCorner()
+    {
+        // The version, the count of members, then x and y.
+        std::int32_t words[4] = {};
+        const fs::path path = m_folder.Root() / "user_data" / "Window.dat";
+        FILE* f = std::fopen(path.c_str(), "rb");
+        const bool bRead = f != nullptr && std::fread(words, sizeof words, 1, f) == 1;
+        if (f != nullptr) {
+            std::fclose(f);
+        }
+        return bRead ? std::make_pair(int{words[2]}, int{words[3]}) : std::make_pair(-1, -1);
     }
 
     // Stores the window's place as a run that closed it there would.
@@ -648,11 +664,14 @@ TEST_F(DisplayWindowTwmTest, TheResizableWindowDoesNotCreepFromStartToStart)
 // resolution), would not show the whole window: it opens wholly on the screen, as near to that
 // place as it can, under any window manager and without one, and that place is kept for the next
 // start. A place that shows most of the window, as a user may leave it on purpose, stays as it is.
+// Above and left of the screen, what the display shows of the window goes to the screen's corner:
+// without a window manager the picture itself, the frame the program counts being drawn by nobody.
 struct StoredPlaceCase {
     const char* name;
     XDesktop::Manager manager;
     int x, y;
-    bool bKept;  // the window opens at the stored place
+    bool bKept;              // the window opens at the stored place
+    bool bAtCorner = false;  // what the display shows of it is at the screen's top-left corner
 };
 
 class DisplayStoredPlaceTest : public DisplayWindowTest, public ::testing::WithParamInterface<StoredPlaceCase> {
@@ -682,6 +701,8 @@ TEST_P(DisplayStoredPlaceTest, TheWindowOpensWhollyOnTheScreenWhereItsPlaceWould
                               std::to_string(shown.x) + ", " + std::to_string(shown.y);
     if (c.bKept) {
         EXPECT_EQ(corner, std::make_pair(c.x, c.y)) << where;
+    } else if (c.bAtCorner) {
+        EXPECT_EQ(std::make_pair(shown.x, shown.y), std::make_pair(0, 0)) << where;
     } else {
         EXPECT_TRUE(shown.x >= 0 && shown.y >= 0 && shown.x + shown.w <= XDesktop::kWidth &&
                     shown.y + shown.h <= XDesktop::kHeight)
@@ -693,13 +714,25 @@ TEST_P(DisplayStoredPlaceTest, TheWindowOpensWhollyOnTheScreenWhereItsPlaceWould
     const int clickY = std::min(client.y + 20, XDesktop::kHeight - 5);
     m_desktop.Tool("mousemove " + std::to_string(clickX) + " " + std::to_string(clickY) + " click 1");
     EXPECT_EQ(CloseWithEsc(*player), 0) << "Esc never reached the game\n" << player->Output();
-    const cWindowData saved = SavedPlace();
-    EXPECT_EQ(std::make_pair(saved.x, saved.y), corner) << "saved at " << saved.x << ", " << saved.y;
+    const std::pair<int, int> saved = StoredCorner();
+    EXPECT_EQ(saved, corner) << "saved at " << saved.first << ", " << saved.second;
+    if (c.bAtCorner) {
+        // The place kept opens there again.
+        std::unique_ptr<PlayerProcess> again = Start();
+        const std::string reopened = GameWindow(*again);
+        ASSERT_FALSE(reopened.empty()) << again->Output();
+        Settled(*again, reopened);
+        const XDesktop::Rect shownAgain = m_desktop.ShownFrame(reopened);
+        EXPECT_EQ(std::make_pair(shownAgain.x, shownAgain.y), std::make_pair(0, 0));
+        m_desktop.Click(reopened, 20, 20);
+        EXPECT_EQ(CloseWithEsc(*again), 0) << "Esc never reached the game\n" << again->Output();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Desktops, DisplayStoredPlaceTest,
     ::testing::Values(StoredPlaceCase{"FarOffAlone", XDesktop::Manager::None, 3000, 2500, false},
+                      StoredPlaceCase{"AboveAndLeftAlone", XDesktop::Manager::None, -500, -400, false, true},
                       StoredPlaceCase{"NearTheCornerAlone", XDesktop::Manager::None, 1200, 950, false},
                       StoredPlaceCase{"FarOffUnderTwm", XDesktop::Manager::Twm, 3000, 2500, false},
                       StoredPlaceCase{"NearTheCornerUnderTwm", XDesktop::Manager::Twm, 1200, 950, false},
@@ -711,7 +744,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The game window opens with its frame, as the display shows it, centred on the screen the first
 // time; the replay chooser opened by F1 in a stage, and the box that follows it when the replay
 // cannot be saved, open centred on the game window, frame on frame, whether a window manager
-// draws the frames or the program draws the dialogs' captions itself.
+// draws the frames (of its own size for dialogs, as icewm's) or the program draws the dialogs'
+// captions itself.
 class DisplayCentringTest : public DisplayWindowTest, public ::testing::WithParamInterface<XDesktop::Manager> {
 protected:
     DisplayCentringTest() : DisplayWindowTest(GetParam()) {}
@@ -739,10 +773,10 @@ protected:
         return id;
     }
 
-    // Whether the two are centred on each other within 3 pixels; else says where they are.
+    // Whether the two are centred on each other within 2 pixels; else says where they are.
     static ::testing::AssertionResult CentredOn(const XDesktop::Rect& inner, const XDesktop::Rect& outer)
     {
-        if (std::abs(inner.CentreX2() - outer.CentreX2()) <= 6 && std::abs(inner.CentreY2() - outer.CentreY2()) <= 6) {
+        if (std::abs(inner.CentreX2() - outer.CentreX2()) <= 4 && std::abs(inner.CentreY2() - outer.CentreY2()) <= 4) {
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure()
@@ -765,9 +799,11 @@ TEST_P(DisplayCentringTest, TheWindowOpensCentredAndItsChooserAndBoxOverItsMiddl
     // The pointer on the game window, away from its middle: keys reach the program where the
     // window manager gives the keyboard to the window under the pointer.
     m_desktop.Click(game, 10, 10);
+    // The windows shown besides the program's (icewm's own) are no dialog of it.
+    std::vector<std::string> known = m_desktop.Shown(".");
     std::string chooser;
-    m_desktop.PressUntil("F1", [&] { return m_desktop.Shown(".").size() > 1 || player.Ended(); });
-    chooser = NewWindow(player, {game});
+    m_desktop.PressUntil("F1", [&] { return m_desktop.Shown(".").size() > known.size() || player.Ended(); });
+    chooser = NewWindow(player, known);
     ASSERT_FALSE(chooser.empty()) << player.Output();
     EXPECT_TRUE(CentredOn(m_desktop.ShownFrame(chooser), frame)) << "the chooser";
 
@@ -775,23 +811,51 @@ TEST_P(DisplayCentringTest, TheWindowOpensCentredAndItsChooserAndBoxOverItsMiddl
     m_desktop.Key("ctrl+a");
     m_desktop.Tool("type --delay 30 'Z:\\proc\\q'");
     m_desktop.Key("Return");
-    const std::string box = NewWindow(player, {game, chooser});
+    known.push_back(chooser);
+    const std::string box = NewWindow(player, known);
     ASSERT_FALSE(box.empty()) << player.Output();
     EXPECT_TRUE(CentredOn(m_desktop.ShownFrame(box), frame)) << "the box";
     m_desktop.Key("Return");
-    EXPECT_TRUE(WaitFor([&] { return m_desktop.Shown(".").size() == 1 || player.Ended(); }));
+    EXPECT_TRUE(WaitFor([&] { return m_desktop.Shown(".").size() == known.size() - 1 || player.Ended(); }));
     EXPECT_EQ(CloseWithEsc(player), 0) << "Esc never reached the game\n" << player.Output();
 }
 
+std::string ManagerName(const ::testing::TestParamInfo<XDesktop::Manager>& info)
+{
+    switch (info.param) {
+    case XDesktop::Manager::Openbox: return "Openbox";
+    case XDesktop::Manager::Icewm: return "Icewm";
+    case XDesktop::Manager::Twm: return "Twm";
+    default: return "Alone";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, DisplayCentringTest,
-                         ::testing::Values(XDesktop::Manager::None, XDesktop::Manager::Openbox, XDesktop::Manager::Twm),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case XDesktop::Manager::Openbox: return std::string("Openbox");
-                             case XDesktop::Manager::Twm: return std::string("Twm");
-                             default: return std::string("Alone");
-                             }
-                         });
+                         ::testing::Values(XDesktop::Manager::None, XDesktop::Manager::Openbox,
+                                           XDesktop::Manager::Icewm, XDesktop::Manager::Twm),
+                         ManagerName);
+
+// Over the full-screen game, whose window has no frame to go by, a box is centred on the screen in
+// the frame the window manager says it draws around the box (icewm's is not the metrics' frame).
+class DisplayFullScreenBoxTest : public DisplayCentringTest {};
+
+TEST_P(DisplayFullScreenBoxTest, ABoxOverTheFullScreenGameIsCentredOnTheScreen)
+{
+    WriteGame("0", "0", "32");
+    testsupport::WriteGameFile(m_folder.Root(), "data\\stg4\\test.stg4_000", std::string_view("not a stage"));
+    std::vector<std::string> known = m_desktop.Shown(".");  // the window manager's own
+    PlayerProcess player(m_folder.Root(), {"data\\stg4\\test.stg4"}, m_desktop.PlayerEnvironment());
+    const std::string game = GameWindow(player);
+    ASSERT_FALSE(game.empty()) << player.Output();
+    known.push_back(game);
+    const std::string box = NewWindow(player, known);
+    ASSERT_FALSE(box.empty()) << player.Output();
+    EXPECT_TRUE(CentredOn(m_desktop.ShownFrame(box), XDesktop::Rect{0, 0, XDesktop::kWidth, XDesktop::kHeight}));
+    m_desktop.PressUntil("Return", [&] { return player.Ended(); });
+    EXPECT_EQ(player.Wait(0), 1) << player.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DisplayFullScreenBoxTest, ::testing::Values(XDesktop::Manager::Icewm), ManagerName);
 
 }  // namespace
 }  // namespace apptest

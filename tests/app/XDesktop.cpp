@@ -123,6 +123,24 @@ bool TwmReady(const std::string& display)
            std::string::npos;
 }
 
+// Whether a window manager that follows the desktop conventions has taken the display: it names
+// its check window on the root window once it has.
+bool ConventionalManagerReady(const std::string& display)
+{
+    return Output("DISPLAY=" + display + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
+           std::string::npos;
+}
+
+// The program that runs the window manager.
+const char* ManagerProgram(XDesktop::Manager manager)
+{
+    switch (manager) {
+    case XDesktop::Manager::Twm: return "twm";
+    case XDesktop::Manager::Icewm: return "icewm";
+    default: return "openbox";
+    }
+}
+
 // Starts the window manager on the display, with a folder of its own for its settings and what it
 // keeps (the user's play no part), and waits until it manages the display; false when it did not.
 bool StartWindowManager(XDesktop::Manager manager, const std::string& display, pid_t& pid, std::string& folder)
@@ -151,6 +169,19 @@ bool StartWindowManager(XDesktop::Manager manager, const std::string& display, p
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
         return false;
+    }
+    if (manager == XDesktop::Manager::Icewm) {
+        // No task bar: it would take rows of the screen off the area windows are placed in.
+        const std::string settings = folder + "/icewm";
+        std::filesystem::create_directories(settings);
+        if (FILE* f = std::fopen((settings + "/preferences").c_str(), "w")) {
+            std::fputs("ShowTaskBar=0\n", f);
+            std::fclose(f);
+        }
+        std::vector<std::string> icewmEnv = env;
+        icewmEnv.push_back("ICEWM_PRIVCFG=" + settings);
+        pid = Spawn({"icewm"}, icewmEnv);
+        return pid > 0 && WaitFor([&] { return ConventionalManagerReady(display) || Ended(pid); }) && !Ended(pid);
     }
     // openbox runs its start-up command once it has taken the display.
     pid = Spawn({"openbox", "--sm-disable", "--startup", "touch " + ready}, env);
@@ -191,7 +222,7 @@ bool WaitFor(const std::function<bool()>& done)
 
 XDesktop::XDesktop(Manager manager)
 {
-    const char* managerProgram = manager == Manager::Twm ? "twm" : "openbox";
+    const char* managerProgram = ManagerProgram(manager);
     for (const char* program : {"Xvfb", "xdotool", "xwininfo", "xprop", "import"}) {
         if (!ProgramFound(program)) {
             m_why = std::string(program) + " is not installed (scripts/deps.sh installs it)";

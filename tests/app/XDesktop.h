@@ -1,6 +1,7 @@
 // A private X display for the tests that run the program on a screen: an Xvfb server, with a
-// window manager on it when asked (openbox, which publishes its frames as the newer desktops do,
-// or twm, which frames windows without saying so and reads only the old title property), for the
+// window manager on it when asked (openbox, which publishes its frames as the newer desktops do;
+// icewm, which publishes them too and frames a dialog thinner than a main window; or twm, which
+// frames windows without saying so and reads only the old title property), for the
 // life of the object; xdotool acts on it as a user would, xwininfo and xprop tell where the window
 // manager put a window, and ImageMagick's import reads what it shows.
 #pragma once
@@ -38,7 +39,7 @@ public:
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 1024;
 
-    enum class Manager { None, Openbox, Twm };
+    enum class Manager { None, Openbox, Icewm, Twm };
 
     explicit XDesktop(Manager manager);
     // Openbox when bWindowManager, else none.

@@ -333,6 +333,60 @@ TEST_F(MessageBoxTest, OnAScreenTheBoxIsCentredOnWhatTheDisplayShowsOfTheGameWin
     SetWorkArea(RECT{});
 }
 
+// The frame a new box gets is one answer, for its size and its place: what the display announces
+// for the box's own window wins over the game window's frame (a window manager that frames dialogs
+// thinner than the game window), the game window's frame stands where nothing is announced, the
+// metrics' frame where that is not known either (full screen under a window manager), and an
+// announced frame of nothing means none is drawn. The box is centred on what the display shows
+// of the game window in every case.
+TEST_F(MessageBoxTest, ABoxIsCentredInTheFrameAnnouncedForItsOwnWindow)
+{
+    host.headless = false;
+    SetWorkArea(RECT{0, 0, 1280, 1024});
+    const HWND hWnd = MakeWindow("FrameOwner", WindowProc<1>);
+    MoveWindow(hWnd, 300, 200, 646, 509, FALSE);
+    ShowWindow(hWnd, SW_SHOW);
+    RECT client{};
+    GetClientRect(hWnd, &client);
+    const int boxWidth = 200;
+    const int boxHeight = 100;
+    const FrameSides gameFrame{5, 24, 5, 5};
+    const RECT shownGame{300, 200, 300 + 5 + client.right + 5, 200 + 24 + client.bottom + 5};
+    struct Case {
+        const char* name;
+        std::optional<FrameSides> gameDrawn;  // what the display says of the game window
+        std::optional<FrameSides> announced;  // what it announces for the box's window
+        bool bDrawn;                          // the box's frame is drawn by the display
+        int shownWidth;                       // what it shows of the box, from its outer corner
+        int shownHeight;
+        RECT over;  // centred over this
+    };
+    const Case cases[] = {
+        {"thinner than the game window's", gameFrame, FrameSides{2, 21, 2, 2}, true, boxWidth + 4, boxHeight + 23,
+         shownGame},
+        {"none announced: the game window's", gameFrame, std::nullopt, true, boxWidth + 10, boxHeight + 29, shownGame},
+        {"nothing known: the metrics'", std::nullopt, std::nullopt, true, boxWidth + 6, boxHeight + 29, RECT{}},
+        {"announced over an unknown game frame", std::nullopt, FrameSides{2, 21, 2, 2}, true, boxWidth + 4,
+         boxHeight + 23, RECT{}},
+        {"none drawn", gameFrame, FrameSides{}, false, boxWidth + 6, boxHeight + 29, shownGame},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.drawnFrame = c.gameDrawn;
+        const DialogFrame frame = NewDialogFrame(c.announced);
+        EXPECT_EQ(frame.bDrawn, c.bDrawn);
+        RECT over = c.over;
+        if (over.right == 0) {
+            GetWindowRect(hWnd, &over);  // the outer rectangle where the display does not say
+        }
+        const POINT at = CentredOverMainWindow(boxWidth, boxHeight, frame);
+        EXPECT_LE(std::abs(2 * at.x + c.shownWidth - (over.left + over.right)), 1) << at.x;
+        EXPECT_LE(std::abs(2 * at.y + c.shownHeight - (over.top + over.bottom)), 1) << at.y;
+    }
+    host.drawnFrame.reset();
+    SetWorkArea(RECT{});
+}
+
 // The ink (black) columns of the picture's rows [top, top + height), as the first and last
 // column holding any; {-1, -1} when none does.
 std::pair<int, int> InkColumns(const HostFrame& picture, int top, int height)

@@ -45,8 +45,8 @@ constexpr long kMwmDecorMenu = 16;
 
 void SetAtoms(const XlibCalls& x, Display* display, Window xwindow, const char* property, const char* value, int mode)
 {
-    const long atom = static_cast<long>(x.InternAtom(display, value, False));
-    x.ChangeProperty(display, xwindow, x.InternAtom(display, property, False), XA_ATOM, 32, mode,
+    const long atom = static_cast<long>(x.InternAtom(display, value, kXFalse));
+    x.ChangeProperty(display, xwindow, x.InternAtom(display, property, kXFalse), XA_ATOM, 32, mode,
                      reinterpret_cast<const unsigned char*>(&atom), 1);
 }
 
@@ -109,7 +109,7 @@ void MakeDialogOf(SDL_Window* dialog, SDL_Window* owner, bool bShown)
     SetAtoms(x, display, xwindow, "_NET_WM_STATE", "_NET_WM_STATE_MODAL", PropModeAppend);
     const long motif[5] = {kMwmHintsFunctions | kMwmHintsDecorations, kMwmFuncMove | kMwmFuncClose,
                            kMwmDecorBorder | kMwmDecorTitle | kMwmDecorMenu, 0, 0};
-    const Atom motifAtom = x.InternAtom(display, "_MOTIF_WM_HINTS", False);
+    const Atom motifAtom = x.InternAtom(display, "_MOTIF_WM_HINTS", kXFalse);
     x.ChangeProperty(display, xwindow, motifAtom, motifAtom, 32, PropModeReplace,
                      reinterpret_cast<const unsigned char*>(motif), 5);
     x.Flush(display);
@@ -159,11 +159,11 @@ void BringBackDialog(SDL_Window* window)
     XEvent activate{};
     activate.xclient.type = ClientMessage;
     activate.xclient.window = xwindow;
-    activate.xclient.message_type = x.InternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    activate.xclient.message_type = x.InternAtom(display, "_NET_ACTIVE_WINDOW", kXFalse);
     activate.xclient.format = 32;
     activate.xclient.data.l[0] = 1;  // from an application
     activate.xclient.data.l[1] = CurrentTime;
-    x.SendEvent(display, attributes.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
+    x.SendEvent(display, attributes.root, kXFalse, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
     x.Flush(display);
 }
 
@@ -174,4 +174,12 @@ bool DisplayFramesWindow(SDL_Window* window)
         return LibdecorDrawsFrames();
     }
     return WindowManagerRuns(window);
+}
+
+std::optional<FrameSides> AnnouncedDialogFrame(SDL_Window* dialog)
+{
+    if (!DisplayFramesWindow(dialog)) {
+        return FrameSides{};
+    }
+    return EstimatedFrame(dialog);
 }

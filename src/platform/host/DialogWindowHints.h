@@ -6,6 +6,10 @@
 // Main thread only (the dialog drivers').
 #pragma once
 
+#include <optional>
+
+#include "platform/hostapi/Host.h"
+
 struct SDL_Window;
 
 // Makes dialog a modal dialog of owner (nullptr: of no window; the dialog stays a plain window).
@@ -32,3 +36,9 @@ void BringBackDialog(SDL_Window* window);
 // compositors that draw none themselves (weston), has a plug-in that draws them. A dialog on a
 // display that draws no frame shows its caption in its own picture.
 bool DisplayFramesWindow(SDL_Window* window);
+
+// The frame the display says it will draw around the dialog window, which is not yet shown and
+// has its dialog hints (MakeDialogOf): all zero where the display draws none (DisplayFramesWindow);
+// on X, the window manager's own estimate for that window (a dialog's frame may differ from the
+// game window's); none where the display does not say.
+std::optional<FrameSides> AnnouncedDialogFrame(SDL_Window* dialog);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/host/DialogPainter.h"
@@ -109,40 +111,57 @@ struct TextureDeleter {
     void operator()(SDL_Texture* p) const { SDL_DestroyTexture(p); }
 };
 
-// A window showing pictures of one size; picture rows above skipRows are left out (a caption the
+// Where a dialog's window goes, and the rows of its picture it shows.
+struct DialogWindowPlace {
+    int x = 0;  // the place SDL is asked to give the window
+    int y = 0;
+    int skip = 0;    // rows of the picture left out at its top: the caption the display draws
+    int height = 0;  // rows of the picture shown
+};
+
+// The window of a dialog whose outer corner is `corner` in `frame`, and whose picture is width x
+// height pixels, its caption (when bCaption) in the top kCaptionHeight rows. Where the display
+// frames the dialog, the frame's corner is the dialog's corner (a window manager puts the frame of
+// a new window where the window asks to be) and shows the caption itself; where it draws none, the
+// whole picture lies in the middle of the outer rectangle the metrics count.
+DialogWindowPlace PlaceDialogWindow(POINT corner, int width, int height, bool bCaption, const DialogFrame& frame)
+{
+    const int captionRows = bCaption ? kCaptionHeight : 0;
+    if (frame.bDrawn) {
+        return {corner.x, corner.y, captionRows, height - captionRows};
+    }
+    const SIZE outer = DialogOuterSize(width, height - captionRows, bCaption);
+    return {corner.x + (outer.cx - width) / 2, corner.y + (outer.cy - height) / 2, 0, height};
+}
+
+// A dialog's window place for the frame the display gives it.
+using DialogPlacer = std::function<DialogWindowPlace(const DialogFrame& frame)>;
+
+// A window showing pictures of one size; the picture rows above Skip() are left out (a caption the
 // window's own frame already shows). A modal dialog of the game window.
 class PictureWindow {
 public:
-    bool Open(const std::string& titleSjis, int x, int y, int width, int height)
+    // Opens the dialog's window for pictures width pixels wide where placeAt puts it in the frame
+    // the display gives it: the window is made hidden, given its dialog hints, and placed in the
+    // frame the display then announces for it (NewDialogFrame), so that its size and its place
+    // follow one frame; then shown with the keyboard.
+    bool Open(const std::string& titleSjis, int width, const DialogPlacer& placeAt)
     {
         GuardX11Errors();
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "SDL: no video for a dialog: %s\n", SDL_GetError());
             return false;
         }
-        const std::string title = Cp932ToUtf8(titleSjis);
-        m_window.reset(TakeDialogWindow(title.c_str(), x, y, width, height));
-        if (!m_window) {
-            std::fprintf(stderr, "SDL: the dialog window could not be opened: %s\n", SDL_GetError());
-            return false;
-        }
-        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
-        if (m_renderer) {
-            m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                              width, height));
-        }
-        if (!m_texture) {
-            std::fprintf(stderr, "SDL: no renderer for a dialog: %s\n", SDL_GetError());
-            m_renderer.reset();
-            m_window.reset();
-            return false;
-        }
-        m_width = width;
-        m_height = height;
-        // After the renderer: making one may give the window a new X window with SDL's own title.
-        SetHostWindowTitle(m_window.get(), title);
+        // Made where the frame known before puts it, which the announced one mostly does.
+        const DialogWindowPlace guess = placeAt(NewDialogFrame(std::nullopt));
         SDL_Window* const owner = GameWindow();
-        MakeDialogOf(m_window.get(), owner, false);
+        if (!MakeHidden(Cp932ToUtf8(titleSjis), width, guess, owner)) {
+            return false;
+        }
+        const DialogWindowPlace place = placeAt(NewDialogFrame(AnnouncedDialogFrame(m_window.get())));
+        if (!Fit(width, guess, place)) {
+            return false;
+        }
         SDL_ShowWindow(m_window.get());
         MakeDialogOf(m_window.get(), owner, true);
         m_openedAt = SDL_GetTicks();
@@ -204,26 +223,72 @@ public:
             SDL_StopTextInput();
         }
     }
-    void Show(const HostFrame& picture, int skipRows)
+    // Shows the picture, less the caption rows the display's frame shows (Skip()).
+    void Show(const HostFrame& picture)
     {
-        const int rows = std::min(m_height, picture.height - skipRows);
+        const int rows = std::min(m_height, picture.height - m_skip);
         if (rows <= 0 || picture.width != m_width) {
             return;
         }
-        SDL_UpdateTexture(m_texture.get(), nullptr, picture.pixels.data() + static_cast<long>(skipRows) * m_width,
+        SDL_UpdateTexture(m_texture.get(), nullptr, picture.pixels.data() + static_cast<long>(m_skip) * m_width,
                           m_width * 4);
         SDL_RenderClear(m_renderer.get());
         SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr);
         SDL_RenderPresent(m_renderer.get());
     }
     Uint32 Id() const { return SDL_GetWindowID(m_window.get()); }
+    // Rows of the picture left out at its top (a click's row in the window is that many less).
+    int Skip() const { return m_skip; }
 
 private:
+    // The window, hidden, with its renderer, its title and the hints of a dialog of owner.
+    bool MakeHidden(const std::string& titleUtf8, int width, const DialogWindowPlace& at, SDL_Window* owner)
+    {
+        m_window.reset(TakeDialogWindow(titleUtf8.c_str(), at.x, at.y, width, at.height));
+        if (!m_window) {
+            std::fprintf(stderr, "SDL: the dialog window could not be opened: %s\n", SDL_GetError());
+            return false;
+        }
+        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
+        if (!m_renderer) {
+            std::fprintf(stderr, "SDL: no renderer for a dialog: %s\n", SDL_GetError());
+            m_window.reset();
+            return false;
+        }
+        // After the renderer: making one may give the window a new X window with SDL's own title.
+        SetHostWindowTitle(m_window.get(), titleUtf8);
+        MakeDialogOf(m_window.get(), owner, false);
+        return true;
+    }
+    // The hidden window, made at `made`, moved and sized to `place`, with a texture of its size.
+    bool Fit(int width, const DialogWindowPlace& made, const DialogWindowPlace& place)
+    {
+        if (place.height != made.height) {
+            SDL_SetWindowSize(m_window.get(), width, place.height);
+        }
+        if (place.x != made.x || place.y != made.y) {
+            SDL_SetWindowPosition(m_window.get(), place.x, place.y);
+        }
+        m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width,
+                                          place.height));
+        if (!m_texture) {
+            std::fprintf(stderr, "SDL: no texture for a dialog: %s\n", SDL_GetError());
+            m_renderer.reset();
+            m_window.reset();
+            return false;
+        }
+        m_width = width;
+        m_height = place.height;
+        m_skip = place.skip;
+        return true;
+    }
+
     std::unique_ptr<SDL_Window, WindowDeleter> m_window;
     std::unique_ptr<SDL_Renderer, RendererDeleter> m_renderer;
     std::unique_ptr<SDL_Texture, TextureDeleter> m_texture;
     int m_width = 0;
     int m_height = 0;
+    int m_skip = 0;
     Uint32 m_openedAt = 0;
     bool m_bFocusPending = false;
 };
@@ -281,29 +346,6 @@ bool ForTheDialog(const SDL_Event& ev, PictureWindow& dialog)
     return false;
 }
 
-// Where a dialog's window goes, and the rows of its picture it shows.
-struct DialogWindowPlace {
-    int x = 0;  // the place SDL is asked to give the window
-    int y = 0;
-    int skip = 0;    // rows of the picture left out at its top: the caption the display draws
-    int height = 0;  // rows of the picture shown
-};
-
-// The window of a dialog whose outer corner, as the frame metrics count it, is `corner`, and whose
-// picture is width x height pixels, its caption (when bCaption) in the top kCaptionHeight rows.
-// Where the display frames the program's windows, the frame's corner is the dialog's corner (a
-// window manager puts the frame of a new window where the window asks to be) and shows the caption
-// itself; where it draws none, the whole picture lies in the middle of the outer rectangle.
-DialogWindowPlace PlaceDialogWindow(POINT corner, int width, int height, bool bCaption)
-{
-    const int captionRows = bCaption ? kCaptionHeight : 0;
-    if (DisplayFramesWindow(GameWindow())) {
-        return {corner.x, corner.y, captionRows, height - captionRows};
-    }
-    const SIZE outer = DialogOuterSize(width, height - captionRows, bCaption);
-    return {corner.x + (outer.cx - width) / 2, corner.y + (outer.cy - height) / 2, 0, height};
-}
-
 // A quit request that ended a run is the program's too: put it back for the host to see.
 void PassOnQuit(bool bQuit)
 {
@@ -319,23 +361,24 @@ void PassOnQuit(bool bQuit)
 void SdlDialogDriver::Run(DialogRun& dialog)
 {
     const HostFrame first = PaintDialog(dialog);
-    const DialogWindowPlace place =
-        PlaceDialogWindow(dialog.Position(), first.width, first.height, dialog.Template().bCaption);
-    const int skip = place.skip;
+    const bool bCaption = dialog.Template().bCaption;
     PictureWindow window;
-    if (!window.Open(dialog.Caption(), place.x, place.y, first.width, place.height)) {
+    if (!window.Open(dialog.Caption(), first.width, [&](const DialogFrame& frame) {
+            return PlaceDialogWindow(dialog.PositionIn(frame), first.width, first.height, bCaption, frame);
+        })) {
         return;
     }
+    const int skip = window.Skip();
     if (dialog.HasCursorPoint()) {
         SDL_WarpMouseGlobal(dialog.CursorPoint().x, dialog.CursorPoint().y);
     }
-    window.Show(first, skip);
+    window.Show(first);
     bool bQuit = false;
     while (!dialog.Ended()) {
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, 100) == 0) {
             window.TryFocus();
-            window.Show(PaintDialog(dialog), skip);
+            window.Show(PaintDialog(dialog));
             continue;
         }
         if (ev.type == SDL_QUIT) {
@@ -371,7 +414,7 @@ void SdlDialogDriver::Run(DialogRun& dialog)
         default: break;
         }
         if (!dialog.Ended()) {
-            window.Show(PaintDialog(dialog), skip);
+            window.Show(PaintDialog(dialog));
         }
     }
     PassOnQuit(bQuit);
@@ -381,19 +424,20 @@ void SdlFileChooserDriver::Run(FileChooser& chooser)
 {
     // Centred over the game window as the boxes are: its client area is the picture below its
     // caption.
-    const POINT corner = CentredOverMainWindow(kChooserWidth, kChooserHeight - kCaptionHeight);
-    const DialogWindowPlace place = PlaceDialogWindow(corner, kChooserWidth, kChooserHeight, true);
-    const int skip = place.skip;
     PictureWindow window;
-    if (!window.Open(chooser.Request().title, place.x, place.y, kChooserWidth, place.height)) {
+    if (!window.Open(chooser.Request().title, kChooserWidth, [](const DialogFrame& frame) {
+            const POINT corner = CentredOverMainWindow(kChooserWidth, kChooserHeight - kCaptionHeight, frame);
+            return PlaceDialogWindow(corner, kChooserWidth, kChooserHeight, true, frame);
+        })) {
         return;
     }
+    const int skip = window.Skip();
     ChooserCursor cursor = OpeningChooserCursor(chooser);
     Uint32 lastClick = 0;
     int lastEntry = -1;
     bool bQuit = false;
     while (!chooser.Ended()) {
-        window.Show(PaintFileChooser(chooser, cursor), skip);
+        window.Show(PaintFileChooser(chooser, cursor));
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, 100) == 0) {
             window.TryFocus();

@@ -3,12 +3,18 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "platform/host/XlibSymbols.h"
 
 namespace {
+
+// How long a window manager is given to say which frame it will draw around a window: it answers
+// at once when it answers at all, but a loaded machine may keep it from running for a while.
+constexpr std::chrono::milliseconds kFrameAnswerBound(500);
 
 // The window's X connection and X window under SDL's x11 driver, with Xlib's calls.
 struct XWindowRef {
@@ -56,39 +62,51 @@ bool ManagerRuns(const XWindowRef& ref)
            (root.all_event_masks & SubstructureRedirectMask) != 0;
 }
 
-// Whether the window manager says it shows windows full screen (the root window's list of what the
-// window manager supports names the full-screen state).
-bool ManagerMakesFullScreen(const XWindowRef& ref)
+// The window's property of the type as its 32-bit items (at most `most`); empty where it has none.
+std::vector<unsigned long> PropertyItems(const XWindowRef& ref, Window window, Atom property, Atom wantedType,
+                                         long most)
 {
-    const Atom supported = ref.x->InternAtom(ref.display, "_NET_SUPPORTED", False);
-    const Atom fullScreen = ref.x->InternAtom(ref.display, "_NET_WM_STATE_FULLSCREEN", False);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    bool found = false;
-    if (ref.x->GetWindowProperty(ref.display, ref.root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count,
+    std::vector<unsigned long> items;
+    if (ref.x->GetWindowProperty(ref.display, window, property, 0, most, kXFalse, wantedType, &type, &format, &count,
                                  &after, &data) == Success &&
         data != nullptr && format == 32) {
-        const Atom* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count && !found; ++i) {
-            found = atoms[i] == fullScreen;
-        }
+        // Xlib hands 32-bit items over as longs.
+        const auto* item = reinterpret_cast<const unsigned long*>(data);
+        items.assign(item, item + count);
     }
     if (data != nullptr) {
         ref.x->Free(data);
     }
-    return found;
+    return items;
+}
+
+// Whether the window manager says it supports the convention named (the root window's list of
+// what it supports names it).
+bool ManagerSupports(const XWindowRef& ref, const char* name)
+{
+    const std::vector<unsigned long> atoms =
+        PropertyItems(ref, ref.root, ref.x->InternAtom(ref.display, "_NET_SUPPORTED", kXFalse), XA_ATOM, 4096);
+    return std::find(atoms.begin(), atoms.end(), ref.x->InternAtom(ref.display, name, kXFalse)) != atoms.end();
+}
+
+// Whether the window manager says it shows windows full screen.
+bool ManagerMakesFullScreen(const XWindowRef& ref)
+{
+    return ManagerSupports(ref, "_NET_WM_STATE_FULLSCREEN");
 }
 
 // Waits, within a bound, until done() holds; whether it did. The server is asked afresh each time.
 template <typename Done>
-bool WaitForServer(const XWindowRef& ref, Done done)
+bool WaitForServer(const XWindowRef& ref, Done done, std::chrono::milliseconds bound = std::chrono::seconds(3))
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const auto end = std::chrono::steady_clock::now() + bound;
     for (;;) {
-        ref.x->Sync(ref.display, False);
+        ref.x->Sync(ref.display, kXFalse);
         if (done()) {
             return true;
         }
@@ -110,10 +128,39 @@ void DropMapNotices(const XWindowRef& ref)
     }
 }
 
+// The PropertyNotify of one property of one window.
+struct PropertyNotice {
+    Window window = 0;
+    Atom property = 0;
+};
+
+int IsPropertyNotice(Display*, XEvent* ev, XPointer wanted)
+{
+    const auto* notice = reinterpret_cast<const PropertyNotice*>(wanted);
+    return ev->type == PropertyNotify && ev->xproperty.window == notice->window &&
+                   ev->xproperty.atom == notice->property
+               ? kXTrue
+               : kXFalse;
+}
+
+// The window's _NET_FRAME_EXTENTS (left, right, top, bottom); false while it has none.
+bool ReadFrameExtents(const XWindowRef& ref, Atom extents, FrameSides& sides)
+{
+    const std::vector<unsigned long> side = PropertyItems(ref, ref.window, extents, XA_CARDINAL, 4);
+    // A frame is never larger than a screen: anything else is not one.
+    constexpr unsigned long kLargest = 4096;
+    if (side.size() != 4 || std::any_of(side.begin(), side.end(), [](unsigned long v) { return v > kLargest; })) {
+        return false;
+    }
+    sides = FrameSides{static_cast<int>(side[0]), static_cast<int>(side[2]), static_cast<int>(side[1]),
+                       static_cast<int>(side[3])};
+    return true;
+}
+
 void SetOverrideRedirect(const XWindowRef& ref, bool bOn)
 {
     XSetWindowAttributes attributes{};
-    attributes.override_redirect = bOn ? True : False;
+    attributes.override_redirect = bOn ? kXTrue : kXFalse;
     ref.x->ChangeWindowAttributes(ref.display, ref.window, CWOverrideRedirect, &attributes);
 }
 
@@ -159,6 +206,37 @@ FrameSides MeasuredFrame(SDL_Window* window)
         return {};  // not a frame around the client
     }
     return sides;
+}
+
+std::optional<FrameSides> EstimatedFrame(SDL_Window* window)
+{
+    XWindowRef ref;
+    if (!RefOf(window, ref) || !ManagerRuns(ref) || !ManagerSupports(ref, "_NET_REQUEST_FRAME_EXTENTS")) {
+        return std::nullopt;
+    }
+    PropertyNotice notice{ref.window, ref.x->InternAtom(ref.display, "_NET_FRAME_EXTENTS", kXFalse)};
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = ref.window;
+    request.xclient.message_type = ref.x->InternAtom(ref.display, "_NET_REQUEST_FRAME_EXTENTS", kXFalse);
+    request.xclient.format = 32;
+    ref.x->SendEvent(ref.display, ref.root, kXFalse, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    // The window manager answers by setting the property, which the window hears of (SDL selects
+    // property changes on its windows). The notice goes back to the queue for SDL, which keeps
+    // the frames of its windows.
+    WaitForServer(
+        ref,
+        [&] {
+            XEvent ev{};
+            if (ref.x->CheckIfEvent(ref.display, &ev, IsPropertyNotice, reinterpret_cast<XPointer>(&notice)) == 0) {
+                return false;
+            }
+            ref.x->PutBackEvent(ref.display, &ev);
+            return true;
+        },
+        kFrameAnswerBound);
+    FrameSides sides;
+    return ReadFrameExtents(ref, notice.property, sides) ? std::optional<FrameSides>(sides) : std::nullopt;
 }
 
 bool ClientCornerNow(SDL_Window* window, SDL_Point& corner)
@@ -222,10 +300,10 @@ bool CoverScreenWhereUnmanaged(SDL_Window* window)
     SetOverrideRedirect(ref, true);
     ref.x->MoveResizeWindow(ref.display, ref.window, bounds.x, bounds.y, w, h);
     ref.x->MapRaised(ref.display, ref.window);
-    ref.x->Sync(ref.display, False);
+    ref.x->Sync(ref.display, kXFalse);
     // Nobody hands the keyboard to a window no window manager knows of.
     ref.x->SetInputFocus(ref.display, ref.window, RevertToParent, CurrentTime);
-    ref.x->Sync(ref.display, False);
+    ref.x->Sync(ref.display, kXFalse);
     DropMapNotices(ref);
     return true;
 }

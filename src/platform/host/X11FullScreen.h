@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "platform/hostapi/Host.h"
 
 // Under X11: the frame a window manager put around the window, measured on the window tree: the
@@ -13,6 +15,13 @@
 // where the window is the root's own child (no window manager, or one that does not frame), under
 // any other driver, or where Xlib cannot be reached.
 FrameSides MeasuredFrame(SDL_Window* window);
+
+// Under X11, for a window not yet shown: the frame the window manager says it will draw around it,
+// with the hints the window has now, asked for with _NET_REQUEST_FRAME_EXTENTS and its answer
+// (_NET_FRAME_EXTENTS) awaited for at most half a second. None where the window manager does not
+// offer that, or does not answer in time, where none runs, under any other driver, or where Xlib
+// cannot be reached.
+std::optional<FrameSides> EstimatedFrame(SDL_Window* window);
 
 // Under X11: the top-left corner of the window's client area on the screen as the server has it
 // now (SDL's own idea of it may be the place asked for, or an older one); false where it cannot be

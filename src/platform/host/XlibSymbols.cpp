@@ -27,6 +27,7 @@ const XlibCalls* Xlib()
         Look(s_calls.MapRaised, "XMapRaised") && Look(s_calls.MoveResizeWindow, "XMoveResizeWindow") &&
         Look(s_calls.RaiseWindow, "XRaiseWindow") && Look(s_calls.SetInputFocus, "XSetInputFocus") &&
         Look(s_calls.SendEvent, "XSendEvent") && Look(s_calls.CheckTypedWindowEvent, "XCheckTypedWindowEvent") &&
+        Look(s_calls.CheckIfEvent, "XCheckIfEvent") && Look(s_calls.PutBackEvent, "XPutBackEvent") &&
         Look(s_calls.Sync, "XSync") && Look(s_calls.Flush, "XFlush") &&
         Look(s_calls.Utf8TextListToTextProperty, "Xutf8TextListToTextProperty") &&
         Look(s_calls.SetWMName, "XSetWMName") && Look(s_calls.SetErrorHandler, "XSetErrorHandler");

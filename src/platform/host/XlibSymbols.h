@@ -1,6 +1,11 @@
 // Xlib's functions as the process has them: SDL brings Xlib in for its x11 video driver, and the
 // program does not link it itself, so that it runs where SDL uses another driver. The host's X
 // calls are one table, looked up by name once. Any thread.
+//
+// Only the host's X implementation files include this. Xlib's macros whose names clash with the
+// program's own words (None, Bool, Status, True, False) end here: the values the X files need of
+// them are kXNone, kXFalse and kXTrue, so that an enumerator or a type named None, or a Status of
+// the program's, means what it says in a file that includes this one.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -24,6 +29,8 @@ struct XlibCalls {
     decltype(&XSetInputFocus) SetInputFocus = nullptr;
     decltype(&XSendEvent) SendEvent = nullptr;
     decltype(&XCheckTypedWindowEvent) CheckTypedWindowEvent = nullptr;
+    decltype(&XCheckIfEvent) CheckIfEvent = nullptr;
+    decltype(&XPutBackEvent) PutBackEvent = nullptr;
     decltype(&XSync) Sync = nullptr;
     decltype(&XFlush) Flush = nullptr;
     decltype(&Xutf8TextListToTextProperty) Utf8TextListToTextProperty = nullptr;
@@ -34,3 +41,14 @@ struct XlibCalls {
 // The table when every call of it is in the process's global symbol scope; nullptr when one is
 // not (an SDL that loads Xlib privately at run time, or none at all), and then no X call is made.
 const XlibCalls* Xlib();
+
+// Xlib's values of the macros undone below.
+constexpr long kXNone = 0L;
+constexpr int kXFalse = 0;
+constexpr int kXTrue = 1;
+
+#undef None
+#undef Bool
+#undef Status
+#undef True
+#undef False

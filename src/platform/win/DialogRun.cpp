@@ -435,3 +435,11 @@ void DialogRun::CloseRequest()
         End(0);
     }
 }
+
+POINT DialogRun::PositionIn(const DialogFrame& frame) const
+{
+    if (!m_bCentred) {
+        return m_position;
+    }
+    return CentredOverMainWindow(DialogUnitsToPixelsX(m_tpl.cx), DialogUnitsToPixelsY(m_tpl.cy), frame);
+}

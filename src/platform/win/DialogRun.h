@@ -30,6 +30,7 @@
 
 #include "platform/win/DialogTemplate.h"
 #include "platform/win/WinTypes.h"
+#include "platform/win/WorkArea.h"
 
 constexpr WORD BN_CLICKED = 0;
 constexpr WORD EN_UPDATE = 0x0400;
@@ -82,8 +83,20 @@ public:
     bool Ended() const { return m_bEnded; }
     int Result() const { return m_nResult; }
     // Top-left corner of the dialog's outer frame on the screen, set by the owner.
-    void SetPosition(POINT pt) { m_position = pt; }
-    POINT Position() const { return m_position; }
+    void SetPosition(POINT pt)
+    {
+        m_position = pt;
+        m_bCentred = false;
+    }
+    // The dialog goes centred over the main window instead (CentredOverMainWindow), in whatever
+    // frame the display gives its window.
+    void SetCentredOverMainWindow() { m_bCentred = true; }
+    // The outer corner of the dialog's window in frame (NewDialogFrame): the one set, or where the
+    // dialog is centred in that frame. Main thread.
+    POINT PositionIn(const DialogFrame& frame) const;
+    // PositionIn the frame known before the dialog's window exists (NewDialogFrame with none
+    // announced). Main thread.
+    POINT Position() const { return PositionIn(NewDialogFrame(std::nullopt)); }
     // Where the mouse cursor is put when the dialog appears (screen pixels); none unless set.
     void SetCursorPoint(POINT pt)
     {
@@ -144,6 +157,7 @@ private:
     bool m_bEnded = false;
     int m_nResult = 0;
     POINT m_position{};
+    bool m_bCentred = false;
     POINT m_cursor{};
     bool m_bCursorSet = false;
     bool m_bEscapeCloses = false;

@@ -162,7 +162,7 @@ int RunMessageBoxDialog(DialogDriver& driver, std::string_view textSjis, std::st
         }
     }
     // Centred over the game window, where the user looks.
-    box.SetPosition(CentredOverMainWindow(DialogUnitsToPixelsX(tpl.cx), DialogUnitsToPixelsY(tpl.cy)));
+    box.SetCentredOverMainWindow();
     driver.Run(box);
     return box.Ended() ? box.Result() : 0;
 }

@@ -167,13 +167,6 @@ BOOL SetWindowTextA(HWND hWnd, const char* szText);
 int GetWindowTextA(HWND hWnd, char* szText, int nMaxCount);
 BOOL GetClientRect(HWND hWnd, RECT* lpRect);
 BOOL GetWindowRect(HWND hWnd, RECT* lpRect);
-// What the display shows of the window, in screen coordinates: for the main window, the frame
-// the display draws around it (a window manager's, its corner at the outer corner), or its client
-// area alone where the display draws none (an X display without a window manager, where the frame
-// the metrics count is counted but not drawn); the outer rectangle for other windows, for a
-// window without a frame, and where the display cannot tell. Centring a window centres this.
-// Main thread for the main window (the display is asked).
-BOOL GetShownWindowRect(HWND hWnd, RECT* lpRect);
 BOOL ClientToScreen(HWND hWnd, POINT* lpPoint);
 // Moves the window's outer rectangle; the client area keeps its offset inside it. Positions are
 // clamped to -32768..32767 and sizes to 0..32767, the range window messages can carry.

@@ -60,18 +60,30 @@ POINT CentredOver(const RECT& base, int width, int height, const RECT& area)
                  std::max<LONG>(std::min<LONG>(y, area.bottom - height), area.top)};
 }
 
-POINT CentredOverMainWindow(int clientWidth, int clientHeight)
+DialogFrame NewDialogFrame(const std::optional<FrameSides>& announced)
+{
+    if (announced) {
+        return DialogFrame{!(*announced == FrameSides{}), *announced};
+    }
+    FrameSides drawn;
+    if (standin::LinkedHost().DrawnFrame(drawn)) {
+        return DialogFrame{!(drawn == FrameSides{}), drawn};
+    }
+    const int side = GetSystemMetrics(SM_CXDLGFRAME);
+    const int top = GetSystemMetrics(SM_CYDLGFRAME);
+    return DialogFrame{true, FrameSides{side, top + GetSystemMetrics(SM_CYCAPTION), side, top}};
+}
+
+POINT CentredOverMainWindow(int clientWidth, int clientHeight, const DialogFrame& frame)
 {
     RECT area{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    // The dialog as the display shows it: its client area in the frame the main window has where
-    // a window manager draws one; else as large as its outer rectangle, in whose middle the dialog
-    // driver puts a picture that no frame is drawn around.
-    SIZE shown = DialogOuterSize(clientWidth, clientHeight, true);
-    FrameSides drawn;
-    if (standin::LinkedHost().DrawnFrame(drawn) && !(drawn == FrameSides{})) {
-        shown = SIZE{clientWidth + drawn.left + drawn.right, clientHeight + drawn.top + drawn.bottom};
-    }
+    // The dialog as the display shows it: its client area in its frame; else as large as its outer
+    // rectangle, in whose middle the dialog driver puts a picture that no frame is drawn around.
+    const FrameSides& sides = frame.sides;
+    const SIZE shown = frame.bDrawn
+                           ? SIZE{clientWidth + sides.left + sides.right, clientHeight + sides.top + sides.bottom}
+                           : DialogOuterSize(clientWidth, clientHeight, true);
     HWND main = nullptr;
     {
         std::lock_guard<std::mutex> lock(standin::StandInMutex());
