@@ -1,5 +1,6 @@
 // The program on a real X display (a private Xvfb server), without a window manager and with ones
-// that frame its windows (openbox, and twm, which knows none of the newer desktop conventions),
+// that frame its windows (openbox; icewm, which frames dialogs thinner than the game window; and
+// twm, which knows none of the newer desktop conventions),
 // driven with real key presses, clicks and window moves (xdotool): the game window has the
 // keyboard again after the drawing-mode dialog, after a click into it and after a second copy's
 // box, a box over the full-screen game has the keyboard and is answered with Esc, the window opens
