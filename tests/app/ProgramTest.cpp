@@ -1,18 +1,13 @@
 // The program as a script or a user runs it, headless: the start-up on every drawing back-end and
 // depth, broken game folders ending with their message and exit code 1, a second copy, and a
 // scripted play of the sample game's first stage read back through its state file.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <memory>
 #include <regex>
@@ -35,6 +30,7 @@
 #include "support/GameFolderWriter.h"
 #include "support/PlayHarness.h"
 #include "support/SampleGameScripts.h"
+#include "support/ScriptNodes.h"
 
 namespace apptest {
 namespace {
@@ -1013,36 +1009,20 @@ TEST_F(ProgramTest, AScriptFileThatIsAFifoOrADeviceIsWrittenAsItStands)
     WriteGame(folder.Root(), {});
     const fs::path fifo = folder.Root() / "state.json";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    // A writer of our own keeps the FIFO from reading as ended before the program opens it.
-    const int keeper = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(keeper, 0);
-    ASSERT_EQ(::fcntl(reader, F_SETFL, 0), 0);
-    std::future<std::string> got = std::async(std::launch::async, [reader] {
-        std::string text;
-        char buffer[4096];
-        ssize_t n;
-        while ((n = ::read(reader, buffer, sizeof buffer)) > 0) {
-            text.append(buffer, static_cast<std::size_t>(n));
-        }
-        ::close(reader);
-        return text;
-    });
-    PlayerProcess player(folder.Root(), {}, {"QB_FRAMES=5", "QB_STATE=state.json"});
-    const int code = player.Wait();
-    ::close(keeper);
-    EXPECT_EQ(code, 0) << player.Output();
-    const std::string state = got.get();
+    testsupport::FifoReader reader(fifo);
+    ASSERT_TRUE(reader.IsOpen());
+    const RunResult run = RunPlayer(folder.Root(), {}, {"QB_FRAMES=5", "QB_STATE=state.json"});
+    EXPECT_EQ(run.code, 0) << run.output;
+    const std::string state = reader.Text();
     EXPECT_EQ(state.rfind("{\"screen\": ", 0), 0u) << state;
     EXPECT_EQ(state.substr(state.size() - std::min<std::size_t>(state.size(), 3)), "]}\n") << state;
     EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
 
     const fs::path null = folder.Root() / "null.png";
     const fs::path full = folder.Root() / "full.png";
-    if (::mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
-        ::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) {
-        GTEST_SKIP() << "cannot make device nodes here: " << std::strerror(errno);
+    const std::string reason = testsupport::MakeMemoryDevice(null, 3) + testsupport::MakeMemoryDevice(full, 7);
+    if (!reason.empty()) {
+        GTEST_SKIP() << reason;
     }
     const RunResult toNull = RunPlayer(folder.Root(), {}, {"QB_FRAMES=40", "QB_SHOT=null.png"});
     EXPECT_EQ(toNull.code, 0) << toNull.output;

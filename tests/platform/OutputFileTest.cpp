@@ -2,20 +2,19 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <future>
 #include <string>
 
 #include "ScratchFolder.h"
 #include "platform/win/OutputFile.h"
+#include "support/ScriptNodes.h"
 
 namespace {
 
@@ -40,21 +39,6 @@ fs::file_type TypeAt(const std::string& name)
 {
     std::error_code ignored;
     return fs::symlink_status(name, ignored).type();
-}
-
-// A character device node like /dev/null (1, 3) or /dev/full (1, 7) at name; the reason when the
-// test may not make or use one (not root, a folder mounted without devices).
-std::string MakeDevice(const std::string& name, unsigned minor)
-{
-    if (::mknod(name.c_str(), S_IFCHR | 0666, makedev(1, minor)) != 0) {
-        return std::string("cannot make a device node here: ") + std::strerror(errno);
-    }
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::string("cannot open a device node here: ") + std::strerror(errno);
-    }
-    ::close(fd);
-    return "";
 }
 
 class OutputFileTest : public ::testing::Test {
@@ -130,7 +114,8 @@ TEST_F(OutputFileTest, NamesThatCannotTakeAFileAreRefusedWithTheReason)
 // what the device does with the write (a full disk for the one like /dev/full) is the answer.
 TEST_F(OutputFileTest, ADeviceIsWrittenAsItStands)
 {
-    const std::string reason = MakeDevice("null.json", 3) + MakeDevice("full.json", 7);
+    const std::string reason =
+        testsupport::MakeMemoryDevice("null.json", 3) + testsupport::MakeMemoryDevice("full.json", 7);
     if (!reason.empty()) {
         GTEST_SKIP() << reason;
     }
@@ -148,27 +133,11 @@ TEST_F(OutputFileTest, ADeviceIsWrittenAsItStands)
 TEST_F(OutputFileTest, AFifoWithAReaderGetsEverything)
 {
     ASSERT_EQ(::mkfifo("state.json", 0600), 0);
-    // The reader is there before the writer opens, as a script that reads the FIFO is.
-    const int reader = ::open("state.json", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(reader, 0);
-    ASSERT_EQ(::fcntl(reader, F_SETFL, 0), 0);
-    HostOutputFile file("state.json");
-    ASSERT_NE(file.Stream(), nullptr) << file.WhyNot();
-    // Read from the writer's opening on: before it, the FIFO would read as ended.
-    std::future<std::string> got = std::async(std::launch::async, [reader] {
-        std::string text;
-        char buffer[4096];
-        ssize_t n;
-        while ((n = ::read(reader, buffer, sizeof buffer)) > 0) {
-            text.append(buffer, static_cast<std::size_t>(n));
-        }
-        ::close(reader);
-        return text;
-    });
+    testsupport::FifoReader reader("state.json");
+    ASSERT_TRUE(reader.IsOpen());
     const std::string text(300 * 1024, 'x');
-    EXPECT_EQ(std::fwrite(text.data(), 1, text.size(), file.Stream()), text.size());
-    EXPECT_TRUE(file.Commit()) << file.WhyNot();
-    EXPECT_EQ(got.get(), text);
+    EXPECT_EQ(WriteThrough("state.json", text), "");
+    EXPECT_EQ(reader.Text(), text);
     EXPECT_EQ(TypeAt("state.json"), fs::file_type::fifo);
     EXPECT_FALSE(ScratchFolder::Exists("state.json.tmp"));
 }
@@ -194,7 +163,7 @@ TEST_F(OutputFileTest, AFifoWithoutAReaderIsRefused)
 // written through to the device; the link stays.
 TEST_F(OutputFileTest, AUsersLinkToADeviceOutsideTheGameFolderIsWrittenThrough)
 {
-    const std::string reason = MakeDevice("null", 3);
+    const std::string reason = testsupport::MakeMemoryDevice("null", 3);
     if (!reason.empty()) {
         GTEST_SKIP() << reason;
     }
