@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -23,9 +24,11 @@
 #include "input/cReplay.h"
 #include "platform/gdi/PngWriter.h"
 #include "platform/hostapi/Host.h"
+#include "platform/win/ErrorText.h"
 #include "platform/win/Files.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/MessageBox.h"
+#include "platform/win/OutputFile.h"
 #include "platform/win/Threads.h"
 #include "project/cDatabase.h"
 #include "project/cSaveData.h"
@@ -118,10 +121,36 @@ void SaveWindowPlacement(HWND hWnd)
 // A file a script asked for (QB_STATE, QB_SHOT) that was not written: the script is told on
 // standard error why (szWhy, English), and the run ends as failed, since what it was to read is not
 // there. szReason is the report log's line.
-void ScriptFileNotWritten(const char* szVariable, const std::string& hostPath, const char* szWhy, const char* szReason)
+void ScriptFileNotWritten(const char* szVariable, const std::string& hostPath, const std::string& why,
+                          const char* szReason)
 {
-    std::fprintf(stderr, "quillborn4-player: %s %s %s\n", szVariable, hostPath.c_str(), szWhy);
+    std::fprintf(stderr, "quillborn4-player: %s %s %s\n", szVariable, hostPath.c_str(), why.c_str());
     NoteFailure(szReason);
+}
+
+// Writes a file a script asked for (a host path, see HostOutputFile for what may stand there)
+// through write, which puts the contents on the stream it is given and says whether it could.
+// Whatever stops it is told as ScriptFileNotWritten does, with the host's reason.
+template <typename Write>
+void WriteScriptFile(const char* szVariable, const std::string& hostPath, Write write, const char* szReason)
+{
+    HostOutputFile file(hostPath);
+    bool bWritten = false;
+    if (file.Stream() != nullptr) {
+        errno = 0;
+        if (write(file.Stream())) {
+            bWritten = file.Commit();
+        } else {
+            file.Abandon(errno);
+        }
+    }
+    if (!bWritten) {
+        ScriptFileNotWritten(szVariable, hostPath, "cannot be written: " + file.WhyNot(), szReason);
+    } else if (file.FolderFlushError() != 0) {
+        // The file stands under its name; only a power cut could still take the name back.
+        ReportLog("%s %s is written, but its folder could not be flushed to the disk : %s", szVariable,
+                  hostPath.c_str(), ErrorText(file.FolderFlushError()).c_str());
+    }
 }
 
 void WritePlayStateFile()
@@ -129,11 +158,11 @@ void WritePlayStateFile()
     if (ShellRun.statePath.empty()) {
         return;
     }
-    const std::string path = GamePath(ShellRun.statePath);
-    if (!WritePlayState(path.c_str(), SceneManager.m_nScene)) {
-        ScriptFileNotWritten("QB_STATE", ShellRun.statePath, "cannot be written",
-                             "The play state could not be written");
-    }
+    const std::string text = PlayStateJson(SceneManager.m_nScene);
+    WriteScriptFile(
+        "QB_STATE", ShellRun.statePath,
+        [&text](FILE* fp) { return std::fwrite(text.data(), 1, text.size(), fp) == text.size(); },
+        "The play state could not be written");
 }
 
 // The last frame handed to the screen, as the player showed it, for scripts that look at it.
@@ -151,10 +180,12 @@ void WriteShotFile()
     if (frame.pixels.empty()) {
         ScriptFileNotWritten("QB_SHOT", path, "is not written: no frame was drawn before the close",
                              "No frame was drawn: the picture of the last frame is not written");
-    } else if (!WritePngFile(path, frame.pixels.data(), frame.width, frame.height, frame.width)) {
-        ScriptFileNotWritten("QB_SHOT", path, "cannot be written",
-                             "The picture of the last frame could not be written");
+        return;
     }
+    WriteScriptFile(
+        "QB_SHOT", path,
+        [&frame](FILE* fp) { return WritePng(fp, frame.pixels.data(), frame.width, frame.height, frame.width); },
+        "The picture of the last frame could not be written");
 }
 
 // Asks a worker to leave through its queue and waits for it while this thread keeps serving the

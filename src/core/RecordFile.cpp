@@ -9,6 +9,7 @@
 #include "core/RecordImage.h"
 #include "core/RecordReader.h"
 #include "core/ReportLog.h"
+#include "platform/win/ErrorText.h"
 #include "platform/win/FileSync.h"
 #include "platform/win/Files.h"
 #include "platform/win/ThreadLock.h"
@@ -148,7 +149,14 @@ int CloseDat(FILE* fp)
     // On disk before the rename: otherwise a power cut could leave the new name on an empty file.
     bool written = FlushFileToDisk(fp) != FALSE && std::ferror(fp) == 0;
     written = std::fclose(fp) == 0 && written;
-    if (written && MoveFileReplaceA(entry.tempPath.c_str(), entry.finalPath.c_str())) {
+    int folderFlushError = 0;
+    if (written && MoveFileReplaceA(entry.tempPath.c_str(), entry.finalPath.c_str(), &folderFlushError)) {
+        // Renamed: the new file stands under its name and the old one is gone, so the save is
+        // done. A folder that could not be flushed only leaves the new name to a power cut.
+        if (folderFlushError != 0) {
+            ReportLog("Saved, but its folder could not be flushed to the disk (%s) : %s",
+                      ErrorText(folderFlushError).c_str(), entry.finalPath.c_str());
+        }
         return 1;
     }
     DeleteFileA(entry.tempPath.c_str());

@@ -6,7 +6,6 @@
 #include "objects/StageObjects.h"
 #include "objects/shot/cShot.h"
 #include "platform/win/CodePage.h"
-#include "platform/win/Files.h"
 #include "project/cSaveData.h"
 #include "stage/cSceneStage.h"
 
@@ -118,21 +117,4 @@ std::string PlayStateJson(int nScene)
     }
     out += "]}\n";
     return out;
-}
-
-int WritePlayState(const char* szPath, int nScene)
-{
-    const std::string text = PlayStateJson(nScene);
-    const std::string temporary = std::string(szPath) + ".tmp";
-    FILE* fp = FOpenFresh(temporary.c_str(), "wb");
-    if (fp == nullptr) {
-        return 0;
-    }
-    const bool bWritten = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
-    const bool bClosed = std::fclose(fp) == 0;
-    if (!bWritten || !bClosed || !MoveFileReplaceA(temporary.c_str(), szPath)) {
-        DeleteFileA(temporary.c_str());
-        return 0;
-    }
-    return 1;
 }

@@ -19,6 +19,3 @@
 
 // The text of the state now. nScene is the scene manager's current screen id.
 std::string PlayStateJson(int nScene);
-// Writes PlayStateJson(nScene) to szPath (a game path) through a temporary file renamed over the
-// old one. 1, or 0 when it could not be written (the old file stays).
-int WritePlayState(const char* szPath, int nScene);

@@ -2,6 +2,7 @@
 // depth, broken game folders ending with their message and exit code 1, a second copy, and a
 // scripted play of the sample game's first stage read back through its state file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "support/GameFolderWriter.h"
 #include "support/PlayHarness.h"
 #include "support/SampleGameScripts.h"
+#include "support/ScriptNodes.h"
 
 namespace apptest {
 namespace {
@@ -1008,22 +1010,71 @@ TEST_F(ProgramTest, TheLastFrameIsWrittenAsAPictureAtTheClose)
     EXPECT_GT(std::unique(colours.begin(), colours.end()) - colours.begin(), 1);
 }
 
-// A file a script asks for that cannot be written (its folder missing, a folder in its place) is
-// named on standard error and ends the run as failed: the script must not take the run for a
-// success and then find nothing to read.
+// A file a script asks for that cannot be written (its folder missing, a folder in its place, a
+// FIFO that nothing reads) is named on standard error with the reason and ends the run as failed:
+// the script must not take the run for a success and then find nothing to read. A FIFO is refused
+// at once, not waited on, and stays a FIFO.
 TEST_F(ProgramTest, AScriptFileThatCannotBeWrittenIsNamedAndEndsTheRunAsFailed)
 {
     testsupport::GameFolder folder;
     WriteGame(folder.Root(), {});
     folder.Write("taken.json/file", "");
-    const std::string cases[] = {"QB_STATE=missing/state.json", "QB_STATE=taken.json", "QB_SHOT=missing/last.png"};
-    for (const std::string& setting : cases) {
-        SCOPED_TRACE(setting);
-        const RunResult run = RunPlayer(folder.Root(), {}, {"QB_FRAMES=5", setting});
+    ASSERT_EQ(::mkfifo((folder.Root() / "unread.json").c_str(), 0600), 0);
+    struct Case {
+        const char* setting;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"QB_STATE=missing/state.json", "No such file or directory"},
+        {"QB_STATE=taken.json", "Is a directory"},
+        {"QB_SHOT=missing/last.png", "No such file or directory"},
+        {"QB_STATE=unread.json", "no program reads the FIFO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        const RunResult run = RunPlayer(folder.Root(), {}, {"QB_FRAMES=5", c.setting});
         EXPECT_EQ(run.code, 1) << run.output;
-        std::string says = "quillborn4-player: " + setting + " cannot be written\n";
+        std::string says = "quillborn4-player: " + std::string(c.setting) + " cannot be written: " + c.why + "\n";
         says[says.find('=')] = ' ';
         EXPECT_NE(run.output.find(says), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(fs::symlink_status(folder.Root() / "unread.json").type(), fs::file_type::fifo);
+}
+
+// A FIFO or a device that a script names is written as it stands, never replaced by a file: the
+// reader of the FIFO gets the whole play state, a device stays a device, and a device that refuses
+// the write (a full disk, as /dev/full) fails the run with its reason.
+TEST_F(ProgramTest, AScriptFileThatIsAFifoOrADeviceIsWrittenAsItStands)
+{
+    testsupport::GameFolder folder;
+    WriteGame(folder.Root(), {});
+    const fs::path fifo = folder.Root() / "state.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    testsupport::FifoReader reader(fifo);
+    ASSERT_TRUE(reader.IsOpen());
+    const RunResult run = RunPlayer(folder.Root(), {}, {"QB_FRAMES=5", "QB_STATE=state.json"});
+    EXPECT_EQ(run.code, 0) << run.output;
+    const std::string state = reader.Text();
+    EXPECT_EQ(state.rfind("{\"screen\": ", 0), 0u) << state;
+    EXPECT_EQ(state.substr(state.size() - std::min<std::size_t>(state.size(), 3)), "]}\n") << state;
+    EXPECT_EQ(fs::symlink_status(fifo).type(), fs::file_type::fifo);
+
+    const fs::path null = folder.Root() / "null.png";
+    const fs::path full = folder.Root() / "full.png";
+    const std::string reason = testsupport::MakeMemoryDevice(null, 3) + testsupport::MakeMemoryDevice(full, 7);
+    if (!reason.empty()) {
+        GTEST_SKIP() << reason;
+    }
+    const RunResult toNull = RunPlayer(folder.Root(), {}, {"QB_FRAMES=40", "QB_SHOT=null.png"});
+    EXPECT_EQ(toNull.code, 0) << toNull.output;
+    const RunResult toFull = RunPlayer(folder.Root(), {}, {"QB_FRAMES=40", "QB_SHOT=full.png"});
+    EXPECT_EQ(toFull.code, 1) << toFull.output;
+    EXPECT_NE(toFull.output.find("quillborn4-player: QB_SHOT full.png cannot be written: No space left on device\n"),
+              std::string::npos)
+        << toFull.output;
+    for (const fs::path& device : {null, full}) {
+        EXPECT_EQ(fs::symlink_status(device).type(), fs::file_type::character) << device;
+        EXPECT_FALSE(fs::exists(device.string() + ".tmp")) << device;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -365,18 +366,43 @@ TEST_F(cDataRecordTest, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(CrLfLines(folder.Read("Report_Game.txt")), std::vector<std::string>{"Save failed : rec.dat"});
 }
 
-// A save is said done only once the folder holding it has the new name on the disk: a folder
-// whose flush fails (as on a disk that reports an error there) makes the save fail and say so.
-TEST_F(cDataRecordTest, ASaveIsDoneOnlyOnceItsFolderIsOnTheDisk)
+// The rename is the save: once the new file stands under its name and the old one is gone, a
+// folder that cannot be flushed after it (one the user may write but not list, no descriptor left,
+// a file system that cannot flush folders, a disk error) is a line in the report log, never a
+// failed save that would tell the user the old file is still there.
+TEST_F(cDataRecordTest, ASaveIsDoneOnceRenamedWhateverItsFolderFlushGives)
 {
+    struct Case {
+        int error;  // 0: the whole folder made to fail, as a disk that reports an error there
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, "Input/output error"},   {EACCES, "Permission denied"}, {EMFILE, "Too many open files"},
+        {EIO, "Input/output error"}, {EINVAL, "Invalid argument"},  {ENOTSUP, "Operation not supported"},
+    };
     std::filesystem::create_directories(folder.Host("sub"));
-    AddFileFailureForTest("sub");
-    ExampleRecord r;
-    EXPECT_EQ(r.SaveFile("sub\\rec.dat"), 0);
-    ClearFileFailuresForTest();
-    EXPECT_FALSE(folder.Exists("sub/rec.dat.tmp"));
-    EXPECT_EQ(CrLfLines(folder.Read("Report_Game.txt")), std::vector<std::string>{"Save failed : sub\\rec.dat"});
-    EXPECT_EQ(r.SaveFile("sub\\rec.dat"), 1);
+    std::vector<std::string> log;
+    int saved = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        folder.Write("sub/rec.dat", Bytes().I32(720).I32(2).I32(1).I16(1).I32(1).I32(1).str());
+        if (c.error == 0) {
+            AddFileFailureForTest("sub");
+        } else {
+            AddFolderFlushFailureForTest("sub", c.error);
+        }
+        ExampleRecord r;
+        r.a = ++saved;
+        EXPECT_EQ(r.SaveFile("sub\\rec.dat"), 1);
+        ClearFileFailuresForTest();
+        ExampleRecord back;
+        ASSERT_EQ(back.LoadFile("sub\\rec.dat"), 1);
+        EXPECT_EQ(back.a, saved);
+        EXPECT_FALSE(folder.Exists("sub/rec.dat.tmp"));
+        log.push_back(std::string("Saved, but its folder could not be flushed to the disk (") + c.why +
+                      ") : sub\\rec.dat");
+        EXPECT_EQ(CrLfLines(folder.Read("Report_Game.txt")), log);
+    }
 }
 
 // A record that writes its members and then refuses the rest of its save (a part it cannot

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -465,6 +468,45 @@ TEST_F(FilesTest, MoveReplacesTheTargetWhateverItsCase)
     EXPECT_FALSE(ScratchFolder::Exists("user_data/option.tmp"));
     EXPECT_FALSE(ScratchFolder::Exists("user_data/Option.dat"));
     EXPECT_FALSE(MoveFileReplaceA("user_data\\gone.tmp", "user_data\\option.dat"));
+    EXPECT_EQ(ScratchFolder::Read("user_data/option.dat"), "new");
+}
+
+// Once renamed, the target holds the new file whatever the flush of its folder gives: the move
+// is done, and the flush's error is handed back for the caller to tell.
+TEST_F(FilesTest, MoveIsDoneOnceRenamedAndHandsBackTheFolderFlushError)
+{
+    for (const int error : {0, EACCES, EMFILE, EIO, EINVAL, ENOTSUP}) {
+        SCOPED_TRACE(error);
+        ScratchFolder::Write("user_data/option.dat", "old");
+        ScratchFolder::Write("user_data/option.tmp", "new");
+        if (error != 0) {
+            AddFolderFlushFailureForTest("user_data", error);
+        }
+        int flushError = -1;
+        EXPECT_TRUE(MoveFileReplaceA("user_data\\option.tmp", "user_data\\option.dat", &flushError));
+        ClearFileFailuresForTest();
+        EXPECT_EQ(flushError, error);
+        EXPECT_EQ(ScratchFolder::Read("user_data/option.dat"), "new");
+        EXPECT_FALSE(ScratchFolder::Exists("user_data/option.tmp"));
+    }
+}
+
+// A folder the user may write in but not list (mode 0300): the rename is allowed, the flush's
+// opening of the folder is not. Root passes every permission check, so there it shows nothing.
+TEST_F(FilesTest, MoveIntoAFolderThatCannotBeListedIsDone)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "run as root: the folder's permissions do not apply (the flush failure itself is "
+                        "covered by MoveIsDoneOnceRenamedAndHandsBackTheFolderFlushError)";
+    }
+    ScratchFolder::Write("user_data/option.dat", "old");
+    ScratchFolder::Write("option.tmp", "new");
+    ASSERT_EQ(::chmod("user_data", 0300), 0);
+    int flushError = 0;
+    const BOOL moved = MoveFileReplaceA("option.tmp", "user_data\\option.dat", &flushError);
+    ::chmod("user_data", 0700);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(flushError, EACCES);
     EXPECT_EQ(ScratchFolder::Read("user_data/option.dat"), "new");
 }
 

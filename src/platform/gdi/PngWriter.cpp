@@ -1,17 +1,17 @@
 #include "platform/gdi/PngWriter.h"
 
 #include <png.h>
-#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "platform/win/Files.h"
+#include "platform/win/OutputFile.h"
 
-bool WritePngFile(const std::string& hostPath, const std::uint32_t* pixels, int width, int height, int pitch)
+bool WritePng(FILE* file, const std::uint32_t* pixels, int width, int height, int pitch)
 {
-    if (pixels == nullptr || width <= 0 || height <= 0 || pitch < width) return false;
+    if (file == nullptr || pixels == nullptr || width <= 0 || height <= 0 || pitch < width) return false;
     std::vector<png_byte> rgb(static_cast<size_t>(width) * height * 3);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -28,17 +28,17 @@ bool WritePngFile(const std::string& hostPath, const std::uint32_t* pixels, int 
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
-    // A file of its own: a link at the name is replaced, not written through.
-    const int fd = CreateFreshHostFile(hostPath);
-    FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-    if (file == nullptr) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        return false;
-    }
     const int ok = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr);
     png_image_free(&image);
-    const bool closed = std::fclose(file) == 0;
-    return ok != 0 && closed;
+    return ok != 0;
+}
+
+bool WritePngFile(const std::string& hostPath, const std::uint32_t* pixels, int width, int height, int pitch)
+{
+    HostOutputFile file(hostPath);
+    if (!WritePng(file.Stream(), pixels, width, height, pitch)) {
+        file.Abandon(errno);
+        return false;
+    }
+    return file.Commit();
 }

@@ -1,7 +1,9 @@
 #include "platform/win/FileFaults.h"
 
 #include <atomic>
+#include <cerrno>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/win/Files.h"
@@ -11,7 +13,8 @@ namespace {
 
 struct FailureList {
     std::mutex mutex;
-    std::vector<std::string> upperCasePaths;  // absolute host paths, ASCII upper case
+    std::vector<std::string> upperCasePaths;               // absolute host paths, ASCII upper case
+    std::vector<std::pair<std::string, int>> flushErrors;  // folder (as above), its flush's error
     std::atomic<bool> any{false};
 };
 
@@ -48,7 +51,17 @@ void ClearFileFailuresForTest()
     FailureList& list = Failures();
     std::lock_guard lock(list.mutex);
     list.upperCasePaths.clear();
+    list.flushErrors.clear();
     list.any = false;
+}
+
+void AddFolderFlushFailureForTest(const char* szFolder, int nError)
+{
+    FailureList& list = Failures();
+    const std::string key = Key(HostPath(szFolder));
+    std::lock_guard lock(list.mutex);
+    list.flushErrors.emplace_back(key, nError);
+    list.any = true;
 }
 
 bool IsFileFailureForTest(const std::string& hostPath)
@@ -65,4 +78,23 @@ bool IsFileFailureForTest(const std::string& hostPath)
         }
     }
     return false;
+}
+
+int FolderFlushErrorForTest(const std::string& hostFolder)
+{
+    FailureList& list = Failures();
+    if (!list.any) {
+        return 0;
+    }
+    if (IsFileFailureForTest(hostFolder)) {
+        return EIO;
+    }
+    const std::string key = Key(hostFolder);
+    std::lock_guard lock(list.mutex);
+    for (const auto& [folder, error] : list.flushErrors) {
+        if (folder == key) {
+            return error;
+        }
+    }
+    return 0;
 }

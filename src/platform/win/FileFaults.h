@@ -5,3 +5,6 @@
 
 // True when a test made the host path (relative or absolute) fail.
 bool IsFileFailureForTest(const std::string& hostPath);
+// The error a test gave the flush of the folder hostFolder (AddFolderFlushFailureForTest; EIO for
+// a folder made to fail as a whole), or 0.
+int FolderFlushErrorForTest(const std::string& hostFolder);

@@ -127,27 +127,27 @@ FILE* StreamOfDescriptor(int fd, const OpenMode& mode)
 // Waits until the folder that holds hostPath's last component, reached as parent reached it, has
 // its entries on the disk: a name just given there then survives a power cut. The folder is
 // opened again for reading from parent's own descriptor (".": no link can stand on that way);
-// a folder outside the game folder is opened as the user named it.
-bool FlushFolderToDisk(const HostParentFolder& parent, const std::string& hostPath)
+// a folder outside the game folder is opened as the user named it. 0, or the error that kept the
+// folder from being flushed: opening it needs the right to list it, and a descriptor to spare;
+// some file systems (network, FUSE) cannot flush a folder at all (EINVAL, ENOTSUP).
+int FlushFolderToDisk(const HostParentFolder& parent, const std::string& hostPath)
 {
     const std::size_t slash = hostPath.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string(".")
                                : slash == 0               ? std::string("/")
                                                           : hostPath.substr(0, slash);
-    if (IsFileFailureForTest(folder)) {
-        return false;
+    if (const int injected = FolderFlushErrorForTest(folder)) {
+        return injected;
     }
     const int fd = parent.Descriptor() == AT_FDCWD
                        ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
                        : ::openat(parent.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return errno;
     }
-    // A file system that cannot flush a folder (EINVAL, ENOTSUP: some network and FUSE ones) has
-    // done all it can once the rename is made; only an error of the disk fails the save.
-    const bool flushed = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
-    return flushed;
+    return error;
 }
 
 }  // namespace
@@ -237,16 +237,44 @@ void CloseFileDescriptor(int descriptor)
 int CreateFreshHostFile(const std::string& hostPath)
 {
     const HostParentFolder parent(hostPath);
+    return CreateFreshFileIn(parent, parent.Leaf());
+}
+
+int CreateFreshFileIn(const HostParentFolder& parent, const char* szLeaf)
+{
     if (!parent.IsOpen()) {
+        errno = parent.Error();
         return -1;
     }
     // unlink removes a link itself, never what it points at, and a name of a file with several
     // names only, never the content the other names keep. A folder stays and the create fails.
-    if (::unlinkat(parent.Descriptor(), parent.Leaf(), 0) != 0 && errno != ENOENT) {
+    if (::unlinkat(parent.Descriptor(), szLeaf, 0) != 0 && errno != ENOENT) {
         return -1;
     }
     // O_EXCL: whatever was put at the name meanwhile, a link included, makes the create fail.
-    return ::openat(parent.Descriptor(), parent.Leaf(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return ::openat(parent.Descriptor(), szLeaf, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+bool RenameOverAndFlush(const HostParentFolder& from, const char* szFromLeaf, const HostParentFolder& to,
+                        const std::string& hostTo, int* pFolderFlushError)
+{
+    if (pFolderFlushError != nullptr) {
+        *pFolderFlushError = 0;
+    }
+    if (!from.IsOpen() || !to.IsOpen()) {
+        errno = !from.IsOpen() ? from.Error() : to.Error();
+        return false;
+    }
+    if (!ForgetListingsAfter(::renameat(from.Descriptor(), szFromLeaf, to.Descriptor(), to.Leaf()))) {
+        return false;
+    }
+    // The new file stands under its name from here: a folder that cannot be flushed only leaves
+    // the name to a power cut, and the caller says so without taking the write back.
+    const int flushError = FlushFolderToDisk(to, hostTo);
+    if (pFolderFlushError != nullptr) {
+        *pFolderFlushError = flushError;
+    }
+    return true;
 }
 
 BOOL FlushFileToDisk(FILE* fp)
@@ -303,8 +331,11 @@ BOOL RemoveDirectoryA(const char* szPath)
     return ToBool(parent.IsOpen() && ForgetListingsAfter(::unlinkat(parent.Descriptor(), parent.Leaf(), AT_REMOVEDIR)));
 }
 
-BOOL MoveFileReplaceA(const char* szFrom, const char* szTo)
+BOOL MoveFileReplaceA(const char* szFrom, const char* szTo, int* pFolderFlushError)
 {
+    if (pFolderFlushError != nullptr) {
+        *pFolderFlushError = 0;
+    }
     std::string hostFrom;
     std::string hostTo;
     if (!MapPathToUse(szFrom, hostFrom) || !MapPathToUse(szTo, hostTo)) {
@@ -312,9 +343,7 @@ BOOL MoveFileReplaceA(const char* szFrom, const char* szTo)
     }
     const HostParentFolder from(hostFrom);
     const HostParentFolder to(hostTo);
-    return ToBool(from.IsOpen() && to.IsOpen() &&
-                  ForgetListingsAfter(::renameat(from.Descriptor(), from.Leaf(), to.Descriptor(), to.Leaf())) &&
-                  FlushFolderToDisk(to, hostTo));
+    return ToBool(RenameOverAndFlush(from, from.Leaf(), to, hostTo, pFolderFlushError));
 }
 
 bool IsReachedWithoutLinks(const char* szPath)

@@ -66,7 +66,7 @@ FILE* FOpenWithoutLinks(const char* szPath, const char* szMode, bool* pbNotThere
 bool IsFileStillNamed(int descriptor);
 void CloseFileDescriptor(int descriptor);
 // The same for a host path (UTF-8, '/'), for the stand-in's own writers: an open descriptor for
-// reading and writing, or -1.
+// reading and writing, or -1 with errno set.
 int CreateFreshHostFile(const std::string& hostPath);
 
 // False when szPath lies in the game folder and a symbolic link stands on the way to it (a folder
@@ -101,11 +101,14 @@ DWORD GetFileAttributesA(const char* szPath);
 BOOL CreateDirectoryA(const char* szPath, void* lpSecurityAttributes);
 BOOL DeleteFileA(const char* szPath);
 BOOL RemoveDirectoryA(const char* szPath);
-// Renames, replacing an existing target (the safe-save rename), and returns once the folder that
-// holds szTo has its new entry on the disk (written through, so that a save said done survives a
-// power cut). FALSE when the rename fails, or when the folder cannot be flushed after it (the new
-// name may then be lost by a power cut).
-BOOL MoveFileReplaceA(const char* szFrom, const char* szTo);
+// Renames, replacing an existing target (the safe-save rename), then waits until the folder that
+// holds szTo has its new entry on the disk (written through, so that a save survives a power cut).
+// FALSE when the rename fails: the old szTo stands as it was. TRUE once renamed, whatever the
+// flush after it gives: szTo then holds the new file. *pFolderFlushError (when not null) gets 0,
+// or the host error that kept the folder from being flushed (no right to list it, no descriptor
+// to spare, a file system that cannot flush folders, a disk error): the new name could then be
+// lost by a power cut, which the caller may tell the user.
+BOOL MoveFileReplaceA(const char* szFrom, const char* szTo, int* pFolderFlushError = nullptr);
 // Length written without the NUL; when the buffer is too small, the size needed with the NUL.
 DWORD GetCurrentDirectoryA(DWORD nBufferLength, char* szBuffer);
 BOOL SetCurrentDirectoryA(const char* szPath);
@@ -155,7 +158,10 @@ bool FindFiles(const char* szPattern, std::vector<FindEntry>& out);
 // (a game path, taken from the current folder at the time of the call), as the host refuses an
 // unreadable file or an uncreatable folder: FOpen, CreateDirectoryA, DeleteFileA,
 // RemoveDirectoryA, MoveFileReplaceA and each step of SHFileOperationA fail on it; a folder made
-// to fail also fails the flush of MoveFileReplaceA into it, as a disk that reports an error there.
-// ClearFileFailuresForTest removes them all.
+// to fail also fails the flush of MoveFileReplaceA into it with EIO, as a disk that reports an
+// error there. AddFolderFlushFailureForTest makes only that flush of the folder szFolder fail,
+// with nError (EACCES: a folder the user may write but not list; EMFILE: no descriptor left;
+// EIO, EINVAL, ENOTSUP: fsync's own failures). ClearFileFailuresForTest removes them all.
 void AddFileFailureForTest(const char* szPath);
+void AddFolderFlushFailureForTest(const char* szFolder, int nError);
 void ClearFileFailuresForTest();

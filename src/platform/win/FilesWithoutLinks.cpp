@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -52,10 +53,11 @@ bool IsLinkIn(int fd, const char* name)
 }
 
 // An open descriptor of the folder name in folder fd, never through a link; -1 on failure, with
-// bMetLink set when a link stood there.
-int OpenFolderWithoutLink(int fd, const char* name, bool& bMetLink)
+// bMetLink set when a link stood there and error saying why.
+int OpenFolderWithoutLink(int fd, const char* name, bool& bMetLink, int& error)
 {
     const int next = ::openat(fd, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    error = next < 0 ? errno : 0;
     struct stat info {};
     if (next >= 0 && ::fstat(next, &info) == 0 && S_ISDIR(info.st_mode)) {
         return next;
@@ -64,6 +66,11 @@ int OpenFolderWithoutLink(int fd, const char* name, bool& bMetLink)
         ::close(next);
     }
     bMetLink = IsLinkIn(fd, name);
+    if (bMetLink) {
+        error = ELOOP;
+    } else if (error == 0) {
+        error = ENOTDIR;
+    }
     return -1;
 }
 
@@ -80,8 +87,9 @@ HostParentFolder::HostParentFolder(const std::string& hostPath)
     }
     m_leaf = parts.empty() ? std::string(".") : parts.back();
     m_fd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    m_error = m_fd < 0 ? errno : 0;
     for (std::size_t i = 0; m_fd >= 0 && i + 1 < parts.size(); ++i) {
-        const int next = OpenFolderWithoutLink(m_fd, parts[i].c_str(), m_bMetLink);
+        const int next = OpenFolderWithoutLink(m_fd, parts[i].c_str(), m_bMetLink, m_error);
         ::close(m_fd);
         m_fd = next;
     }

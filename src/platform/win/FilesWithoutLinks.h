@@ -24,6 +24,8 @@ public:
     bool IsOpen() const { return m_bOpen; }
     // True when the way was cut by a link (not by a missing or unreadable folder).
     bool MetLink() const { return m_bMetLink; }
+    // Why the folder is not open (ELOOP for a link, ENOENT, EACCES, ENOTDIR ...); 0 when it is.
+    int Error() const { return m_error; }
     // The folder for the *at calls: an open descriptor, or AT_FDCWD for a path outside the game
     // folder.
     int Descriptor() const { return m_fd; }
@@ -34,6 +36,7 @@ private:
     int m_fd = -1;
     bool m_bOpen = false;
     bool m_bMetLink = false;
+    int m_error = 0;
     std::string m_leaf;
 };
 
@@ -41,3 +44,14 @@ private:
 // between the game folder and it, or the entry itself. A path outside the game folder, and one
 // that is missing (nothing there to be read), give true.
 bool IsHostPathReachedWithoutLinks(const std::string& hostPath);
+
+// Writing in a folder opened as above (Files.cpp), for the writers that keep the folder open.
+// Creates szLeaf in parent as a new regular file of its own (as FOpenFresh): an open descriptor for
+// reading and writing, or -1 with errno set.
+int CreateFreshFileIn(const HostParentFolder& parent, const char* szLeaf);
+// Renames szFromLeaf in from over to's own leaf (hostTo is to's host path), then waits until to's
+// folder has the new entry on the disk. False with errno set when the rename failed: the old file
+// stands. True once renamed; *pFolderFlushError (when not null) gets 0 or the error that kept the
+// folder from being flushed, the new file standing under its name either way.
+bool RenameOverAndFlush(const HostParentFolder& from, const char* szFromLeaf, const HostParentFolder& to,
+                        const std::string& hostTo, int* pFolderFlushError);
