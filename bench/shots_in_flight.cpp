@@ -17,7 +17,9 @@
 // Before each shot kept its places in the lists that name it, every end walked its faction group
 // and its target's list of aiming shots, and a target's release looked each of its aiming shots up
 // in the whole shot list: a volley of 15,875 shots cost 0.39 s in the frame in which it ended
-// (3,937 shots: 0.07 s).
+// (3,937 shots: 0.07 s). After, on a shared 8-core machine under a load average of 25-30 (wall
+// time, indicative): BM_VolleyEnds/4000/0 0.66 ms, /16000/0 3.3-7.0 ms; /4000/1 0.66 ms,
+// /16000/1 5.9-14.7 ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
