@@ -46,6 +46,22 @@ protected:
         for (int i = 0; i < n; ++i) StepShots(field.m_ShotList, first);
     }
 
+    // No shots and no characters but an owner (100, faction 1) aiming at a target (101, faction
+    // 2), which then fires nCount shots of homing kind nAimKind to its left. Returns the target.
+    cChara& FreshVolleyAt(int nAimKind, int nCount)
+    {
+        ClearShots();
+        CharaList.clear();
+        cChara& owner = AddChara(100, 600, 480, 0, 1);
+        cChara& target = AddChara(101, 900, 480, 0, 2);
+        owner.target = CharaRef(target.source);
+        Def().m_nAimKind = static_cast<std::int8_t>(nAimKind);
+        Def().m_nCount = static_cast<std::int8_t>(nCount);
+        Def().m_nDirection = 2;
+        LaunchShots(field.m_ShotList, owner, inst, Def(), 0);
+        return target;
+    }
+
     using CELL = std::pair<int, int>;  // column, row
     // The most cells a wide shot's block test may ask however far it reaches: the map's columns
     // + 1 times its rows + 1 (the last offset of each axis may ask a cell again).
@@ -670,16 +686,8 @@ TEST_F(cShotTest, EndingAimingOrLosingShotsKeepsEveryListInFiringOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
-        ClearShots();
-        CharaList.clear();
-        cChara& owner = AddChara(100, 600, 480, 0, 1);
-        cChara& a = AddChara(101, 900, 480, 0, 2);
+        cChara& a = FreshVolleyAt(6, 5);
         cChara& b = AddChara(102, 900, 700, 0, 3);
-        owner.target = CharaRef(a.source);
-        Def().m_nAimKind = 6;
-        Def().m_nCount = 5;
-        Def().m_nDirection = 2;
-        LaunchShots(field.m_ShotList, owner, inst, Def(), 0);
         std::vector<cShot*> shots = Shots();
         ASSERT_EQ(shots.size(), 5u);
         std::vector<int> fired;
@@ -724,15 +732,7 @@ TEST_F(cShotTest, ClearingShotsOrCharactersFirstLeavesNoStalePlace)
 {
     for (const bool shotsFirst : {true, false}) {
         SCOPED_TRACE(shotsFirst ? "shots first" : "characters first");
-        ClearShots();
-        CharaList.clear();
-        cChara& owner = AddChara(100, 600, 480, 0, 1);
-        cChara& target = AddChara(101, 900, 480, 0, 2);
-        owner.target = CharaRef(target.source);
-        Def().m_nAimKind = 3;
-        Def().m_nCount = 3;
-        Def().m_nDirection = 2;
-        LaunchShots(field.m_ShotList, owner, inst, Def(), 0);
+        cChara& target = FreshVolleyAt(3, 3);
         ASSERT_EQ(target.aimingShots.size(), 3u);
         if (shotsFirst) {
             field.ResetField();
