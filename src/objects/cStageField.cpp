@@ -55,6 +55,7 @@ void cStageField::ResetField()
     m_ScrollY.nAxis = 1;
     m_ScrollY.nView = 480;
     m_CharaLayer.Reset(kFactionCount);
+    ClearShots(*this);
     m_ShotLayer.Reset(kFactionCount);
     m_pCurrentObject = nullptr;
     m_nSubStep = 0;
@@ -65,7 +66,6 @@ void cStageField::ResetField()
     m_nCharaId = 0;
     m_nItemId = 0;
     m_nShotSerial = 0;
-    m_ShotList.clear();
     ClearTextObjects(m_TextList);
     m_CodeErrors.Reset();
     ResetStageEffects();

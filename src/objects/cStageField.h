@@ -16,6 +16,7 @@
 #include "objects/effect/cEffectObj.h"
 #include "objects/effect/cPictureObj.h"
 #include "objects/effect/cScrEffectRun.h"
+#include "objects/shot/ShotPlaces.h"
 
 class cCharaBase;
 class cCharaEraseHold;
@@ -36,8 +37,6 @@ struct STAGESERVICES {
 // One faction's collision group: the player and the stage characters of that faction. The
 // group does not own them; EraseChara and the stage set-up keep it free of erased characters.
 using CHARAGROUP = std::list<cCharaBase*>;
-// One faction's shots and swords, not owned either.
-using SHOTGROUP = std::list<cShot*>;
 
 // The result a step asks of the stage, by rank: a clear outranks the player's death, which
 // outranks none. Held in cStageField::m_nResult and answered by the play frame.
@@ -55,7 +54,7 @@ public:
     cScroll m_ScrollX;                       // the camera's horizontal axis
     cScroll m_ScrollY;                       // and its vertical axis
     cVector<CHARAGROUP> m_CharaLayer;        // kFactionCount groups, by faction
-    cVector<SHOTGROUP> m_ShotLayer;          // kFactionCount groups, by faction
+    cVector<SHOTGROUP> m_ShotLayer;          // kFactionCount groups, by faction (shots leave on their own)
     cCharaBase* m_pCurrentObject = nullptr;  // the object whose flows run; null between flow runs
     int m_nSubStep = 0;                      // the sub-step being run, 1-based
     int m_nSubStepTotal = 0;                 // sub-steps run since set-up

@@ -47,11 +47,8 @@ void EmptyCell(MAPCELL& cell)
 
 void cSceneStage::ClearObjects()
 {
+    ClearShots(*this);
     m_ShotLayer.resize(kFactionCount);
-    for (std::size_t i = 0; i < m_ShotLayer.size(); ++i) {
-        m_ShotLayer.data()[i].clear();
-    }
-    m_ShotList.clear();
     m_CharaLayer.resize(kFactionCount);
     for (std::size_t i = 0; i < m_CharaLayer.size(); ++i) {
         m_CharaLayer.data()[i].clear();

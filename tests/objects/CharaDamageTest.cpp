@@ -10,6 +10,7 @@
 #include "objects/chara/cCharaFlowOwner.h"
 #include "objects/commands/FlowInsertion.h"
 #include "objects/flow/FlowRuntime.h"
+#include "objects/shot/cShot.h"
 #include "project/CharaEffectWork.h"
 #include "project/cSaveData.h"
 
@@ -146,7 +147,9 @@ TEST_F(CharaDamageTest, DeathAddsTheBonusClearsEveryLinkAndStartsDying)
         cChara& follower = AddChara(2);
         follower.target = CharaRef(dead.source);
         dead.targetedBy.push_back(follower.source);
-        dead.aimingShots.push_back(5);
+        cShot homing;
+        homing.source = 5;
+        AimShot(homing, dead);
         ASSERT_EQ(dead.target, CharaRef(0));
         ASSERT_EQ(hero.targetedBy.Count(dead.source), 1);
         dead.def.m_nScore = bonus.score;
@@ -160,6 +163,7 @@ TEST_F(CharaDamageTest, DeathAddsTheBonusClearsEveryLinkAndStartsDying)
         EXPECT_TRUE(dead.target.IsNone());
         EXPECT_TRUE(dead.targetedBy.empty());
         EXPECT_TRUE(dead.aimingShots.empty());
+        EXPECT_TRUE(homing.target.IsNone()) << "the shot aimed at it flies on without a target";
         EXPECT_EQ(hero.targetedBy.Count(dead.source), 0);
         EXPECT_EQ(hero.targetedBy.Count(follower.source), 1) << "the others stay known to the hero";
     }

@@ -217,7 +217,7 @@ TEST_F(ShotHomingTest, TargetKindsKeepTheLinkAndStopSteeringWhenItDies)
     ASSERT_EQ(field.m_ShotList.size(), 1u);
     cShot& shot = field.m_ShotList.front();
     EXPECT_EQ(shot.target, CharaRef(101));
-    EXPECT_EQ(target.aimingShots.Count(shot.source), 1);
+    EXPECT_EQ(AimingSources(target), std::vector<int>{shot.source});
     MODEL m{shot.x, shot.y, shot.stepVx, shot.stepVy};
     Follow(
         shot, m, 30,

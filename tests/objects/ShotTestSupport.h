@@ -115,6 +115,16 @@ protected:
         c.CalcScreenRect();
     }
 
+    // The object numbers of the shots aimed at c, in its list's order.
+    static std::vector<int> AimingSources(const cCharaBase& c)
+    {
+        std::vector<int> out;
+        for (const cShot* s : c.aimingShots) {
+            out.push_back(s->source);
+        }
+        return out;
+    }
+
     std::vector<cShot*> Shots()
     {
         std::vector<cShot*> out;

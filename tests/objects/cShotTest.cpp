@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,22 @@ protected:
     void StepAll(int n, bool first = false)
     {
         for (int i = 0; i < n; ++i) StepShots(field.m_ShotList, first);
+    }
+
+    // No shots and no characters but an owner (100, faction 1) aiming at a target (101, faction
+    // 2), which then fires nCount shots of homing kind nAimKind to its left. Returns the target.
+    cChara& FreshVolleyAt(int nAimKind, int nCount)
+    {
+        ClearShots();
+        CharaList.clear();
+        cChara& owner = AddChara(100, 600, 480, 0, 1);
+        cChara& target = AddChara(101, 900, 480, 0, 2);
+        owner.target = CharaRef(target.source);
+        Def().m_nAimKind = static_cast<std::int8_t>(nAimKind);
+        Def().m_nCount = static_cast<std::int8_t>(nCount);
+        Def().m_nDirection = 2;
+        LaunchShots(field.m_ShotList, owner, inst, Def(), 0);
+        return target;
     }
 
     using CELL = std::pair<int, int>;  // column, row
@@ -530,11 +547,9 @@ TEST_F(cShotTest, EraseUnlinksFromGroupAndTargetAndCharactersReleaseTheirShots)
     ASSERT_EQ(field.m_ShotList.size(), 2u);
     cCharaBase* target = FindCharaBySource(101);
     ASSERT_EQ(target->aimingShots.size(), 2u);
-    const int first = field.m_ShotList.front().source;
     const int second = field.m_ShotList.back().source;
     EraseShot(field.m_ShotList, field.m_ShotList.begin());
-    EXPECT_EQ(target->aimingShots.Count(first), 0);
-    EXPECT_EQ(target->aimingShots.Count(second), 1);
+    EXPECT_EQ(AimingSources(*target), std::vector<int>{second});
     const SHOTGROUP& group = field.m_ShotLayer[Def().m_nFaction];
     ASSERT_EQ(group.size(), 1u);
     EXPECT_EQ(group.front(), &field.m_ShotList.front());
@@ -553,6 +568,189 @@ TEST_F(cShotTest, EraseUnlinksFromGroupAndTargetAndCharactersReleaseTheirShots)
     StepAll(3);
     EXPECT_DOUBLE_EQ(rest.stepVx, vx);
     EXPECT_DOUBLE_EQ(rest.stepVy, vy);
+}
+
+// Five shots chasing character A (101) in one group; each case ends some of them, moves some to
+// character B (102) or takes A away, in the ways the stage does. The shots left must stay in their
+// group and in the aiming lists in the order they were fired, the erased ones must be in neither,
+// and every later erase must still be safe (the sanitizer build sees a stale place).
+TEST_F(cShotTest, EndingAimingOrLosingShotsKeepsEveryListInFiringOrder)
+{
+    using OPS = std::function<void(const std::vector<cShot*>& shot, cChara& a, cChara& b)>;
+    auto erase = [this](cShot* s) {
+        for (auto it = field.m_ShotList.begin(); it != field.m_ShotList.end(); ++it) {
+            if (&*it == s) {
+                EraseShot(field.m_ShotList, it);
+                return;
+            }
+        }
+        FAIL() << "shot not in the list";
+    };
+    auto eraseChara = [](cChara& c) {
+        for (auto it = CharaList.begin(); it != CharaList.end(); ++it) {
+            if (&*it == &c) {
+                EraseChara(CharaList, it);
+                return;
+            }
+        }
+    };
+    struct Case {
+        const char* szName;
+        OPS ops;
+        std::vector<int> group;  // shots left in the group, by firing index
+        std::vector<int> aimA;   // shots listed by A
+        std::vector<int> aimB;   // shots listed by B
+        int targeted;            // shots left that still name a target
+    };
+    const Case cases[] = {
+        {"the first ends", [&](auto& s, auto&, auto&) { erase(s[0]); }, {1, 2, 3, 4}, {1, 2, 3, 4}, {}, 4},
+        {"a middle one ends", [&](auto& s, auto&, auto&) { erase(s[2]); }, {0, 1, 3, 4}, {0, 1, 3, 4}, {}, 4},
+        {"the last ends", [&](auto& s, auto&, auto&) { erase(s[4]); }, {0, 1, 2, 3}, {0, 1, 2, 3}, {}, 4},
+        {"the collision spends the first, a middle and the last one",
+         [](auto& s, auto&, auto&) {
+             EraseShot(*s[4]);
+             EraseShot(*s[0]);
+             EraseShot(*s[2]);
+         },
+         {1, 3},
+         {1, 3},
+         {},
+         2},
+        {"every one ends, the last first",
+         [&](auto& s, auto&, auto&) {
+             for (int i = 4; i >= 0; --i) erase(s[i]);
+         },
+         {},
+         {},
+         {},
+         0},
+        {"two aim at B instead, in their order there",
+         [](auto& s, auto&, auto& b) {
+             AimShot(*s[3], b);
+             AimShot(*s[1], b);
+         },
+         {0, 1, 2, 3, 4},
+         {0, 2, 4},
+         {3, 1},
+         5},
+        {"aiming again at A keeps the place",
+         [](auto& s, auto& a, auto&) { AimShot(*s[0], a); },
+         {0, 1, 2, 3, 4},
+         {0, 1, 2, 3, 4},
+         {},
+         5},
+        {"one aims at B, then ends there",
+         [&](auto& s, auto&, auto& b) {
+             AimShot(*s[2], b);
+             erase(s[2]);
+         },
+         {0, 1, 3, 4},
+         {0, 1, 3, 4},
+         {},
+         4},
+        {"A dies, then two of its shots end",
+         [&](auto& s, auto& a, auto&) {
+             ReleaseAimingShots(a);
+             erase(s[1]);
+             erase(s[4]);
+         },
+         {0, 2, 3},
+         {},
+         {},
+         0},
+        {"A leaves the stage, then a shot ends and another aims at B",
+         [&](auto& s, auto& a, auto& b) {
+             eraseChara(a);
+             erase(s[0]);
+             AimShot(*s[3], b);
+         },
+         {1, 2, 3, 4},
+         {},
+         {3},
+         1},
+        {"A is dropped with the stage's characters, then shots end",
+         [&](auto& s, auto& a, auto&) {
+             CharaList.remove_if([&](const cChara& c) { return &c == &a; });
+             erase(s[0]);
+             erase(s[3]);
+         },
+         {1, 2, 4},
+         {},
+         {},
+         3},
+        {"a copy of a shot is listed nowhere and its end leaves the others",
+         [](auto& s, auto&, auto&) {
+             cShot copy = *s[2];
+             cShot assigned;
+             assigned = *s[1];
+             AimShot(assigned, *FindCharaBySource(102));
+         },
+         {0, 1, 2, 3, 4},
+         {0, 1, 2, 3, 4},
+         {},
+         5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        cChara& a = FreshVolleyAt(6, 5);
+        cChara& b = AddChara(102, 900, 700, 0, 3);
+        std::vector<cShot*> shots = Shots();
+        ASSERT_EQ(shots.size(), 5u);
+        std::vector<int> fired;
+        for (const cShot* s : shots) fired.push_back(s->source);
+        ASSERT_EQ(AimingSources(a), fired);
+
+        c.ops(shots, a, b);
+
+        auto sources = [&](const std::vector<int>& indices) {
+            std::vector<int> out;
+            for (int i : indices) out.push_back(fired[static_cast<std::size_t>(i)]);
+            return out;
+        };
+        std::vector<int> group;
+        for (const cShot* s : field.m_ShotLayer[Def().m_nFaction]) group.push_back(s->source);
+        std::vector<int> list;
+        int targeted = 0;
+        for (const cShot& s : field.m_ShotList) {
+            list.push_back(s.source);
+            targeted += s.target.IsNone() ? 0 : 1;
+        }
+        EXPECT_EQ(group, sources(c.group));
+        EXPECT_EQ(list, sources(c.group));
+        if (FindCharaBySource(101) != nullptr) {
+            EXPECT_EQ(AimingSources(a), sources(c.aimA));
+        }
+        EXPECT_EQ(AimingSources(b), sources(c.aimB));
+        EXPECT_EQ(targeted, c.targeted);
+
+        // Whatever happened, the rest can still end one by one, leaving every list empty.
+        while (!field.m_ShotList.empty()) {
+            EraseShot(field.m_ShotList.front());
+        }
+        EXPECT_TRUE(field.m_ShotLayer[Def().m_nFaction].empty());
+        EXPECT_TRUE(b.aimingShots.empty());
+    }
+}
+
+// The stage's wholesale clears leave no character naming a freed shot and no shot naming a freed
+// list, whichever goes first (the sanitizer build sees a stale place).
+TEST_F(cShotTest, ClearingShotsOrCharactersFirstLeavesNoStalePlace)
+{
+    for (const bool shotsFirst : {true, false}) {
+        SCOPED_TRACE(shotsFirst ? "shots first" : "characters first");
+        cChara& target = FreshVolleyAt(3, 3);
+        ASSERT_EQ(target.aimingShots.size(), 3u);
+        if (shotsFirst) {
+            field.ResetField();
+            SetStageSize(40, 30);
+            EXPECT_TRUE(target.aimingShots.empty());
+            ReleaseAimingShots(target);
+        } else {
+            CharaList.clear();
+            ClearShots();
+        }
+        EXPECT_TRUE(field.m_ShotList.empty());
+    }
 }
 
 // Swords: entry 1 of the sword types has a 24 x 8 step in front of the owner (offset 4, 2; time

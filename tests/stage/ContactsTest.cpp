@@ -508,8 +508,7 @@ TEST_F(ContactsTest, ADefeatedCharacterDropsItsItemToTheHeroAndStopsBeingAimedAt
     def.m_Command.push_back(ItemCode("S2 = 7"));
     enemy.heldItem.InitFromDef(90, def, 1);
     cShot& homing = Shot(0, 0, 0, 0, 0);
-    homing.target = CharaRef(enemy.source);
-    enemy.aimingShots.push_back(homing.source);
+    AimShot(homing, enemy);
     Scene().m_StageVar[2] = 0;
 
     EXPECT_EQ(enemy.Die(), 0);

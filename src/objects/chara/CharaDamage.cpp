@@ -167,7 +167,6 @@ int cCharaBase::Die()
         target = OBJECTREF{};
     }
     ReleaseAimingShots(*this);
-    aimingShots.clear();
     dying = 1;
     // The death effect replaces whatever effect ran; without one the run stops, so that the
     // character may go at its first dying draw.

@@ -1,7 +1,7 @@
 // cCharaBase: the common base of everything that behaves as a character, the stage characters
 // (cChara) and the player (cPlayer). It adds to cGameObject a private copy of the character's
 // definition, the status values (HP, SP, character variables), the links to a target and to the
-// characters and homing shots that aim at it (by object number), the movement and contact state
+// characters (by object number) and homing shots (cAimingShots) that aim at it, the movement and contact state
 // of the jump, floor, ceiling and foothold rules, invincibility, two contact boxes and the
 // movement primitives that the play step, the collisions and the commands call. Game thread.
 //
@@ -18,6 +18,7 @@
 #include "objects/cGameObject.h"
 #include "objects/effect/cCharaEffectRun.h"
 #include "objects/flow/FlowInstance.h"
+#include "objects/shot/ShotPlaces.h"
 
 class cItem;
 class cShot;
@@ -90,7 +91,7 @@ public:
 
     OBJECTREF target;                        // the character this one aims at
     cVector<std::int32_t> targetedBy;        // object numbers of the characters whose target this is
-    cVector<std::int32_t> aimingShots;       // object numbers of the homing shots aimed at this one
+    cAimingShots aimingShots;                // the homing shots aimed at this one, in aiming order
     cEdChara def;                            // private copy of the definition
     std::int32_t flowSerial = 0;             // serial number of the next flow instance
     cVector<std::uint8_t> flowGroupRunning;  // kFlowGroups entries, by exclusion group

@@ -77,9 +77,7 @@ void LinkTarget(cShot& shot)
         shot.target = OBJECTREF{};
         return;
     }
-    if (target->aimingShots.Count(shot.source) == 0) {
-        target->aimingShots.push_back(shot.source);
-    }
+    AimShot(shot, *target);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "core/Int32Math.h"
 #include "definitions/cEdStage.h"
@@ -69,7 +70,10 @@ const PatternTable& ShotPatterns()
 
 cShot::cShot() = default;
 
-cShot::~cShot() = default;
+cShot::~cShot()
+{
+    places.Leave();
+}
 
 const cDbSwordType& cShot::SwordEntry() const
 {
@@ -447,8 +451,8 @@ namespace {
 
 // The group that lists a shot of the running stage: its faction's. A faction beyond the groups
 // goes through the checked access, which reports it and asks the program to close, and group 0
-// stands in. The insert and the erase both ask here, so that a shot leaves the group it joined
-// and no group keeps a shot the list has freed.
+// stands in. The shot keeps the group it joined, so it leaves that one whatever its faction
+// becomes.
 SHOTGROUP& GroupOf(cStageField& field, const cShot& shot)
 {
     return field.m_ShotLayer[shot.faction];
@@ -459,54 +463,67 @@ SHOTGROUP& GroupOf(cStageField& field, const cShot& shot)
 cShot& AddShotObject(std::list<cShot>& list, const cShot& shot)
 {
     cShot& stored = list.emplace_back(shot);
+    stored.places.list = &list;
+    stored.places.listPos = std::prev(list.end());
     if (lpStageField != nullptr) {
-        GroupOf(*lpStageField, stored).push_back(&stored);
+        SHOTGROUP& group = GroupOf(*lpStageField, stored);
+        stored.places.group = &group;
+        stored.places.groupPos = group.insert(group.end(), &stored);
     }
     return stored;
 }
 
 std::list<cShot>::iterator EraseShot(std::list<cShot>& list, std::list<cShot>::iterator pos)
 {
-    cShot& shot = *pos;
-    if (lpStageField != nullptr) {
-        GroupOf(*lpStageField, shot).remove(&shot);
-    }
-    if (cCharaBase* aimedAt = FindChara(shot.target)) {
-        aimedAt->aimingShots.Remove(shot.source);
-    }
+    // The shot's destructor takes it out of its group and its target's aiming shots.
     return list.erase(pos);
 }
 
-cShot* FindShotBySource(int nSource)
+void EraseShot(cShot& shot)
 {
-    if (lpStageField == nullptr) {
-        return nullptr;
+    if (shot.places.list != nullptr) {
+        std::list<cShot>& list = *shot.places.list;
+        EraseShot(list, shot.places.listPos);
     }
-    for (cShot& shot : lpStageField->m_ShotList) {
-        if (shot.source == nSource) {
-            return &shot;
-        }
-    }
-    return nullptr;
 }
 
 void ClearShots()
 {
-    if (lpStageField == nullptr) {
+    if (lpStageField != nullptr) {
+        ClearShots(*lpStageField);
+    }
+}
+
+void ClearShots(cStageField& field)
+{
+    // The shots leave their groups as they go. A group may still name a shot kept in another
+    // list; that one forgets its place in the group.
+    field.m_ShotList.clear();
+    for (std::size_t i = 0; i < field.m_ShotLayer.size(); ++i) {
+        for (cShot* shot : field.m_ShotLayer.data()[i]) {
+            shot->places.group = nullptr;
+        }
+        field.m_ShotLayer.data()[i].clear();
+    }
+}
+
+void AimShot(cShot& shot, cCharaBase& target)
+{
+    shot.target = CharaRef(target.source);
+    if (shot.places.aimedAt == &target.aimingShots) {
         return;
     }
-    for (std::size_t i = 0; i < lpStageField->m_ShotLayer.size(); ++i) {
-        lpStageField->m_ShotLayer.data()[i].clear();
-    }
-    lpStageField->m_ShotList.clear();
+    shot.places.LeaveAim();
+    std::list<cShot*>& aiming = target.aimingShots.m_Shots;
+    shot.places.aimPos = aiming.insert(aiming.end(), &shot);
+    shot.places.aimedAt = &target.aimingShots;
 }
 
 void ReleaseAimingShots(cCharaBase& chara)
 {
     const OBJECTREF self = CharaRef(chara.source);
-    for (const std::int32_t number : chara.aimingShots) {
-        cShot* shot = FindShotBySource(number);
-        if (shot != nullptr && shot->target == self) {
+    for (cShot* shot : chara.aimingShots) {
+        if (shot->target == self) {
             shot->target = OBJECTREF{};
         }
     }

@@ -2,8 +2,10 @@
 // command's launch, flies on its own velocity with its homing kind, acceleration, range and
 // lifetime; a sword is made by the sword command, stays glued to its owner and steps through the
 // steps of its SwordType entry. The stage owns every shot by value in cStageField::m_ShotList and
-// lists it by faction in m_ShotLayer; EraseShot is the one way out of both. Game thread, inside
-// the play step; drawing is in ShotDraw.h.
+// lists it by faction in m_ShotLayer; each shot keeps its places in those lists and in its
+// target's aiming shots (SHOTPLACES), and leaves the lists that name it when it is destroyed.
+// EraseShot is the one way out of the shot list. Game thread, inside the play step; drawing is in
+// ShotDraw.h.
 //
 // Units: positions in world pixels; every counter counts play sub-steps (u per frame); speeds
 // are pixels per sub-step.
@@ -17,9 +19,11 @@
 #include "definitions/cEdShot.h"
 #include "objects/ObjectRef.h"
 #include "objects/cGameObject.h"
+#include "objects/shot/ShotPlaces.h"
 
 class cCharaBase;
 class cDbSwordFrame;
+class cStageField;
 class cDbSwordType;
 struct SHOTLAUNCH;
 
@@ -61,9 +65,11 @@ public:
     cVector<OBJECTREF> hitList;  // characters already hit (filled and read by the group collision)
     cEdShot def;                 // private copy of the definition
     OBJECTREF target;            // the character aimed at, or none
+    SHOTPLACES places;           // its entries in the stage's lists; a copy has none
 
     // Game-object base, zero attack box, empty hit list, a default definition.
     cShot();
+    // Leaves its faction group and its target's aiming shots.
     ~cShot() override;
     cShot(const cShot&) = default;
     cShot& operator=(const cShot&) = default;
@@ -125,14 +131,24 @@ const PatternTable& ShotPatterns();
 
 // Appends a copy of shot to list and a pointer to that copy to its faction's group of the running
 // stage (a faction beyond the groups is reported, the program is asked to close, and group 0
-// lists the shot until its erase). Returns the copy.
+// lists the shot until its erase). Returns the copy, which knows both places (not yet aimed at
+// anyone: see AimShot).
 cShot& AddShotObject(std::list<cShot>& list, const cShot& shot);
 // The one erase of a shot or sword: it leaves its faction group and its target's list of aiming
-// shots, and the list. Returns the next position.
+// shots, and the list. Returns the next position. Costs the same however many shots the lists
+// hold.
 std::list<cShot>::iterator EraseShot(std::list<cShot>& list, std::list<cShot>::iterator pos);
-// The shot or sword with object number nSource in the running stage, or null.
-cShot* FindShotBySource(int nSource);
+// The same for a shot known by its address: erased from the list AddShotObject put it in
+// (nothing when it was never added to one).
+void EraseShot(cShot& shot);
 // Erases every shot of the running stage (stage set-up); the groups are emptied too.
 void ClearShots();
-// A character leaves the stage: the shots aimed at it lose their target and fly on.
+// The same for the given field.
+void ClearShots(cStageField& field);
+// The shot aims at target from now on: its target becomes the character and it is listed last
+// among the character's aiming shots, having left the list of the one it aimed at before. Aiming
+// again at the same character keeps its place.
+void AimShot(cShot& shot, cCharaBase& target);
+// A character leaves the stage: the shots aimed at it lose their target and fly on; its list of
+// aiming shots is empty afterwards.
 void ReleaseAimingShots(cCharaBase& chara);

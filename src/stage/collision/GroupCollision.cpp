@@ -80,18 +80,6 @@ bool HasEffectOnHit(const cShot& shot)
     return shot.def.m_nPower != 0 || shot.def.m_nImpact != 0 || shot.def.m_nItemKind != 0;
 }
 
-// The one erase of a shot met here, by its address in the stage's shot list.
-void EraseShotAt(const cShot* shot)
-{
-    std::list<cShot>& list = lpStageField->m_ShotList;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (&*it == shot) {
-            EraseShot(list, it);
-            return;
-        }
-    }
-}
-
 // The grid input for members: each member's box of the given kind (body or shot box) and
 // whether it takes part. Both are template arguments so that the loop, run in every sub-step,
 // makes no indirect call.
@@ -376,7 +364,7 @@ int cSceneStage::CollideShotsWithCharas()
                 ++it;
                 // A shot spent on this group leaves before it could meet the next one.
                 if (usedUp) {
-                    EraseShotAt(shot);
+                    EraseShot(*shot);
                 }
             }
         }
@@ -468,12 +456,12 @@ void cSceneStage::ClashGroups(SHOTGROUP& groupJ, SHOTGROUP& groupK, bool kCanCla
                 destroyR = true;
             }
             if (destroyR) {
-                EraseShotAt(r);
+                EraseShot(*r);
             }
         }
         // A doomed shot leaves once it has met this whole group, before the next group.
         if (doomed) {
-            EraseShotAt(s);
+            EraseShot(*s);
         }
     }
 }
