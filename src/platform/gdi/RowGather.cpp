@@ -224,9 +224,15 @@ int WindowsOf(const int* c, int perGroup, int bytesPerPixel)
 
 void RowGather::Assign(const int* columns, std::size_t n, int bytesPerPixel, int readable)
 {
+    // Pictures of one size drawn one after another bring the same columns: their shuffles stay.
+    const RowGatherPath path = ChosenPath();
+    if (path == path_ && bytesPerPixel == bytesPerPixel_ && readable == readable_ && n == columns_.size() &&
+        std::equal(columns, columns + n, columns_.begin()))
+        return;
     columns_.assign(columns, columns + n);
     bytesPerPixel_ = bytesPerPixel;
-    path_ = ChosenPath();
+    readable_ = readable;
+    path_ = path;
     offsets_.clear();
     controls_.clear();
     spread_.clear();

@@ -31,7 +31,8 @@ class RowGather {
 public:
     // columns: n source columns, each in [0, readable); bytesPerPixel: 1, 2 or 4; readable: how
     // many pixels may be read from the start of any row passed in (a row's pitch in pixels, which
-    // may reach past the picture's width).
+    // may reach past the picture's width). Assigning the columns, pixel size and width it already
+    // holds on the same path keeps what it has worked out.
     void Assign(const int* columns, std::size_t n, int bytesPerPixel, int readable);
     // out[i] = row[columns[i]] for the n pixels of Assign (row and out do not overlap).
     void Gather(const std::uint8_t* row, std::uint8_t* out) const;
@@ -64,5 +65,6 @@ private:
     std::vector<std::size_t> spread_;
     int windows_ = 1;  // windows per group, 1 to 4
     int bytesPerPixel_ = 1;
+    int readable_ = -1;  // none assigned yet
     RowGatherPath path_ = RowGatherPath::Plain;
 };
