@@ -194,7 +194,8 @@ __attribute__((target("avx2"))) void Permuted256(const GroupRun& run, std::size_
     const RowGather::Control* controls = run.controls;
     const std::uint8_t* row = run.row;
     std::uint8_t* out = run.out;
-    for (std::size_t g = run.from; g < run.to; ++g) {
+    const std::size_t to = run.to;
+    for (std::size_t g = run.from; g < to; ++g) {
         const std::uint8_t* source = row + offsets[g];
         const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(controls[2 * g].bytes));
         __m256i s = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)), index);
