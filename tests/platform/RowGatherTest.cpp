@@ -134,6 +134,60 @@ TEST_P(RowGatherTest, EnlargementsAndReductionsDownToAQuarterAreShuffledThrougho
         }
 }
 
+// One gather assigned again and again, as a device's rectangles reuse theirs: each assignment
+// gathers by its own columns, pixel size, row width and path, whatever the one before held.
+TEST_P(RowGatherTest, AssignedAgainGathersByTheNewColumns)
+{
+    struct Step {
+        const char* name;
+        ColumnCase columns;
+        int bpp;
+    };
+    const ColumnCase half = kColumnCases[4];
+    ColumnCase halfOfAShorterRow = half;  // the same columns, the last windows ending earlier
+    halfOfAShorterRow.readable = 199;
+    ColumnCase halfFurtherOn = half;  // as many columns, from further on
+    halfFurtherOn.from = 1;
+    halfFurtherOn.readable = 201;
+    const Step steps[] = {{"Half", half, 4},
+                          {"SameAgain", half, 4},
+                          {"ShorterRow", halfOfAShorterRow, 4},
+                          {"FurtherOn", halfFurtherOn, 4},
+                          {"TwoBytes", halfFurtherOn, 2},
+                          {"SameAgainTwoBytes", halfFurtherOn, 2}};
+    RowGather gather;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::vector<int> columns = Columns(step.columns);
+        const int bpp = step.bpp;
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(step.columns.readable * bpp));
+        for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<std::uint8_t>(RowValue(static_cast<int>(i)));
+        gather.Assign(columns.data(), columns.size(), bpp, step.columns.readable);
+        std::vector<std::uint8_t> expected;
+        for (int c : columns)
+            for (int b = 0; b < bpp; ++b) expected.push_back(row[static_cast<std::size_t>(c * bpp + b)]);
+        std::vector<std::uint8_t> out(expected.size());
+        gather.Gather(row.data(), out.data());
+        EXPECT_EQ(out, expected);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, RowGatherTest, AllRowGatherPaths(), RowGatherPathParamName);
+
+// A gather assigned again with the same columns after the way changed takes the new way.
+TEST(RowGatherReuseTest, AssignedAgainAfterTheWayChangedTakesTheNewWay)
+{
+    const ColumnCase half = kColumnCases[4];
+    const std::vector<int> columns = Columns(half);
+    if (!RowGatherPathAvailable(RowGatherPath::Ssse3)) GTEST_SKIP() << "this processor has one way only";
+    RowGather gather;
+    ASSERT_TRUE(ForceRowGatherPathForTests(RowGatherPath::Plain));
+    gather.Assign(columns.data(), columns.size(), 4, half.readable);
+    ASSERT_TRUE(ForceRowGatherPathForTests(RowGatherPath::Ssse3));
+    gather.Assign(columns.data(), columns.size(), 4, half.readable);
+    ForceRowGatherPathForTests(std::nullopt);
+    EXPECT_EQ(gather.Path(), RowGatherPath::Ssse3);
+    EXPECT_EQ(gather.ShuffledGroups(), columns.size() * 4 / 16);
+}
 
 }  // namespace

@@ -180,6 +180,60 @@ void Groups(RowGatherPath path, int windows, const GroupRun& run, T key, T mask)
     default: return avx2 ? Groups256<T, bKeyed, 4>(run, key, mask) : Groups128<T, bKeyed, 4>(run, key, mask);
     }
 }
+
+// Permuted groups [from, to) of 8 pixels of 4 bytes (n pixels in all, the last group perhaps in
+// part), selected over out with bKeyed as in Groups128.
+template <bool bKeyed, int kWindows>
+__attribute__((target("avx2"))) void Permuted256(const GroupRun& run, std::size_t n, std::uint32_t key,
+                                                 std::uint32_t mask)
+{
+    const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
+    const __m256i m = _mm256_set1_epi32(static_cast<int>(mask));
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const std::int32_t* offsets = run.offsets;  // held locally, as in Groups128
+    const RowGather::Control* controls = run.controls;
+    const std::uint8_t* row = run.row;
+    std::uint8_t* out = run.out;
+    const std::size_t to = run.to;
+    for (std::size_t g = run.from; g < to; ++g) {
+        const std::uint8_t* source = row + offsets[g];
+        const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(controls[2 * g].bytes));
+        __m256i s = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source)), index);
+        if (kWindows == 2) {
+            const __m256i second =
+                _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 32)), index);
+            s = _mm256_castps_si256(
+                _mm256_blendv_ps(_mm256_castsi256_ps(s), _mm256_castsi256_ps(second), _mm256_castsi256_ps(index)));
+        }
+        std::uint8_t* d = out + g * 32;
+        const std::size_t left = n - g * 8;
+        if (left >= 8) {
+            __m256i* whole = reinterpret_cast<__m256i*>(d);
+            if (bKeyed)
+                s = _mm256_blendv_epi8(s, _mm256_loadu_si256(whole), _mm256_cmpeq_epi32(_mm256_and_si256(s, m), k));
+            _mm256_storeu_si256(whole, s);
+            continue;
+        }
+        // The last group in part: only its own lanes are read and written.
+        int* part = reinterpret_cast<int*>(d);
+        const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(left)), lane);
+        if (bKeyed)
+            s = _mm256_blendv_epi8(s, _mm256_maskload_epi32(part, lanes),
+                                   _mm256_cmpeq_epi32(_mm256_and_si256(s, m), k));
+        _mm256_maskstore_epi32(part, lanes, s);
+    }
+}
+
+template <class T, bool bKeyed>
+void Permuted(int windows, const GroupRun& run, std::size_t n, T key, T mask)
+{
+    if constexpr (sizeof(T) == 4) {
+        if (windows == 1) return Permuted256<bKeyed, 1>(run, n, key, mask);
+        return Permuted256<bKeyed, 2>(run, n, key, mask);
+    } else {
+        (void)windows, (void)run, (void)n, (void)key, (void)mask;
+    }
+}
 #endif
 
 }  // namespace
@@ -213,26 +267,38 @@ namespace {
 
 constexpr int kMaxWindows = 4;
 
-// The 16-byte windows a group of pixels needs, from its lowest source column on.
-int WindowsOf(const int* c, int perGroup, int bytesPerPixel)
+// The windows of `windowBytes` a group of pixels needs, from its lowest source column on.
+int WindowsOf(const int* c, int perGroup, int bytesPerPixel, int windowBytes = 16)
 {
     const auto [lowest, highest] = std::minmax_element(c, c + perGroup);
-    return ((*highest - *lowest + 1) * bytesPerPixel + 15) / 16;
+    return ((*highest - *lowest + 1) * bytesPerPixel + windowBytes - 1) / windowBytes;
 }
+
+constexpr int kPermuteBytes = 32;
+constexpr int kPermutePixels = 8;
+constexpr int kMaxPermuteWindows = 2;
 
 }  // namespace
 
 void RowGather::Assign(const int* columns, std::size_t n, int bytesPerPixel, int readable)
 {
+    // Pictures of one size drawn one after another bring the same columns: their shuffles stay.
+    const RowGatherPath path = ChosenPath();
+    if (path == path_ && bytesPerPixel == bytesPerPixel_ && readable == readable_ && n == columns_.size() &&
+        std::equal(columns, columns + n, columns_.begin()))
+        return;
     columns_.assign(columns, columns + n);
     bytesPerPixel_ = bytesPerPixel;
-    path_ = ChosenPath();
+    readable_ = readable;
+    path_ = path;
     offsets_.clear();
     controls_.clear();
     spread_.clear();
+    groupBytes_ = 16;
     const int perGroup = 16 / bytesPerPixel;
     const int rowBytes = readable * bytesPerPixel;
     if (path_ == RowGatherPath::Plain || rowBytes < 16) return;
+    if (path_ == RowGatherPath::Avx2 && bytesPerPixel == 4 && AssignPermutes(columns, n, rowBytes)) return;
     const std::size_t groups = n / static_cast<std::size_t>(perGroup);
     auto group = [&](std::size_t k) { return columns + k * static_cast<std::size_t>(perGroup); };
     // One number of windows for every group (the widest within reach), so that the loops unroll.
@@ -267,41 +333,98 @@ void RowGather::Assign(const int* columns, std::size_t n, int bytesPerPixel, int
     }
 }
 
+bool RowGather::AssignPermutes(const int* columns, std::size_t n, int rowBytes)
+{
+    if (rowBytes < kPermuteBytes) return false;
+    const std::size_t groups = (n + kPermutePixels - 1) / kPermutePixels;
+    auto count = [&](std::size_t k) {
+        return static_cast<int>(std::min<std::size_t>(kPermutePixels, n - k * kPermutePixels));
+    };
+    auto group = [&](std::size_t k) { return columns + k * kPermutePixels; };
+    // Groups the byte shuffles reach and two permutes do not: those take the byte shuffles.
+    int windows = 1;
+    for (std::size_t k = 0; k < groups; ++k) {
+        const int need = WindowsOf(group(k), count(k), 4, kPermuteBytes);
+        if (need > kMaxPermuteWindows && need * kPermuteBytes <= 16 * 2 * kMaxWindows) return false;
+        if (need <= kMaxPermuteWindows) windows = std::max(windows, need);
+    }
+    windows_ = std::min(windows, rowBytes / kPermuteBytes);
+    groupBytes_ = kPermuteBytes;
+    const int reach = kPermuteBytes * windows_;
+    offsets_.resize(groups);
+    controls_.assign(2 * groups, Control{});
+    for (std::size_t k = 0; k < groups; ++k) {
+        const int* c = group(k);
+        if (WindowsOf(c, count(k), 4, kPermuteBytes) > windows_) {
+            offsets_[k] = 0;
+            spread_.push_back(k);
+            continue;
+        }
+        // The windows read must lie in the row: near its end they end where it ends.
+        const int from = std::min(*std::min_element(c, c + count(k)) * 4, rowBytes - reach);
+        offsets_[k] = from;
+        std::uint32_t index[kPermutePixels] = {};
+        for (int j = 0; j < count(k); ++j) {
+            const int at = c[j] * 4 - from;
+            index[j] = static_cast<std::uint32_t>(at % kPermuteBytes / 4) | (at >= kPermuteBytes ? 0x80000000u : 0u);
+        }
+        std::memcpy(controls_[2 * k].bytes, index, 16);
+        std::memcpy(controls_[2 * k + 1].bytes, index + 4, 16);
+    }
+    return true;
+}
+
+std::size_t RowGather::ShuffledGroups() const
+{
+    const std::size_t perGroup = static_cast<std::size_t>(groupBytes_ / bytesPerPixel_);
+    std::size_t pixels = std::min(columns_.size(), offsets_.size() * perGroup);
+    for (std::size_t g : spread_) pixels -= std::min(columns_.size(), (g + 1) * perGroup) - g * perGroup;
+    return pixels * static_cast<std::size_t>(bytesPerPixel_) / 16;
+}
+
 namespace {
 
-// The gather of one pixel size: the groups between the spread ones by their shuffles, the spread
-// groups and the tail pixel by pixel.
+// The gather of one pixel size: the groups between the spread ones by their shuffles (or
+// permutes, groups of groupBytes), the spread groups and the tail pixel by pixel.
 template <class T, bool bKeyed>
-void GatherRow(RowGatherPath path, int windows, const std::vector<int>& columns,
+void GatherRow(RowGatherPath path, int windows, int groupBytes, const std::vector<int>& columns,
                const std::vector<std::int32_t>& offsets, const std::vector<RowGather::Control>& controls,
                const std::vector<std::size_t>& spread, const std::uint8_t* row, std::uint8_t* out, T low, T high,
                T mask)
 {
-    constexpr std::size_t kPerGroup = 16 / sizeof(T);
+    const std::size_t perGroup = static_cast<std::size_t>(groupBytes) / sizeof(T);
+    const std::size_t n = columns.size();
     const int* c = columns.data();
 #if defined(QB_GATHER_SIMD)
     // Shuffles select on one key value; a range of keyed values goes pixel by pixel.
     if (!offsets.empty() && (!bKeyed || low == high)) {
+        auto groups = [&](const GroupRun& run) {
+            if (groupBytes == 16)
+                Groups<T, bKeyed>(path, windows, run, low, mask);
+            else
+                Permuted<T, bKeyed>(windows, run, n, low, mask);
+        };
         GroupRun run{offsets.data(), controls.data(), offsets.size(), 0, 0, row, out};
         for (std::size_t g : spread) {
             run.to = g;
-            Groups<T, bKeyed>(path, windows, run, low, mask);
-            GatherPixels<T, bKeyed>(c, row, out, g * kPerGroup, (g + 1) * kPerGroup, low, high, mask);
+            groups(run);
+            GatherPixels<T, bKeyed>(c, row, out, g * perGroup, std::min(n, (g + 1) * perGroup), low, high, mask);
             run.from = g + 1;
         }
         run.to = offsets.size();
-        Groups<T, bKeyed>(path, windows, run, low, mask);
-        GatherPixels<T, bKeyed>(c, row, out, offsets.size() * kPerGroup, columns.size(), low, high, mask);
+        groups(run);
+        GatherPixels<T, bKeyed>(c, row, out, offsets.size() * perGroup, n, low, high, mask);
         return;
     }
 #else
     (void)path;
     (void)windows;
+    (void)perGroup;
     (void)offsets;
     (void)controls;
     (void)spread;
 #endif
-    GatherPixels<T, bKeyed>(c, row, out, 0, columns.size(), low, high, mask);
+    GatherPixels<T, bKeyed>(c, row, out, 0, n, low, high, mask);
 }
 
 }  // namespace
@@ -310,14 +433,14 @@ void RowGather::Gather(const std::uint8_t* row, std::uint8_t* out) const
 {
     switch (bytesPerPixel_) {
     case 1:
-        return GatherRow<std::uint8_t, false>(path_, windows_, columns_, offsets_, controls_, spread_, row, out, 0, 0,
-                                              0);
+        return GatherRow<std::uint8_t, false>(path_, windows_, groupBytes_, columns_, offsets_, controls_, spread_, row,
+                                              out, 0, 0, 0);
     case 2:
-        return GatherRow<std::uint16_t, false>(path_, windows_, columns_, offsets_, controls_, spread_, row, out, 0, 0,
-                                               0);
+        return GatherRow<std::uint16_t, false>(path_, windows_, groupBytes_, columns_, offsets_, controls_, spread_,
+                                               row, out, 0, 0, 0);
     default:
-        return GatherRow<std::uint32_t, false>(path_, windows_, columns_, offsets_, controls_, spread_, row, out, 0, 0,
-                                               0);
+        return GatherRow<std::uint32_t, false>(path_, windows_, groupBytes_, columns_, offsets_, controls_, spread_,
+                                               row, out, 0, 0, 0);
     }
 }
 
@@ -326,15 +449,15 @@ void RowGather::GatherKeyed(const std::uint8_t* row, std::uint8_t* out, std::uin
 {
     switch (bytesPerPixel_) {
     case 1:
-        return GatherRow<std::uint8_t, true>(path_, windows_, columns_, offsets_, controls_, spread_, row, out,
-                                             static_cast<std::uint8_t>(low), static_cast<std::uint8_t>(high),
+        return GatherRow<std::uint8_t, true>(path_, windows_, groupBytes_, columns_, offsets_, controls_, spread_, row,
+                                             out, static_cast<std::uint8_t>(low), static_cast<std::uint8_t>(high),
                                              static_cast<std::uint8_t>(mask));
     case 2:
-        return GatherRow<std::uint16_t, true>(path_, windows_, columns_, offsets_, controls_, spread_, row, out,
-                                              static_cast<std::uint16_t>(low), static_cast<std::uint16_t>(high),
+        return GatherRow<std::uint16_t, true>(path_, windows_, groupBytes_, columns_, offsets_, controls_, spread_, row,
+                                              out, static_cast<std::uint16_t>(low), static_cast<std::uint16_t>(high),
                                               static_cast<std::uint16_t>(mask));
     default:
-        return GatherRow<std::uint32_t, true>(path_, windows_, columns_, offsets_, controls_, spread_, row, out, low,
-                                              high, mask);
+        return GatherRow<std::uint32_t, true>(path_, windows_, groupBytes_, columns_, offsets_, controls_, spread_, row,
+                                              out, low, high, mask);
     }
 }

@@ -7,8 +7,10 @@
 // made by byte shuffles of the one to four neighbouring 16-byte windows of the row that hold its
 // source pixels, two groups at a time with AVX2: every group of an enlargement (one window, placed
 // to end at the row's readable end where the group lies near it) and every group of a reduction
-// down to a quarter. Groups whose pixels lie further apart, and the tail, go pixel by pixel. Every
-// way gives the same bytes.
+// down to a quarter. With AVX2, pixels of 4 bytes go eight at a time by whole-pixel permutes of
+// one or two 32-byte windows where that covers every group of the row within reach (enlargements
+// and reductions down to a half), the last group too, written in part. Groups whose pixels lie
+// further apart, and the tail, go pixel by pixel. Every way gives the same bytes.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +33,8 @@ class RowGather {
 public:
     // columns: n source columns, each in [0, readable); bytesPerPixel: 1, 2 or 4; readable: how
     // many pixels may be read from the start of any row passed in (a row's pitch in pixels, which
-    // may reach past the picture's width).
+    // may reach past the picture's width). Assigning the columns, pixel size and width it already
+    // holds on the same path keeps what it has worked out.
     void Assign(const int* columns, std::size_t n, int bytesPerPixel, int readable);
     // out[i] = row[columns[i]] for the n pixels of Assign (row and out do not overlap).
     void Gather(const std::uint8_t* row, std::uint8_t* out) const;
@@ -44,8 +47,8 @@ public:
     RowGatherPath Path() const { return path_; }
     // Groups of 16 bytes of the result made by shuffles, and those made pixel by pixel (for tests
     // of the fast path).
-    std::size_t ShuffledGroups() const { return offsets_.size() - spread_.size(); }
-    std::size_t SpreadGroups() const { return spread_.size(); }
+    std::size_t ShuffledGroups() const;
+    std::size_t SpreadGroups() const { return spread_.size() * static_cast<std::size_t>(groupBytes_ / 16); }
 
     // The shuffle of one 16-byte window of a row into 16 bytes of the result.
     struct Control {
@@ -53,6 +56,10 @@ public:
     };
 
 private:
+    // The permutes of 4-byte pixels on the AVX2 path; false (nothing set) where some group needs
+    // more windows than they take.
+    bool AssignPermutes(const int* columns, std::size_t n, int rowBytes);
+
     std::vector<int> columns_;
     // Per group of 16 bytes of the result (none on the plain path): the offset in the row of its
     // first window, and the shuffle of window k of group g at controls_[k * groups + g] (bytes
@@ -62,7 +69,11 @@ private:
     std::vector<std::int32_t> offsets_;
     std::vector<Control> controls_;
     std::vector<std::size_t> spread_;
-    int windows_ = 1;  // windows per group, 1 to 4
+    // Permuted groups (groupBytes_ 32) hold in controls_[2g] and [2g + 1] eight lane indices: the
+    // pixel's place in its window, the top bit set where it comes from the second.
+    int windows_ = 1;      // windows per group, 1 to 4
+    int groupBytes_ = 16;  // bytes of the result per group: 16, or 32 where 4-byte pixels are permuted
     int bytesPerPixel_ = 1;
+    int readable_ = -1;  // none assigned yet
     RowGatherPath path_ = RowGatherPath::Plain;
 };
