@@ -82,38 +82,24 @@ void StretchPixels(const PixelBlock& dst, const RECT& dstRect, const RECT& clip,
                                              srcRect.left, srcRect.right - srcRect.left);
     const std::vector<int> rows = SampleAxis(dstRect.top, dstRect.bottom - dstRect.top, clip.top, clip.bottom,
                                              srcRect.top, srcRect.bottom - srcRect.top);
-    // The columns are worked out once; each row then takes its source row through them, once per
-    // source row: an unkeyed row that repeats the one above is its copy. A keyed row keeps the
-    // destination's own pixels under keyed ones, so a source row that several rows take is
-    // gathered unkeyed once and each of them takes its unkeyed pixels from that.
+    // The columns are worked out once; each row then takes its source row through them. An
+    // unkeyed row that repeats the one above is its copy. A keyed row keeps the destination's own
+    // pixels under keyed ones, so it cannot be copied from the row above; the keyed gather selects
+    // in the same pass as it takes, which costs less than taking the row once and selecting from
+    // that in a second pass for each row that repeats it.
     RowGather gather;
     gather.Assign(cols.data(), cols.size(), src.bytesPerPixel, static_cast<int>(src.pitch / src.bytesPerPixel));
-    const int width = static_cast<int>(cols.size());
     const std::size_t rowBytes = cols.size() * static_cast<std::size_t>(dst.bytesPerPixel);
-    std::vector<BYTE> gathered;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const int y = clip.top + static_cast<int>(r);
         BYTE* d = dst.At(clip.left, y);
         const BYTE* s = src.At(0, rows[r]);
-        const bool bRepeat = r > 0 && rows[r] == rows[r - 1];
-        if (key == nullptr) {
-            if (bRepeat)
-                std::memcpy(d, dst.At(clip.left, y - 1), rowBytes);
-            else
-                gather.Gather(s, d);
-            continue;
-        }
-        const bool bRepeated = r + 1 < rows.size() && rows[r + 1] == rows[r];
-        if (!bRepeat && !bRepeated) {
+        if (key != nullptr)
             gather.GatherKeyed(s, d, key->low & key->mask, key->high & key->mask, key->mask);
-            continue;
-        }
-        if (!bRepeat) {
-            gathered.resize(rowBytes);
-            gather.Gather(s, gathered.data());
-        }
-        CopyPixels(dst, clip.left, y, PixelBlock{gathered.data(), static_cast<LONG>(rowBytes), dst.bytesPerPixel}, 0, 0,
-                   width, 1, key);
+        else if (r > 0 && rows[r] == rows[r - 1])
+            std::memcpy(d, dst.At(clip.left, y - 1), rowBytes);
+        else
+            gather.Gather(s, d);
     }
 }
 
