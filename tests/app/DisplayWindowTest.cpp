@@ -837,7 +837,9 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DisplayCentringTest,
                          ManagerName);
 
 // Over the full-screen game, whose window has no frame to go by, a box is centred on the screen in
-// the frame the window manager says it draws around the box (icewm's is not the metrics' frame).
+// the frame the window manager says it draws around the box (icewm's is not the metrics' frame),
+// and on the screen, not on the place the game window keeps for going back to a window, also where
+// no window manager runs and where one draws a frame of another size than the metrics'.
 class DisplayFullScreenBoxTest : public DisplayCentringTest {};
 
 TEST_P(DisplayFullScreenBoxTest, ABoxOverTheFullScreenGameIsCentredOnTheScreen)
@@ -856,7 +858,10 @@ TEST_P(DisplayFullScreenBoxTest, ABoxOverTheFullScreenGameIsCentredOnTheScreen)
     EXPECT_EQ(player.Wait(0), 1) << player.Output();
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, DisplayFullScreenBoxTest, ::testing::Values(XDesktop::Manager::Icewm), ManagerName);
+INSTANTIATE_TEST_SUITE_P(Desktops, DisplayFullScreenBoxTest,
+                         ::testing::Values(XDesktop::Manager::None, XDesktop::Manager::Openbox,
+                                           XDesktop::Manager::Icewm, XDesktop::Manager::Twm),
+                         ManagerName);
 
 }  // namespace
 }  // namespace apptest
