@@ -752,14 +752,15 @@ protected:
     DisplayCentringTest() : DisplayWindowTest(GetParam()) {}
 
     // The program's shown window other than those named, once its frame has stayed put for a
-    // while; "" when none came.
+    // while; "" when none came. Only the program's own windows count: a window manager shows
+    // short-lived windows of its own, which may be gone before their frame is read.
     std::string NewWindow(PlayerProcess& player, const std::vector<std::string>& known)
     {
         std::string id;
         XDesktop::Rect frame{-2, -2, 0, 0};
         WaitFor([&] {
             std::string found;
-            for (const std::string& shown : m_desktop.Shown(".")) {
+            for (const std::string& shown : m_desktop.ShownOf(player.Pid())) {
                 found = std::find(known.begin(), known.end(), shown) == known.end() ? shown : found;
             }
             const XDesktop::Rect before = frame;
@@ -800,10 +801,9 @@ TEST_P(DisplayCentringTest, TheWindowOpensCentredAndItsChooserAndBoxOverItsMiddl
     // The pointer on the game window, away from its middle: keys reach the program where the
     // window manager gives the keyboard to the window under the pointer.
     m_desktop.Click(game, 10, 10);
-    // The windows shown besides the program's (icewm's own) are no dialog of it.
-    std::vector<std::string> known = m_desktop.Shown(".");
+    std::vector<std::string> known = {game};
     std::string chooser;
-    m_desktop.PressUntil("F1", [&] { return m_desktop.Shown(".").size() > known.size() || player.Ended(); });
+    m_desktop.PressUntil("F1", [&] { return m_desktop.ShownOf(player.Pid()).size() > known.size() || player.Ended(); });
     chooser = NewWindow(player, known);
     ASSERT_FALSE(chooser.empty()) << player.Output();
     EXPECT_TRUE(CentredOn(m_desktop.ShownFrame(chooser), frame)) << "the chooser";
@@ -817,7 +817,8 @@ TEST_P(DisplayCentringTest, TheWindowOpensCentredAndItsChooserAndBoxOverItsMiddl
     ASSERT_FALSE(box.empty()) << player.Output();
     EXPECT_TRUE(CentredOn(m_desktop.ShownFrame(box), frame)) << "the box";
     m_desktop.Key("Return");
-    EXPECT_TRUE(WaitFor([&] { return m_desktop.Shown(".").size() == known.size() - 1 || player.Ended(); }));
+    EXPECT_TRUE(WaitFor([&] { return m_desktop.ShownOf(player.Pid()).size() == 1 || player.Ended(); }))
+        << "the box and the chooser closed";
     EXPECT_EQ(CloseWithEsc(player), 0) << "Esc never reached the game\n" << player.Output();
 }
 
@@ -837,26 +838,29 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DisplayCentringTest,
                          ManagerName);
 
 // Over the full-screen game, whose window has no frame to go by, a box is centred on the screen in
-// the frame the window manager says it draws around the box (icewm's is not the metrics' frame).
+// the frame the window manager says it draws around the box (icewm's is not the metrics' frame),
+// and on the screen, not on the place the game window keeps for going back to a window, also where
+// no window manager runs and where one draws a frame of another size than the metrics'.
 class DisplayFullScreenBoxTest : public DisplayCentringTest {};
 
 TEST_P(DisplayFullScreenBoxTest, ABoxOverTheFullScreenGameIsCentredOnTheScreen)
 {
     WriteGame("0", "0", "32");
     testsupport::WriteGameFile(m_folder.Root(), "data\\stg4\\test.stg4_000", std::string_view("not a stage"));
-    std::vector<std::string> known = m_desktop.Shown(".");  // the window manager's own
     PlayerProcess player(m_folder.Root(), {"data\\stg4\\test.stg4"}, m_desktop.PlayerEnvironment());
     const std::string game = GameWindow(player);
     ASSERT_FALSE(game.empty()) << player.Output();
-    known.push_back(game);
-    const std::string box = NewWindow(player, known);
+    const std::string box = NewWindow(player, {game});
     ASSERT_FALSE(box.empty()) << player.Output();
     EXPECT_TRUE(CentredOn(m_desktop.ShownFrame(box), XDesktop::Rect{0, 0, XDesktop::kWidth, XDesktop::kHeight}));
     m_desktop.PressUntil("Return", [&] { return player.Ended(); });
     EXPECT_EQ(player.Wait(0), 1) << player.Output();
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, DisplayFullScreenBoxTest, ::testing::Values(XDesktop::Manager::Icewm), ManagerName);
+INSTANTIATE_TEST_SUITE_P(Desktops, DisplayFullScreenBoxTest,
+                         ::testing::Values(XDesktop::Manager::None, XDesktop::Manager::Openbox,
+                                           XDesktop::Manager::Icewm, XDesktop::Manager::Twm),
+                         ManagerName);
 
 }  // namespace
 }  // namespace apptest

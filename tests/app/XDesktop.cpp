@@ -286,16 +286,30 @@ void XDesktop::Click(const std::string& id, int x, int y) const
     Tool("mousemove --window " + id + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
 
-std::vector<std::string> XDesktop::Shown(const std::string& nameRegex) const
+namespace {
+
+// xdotool's window ids, one a line.
+std::vector<std::string> Lines(const std::string& out)
 {
     std::vector<std::string> ids;
-    const std::string out = Tool("search --onlyvisible --name '" + nameRegex + "'");
     std::size_t start = 0;
     for (std::size_t end = out.find('\n'); end != std::string::npos; end = out.find('\n', start)) {
         ids.push_back(out.substr(start, end - start));
         start = end + 1;
     }
     return ids;
+}
+
+}  // namespace
+
+std::vector<std::string> XDesktop::Shown(const std::string& nameRegex) const
+{
+    return Lines(Tool("search --onlyvisible --name '" + nameRegex + "'"));
+}
+
+std::vector<std::string> XDesktop::ShownOf(pid_t pid) const
+{
+    return pid > 0 ? Lines(Tool("search --onlyvisible --pid " + std::to_string(pid))) : std::vector<std::string>{};
 }
 
 std::string XDesktop::OnlyShown(const std::string& nameRegex) const

@@ -70,6 +70,9 @@ public:
 
     // The shown windows whose name matches the regular expression, as xdotool's window ids.
     std::vector<std::string> Shown(const std::string& nameRegex) const;
+    // The shown windows of the process, by the process id its windows carry (_NET_WM_PID), as
+    // xdotool's window ids: a window manager's own windows are never among them.
+    std::vector<std::string> ShownOf(pid_t pid) const;
     // The shown window whose name matches, when it is the only one; else "".
     std::string OnlyShown(const std::string& nameRegex) const;
     // The window's client area on the screen (at (-1, -1) and empty when it cannot be read).

@@ -13,7 +13,20 @@
 
 namespace {
 
-using MessageBoxTest = StandInTest;
+class MessageBoxTest : public StandInTest {
+protected:
+    // On a screen of 1280 x 1024 pixels: the game window, as large as the program makes it, shown
+    // with its outer corner at (x, y).
+    HWND ShowGameWindowOnScreen(const char* cls, int x, int y)
+    {
+        host.headless = false;
+        SetWorkArea(RECT{0, 0, 1280, 1024});
+        const HWND hWnd = MakeWindow(cls, WindowProc<1>);
+        MoveWindow(hWnd, x, y, 646, 509, FALSE);
+        ShowWindow(hWnd, SW_SHOW);
+        return hWnd;
+    }
+};
 
 // The program itself never records: a box shown while no test records is not kept, so that a long
 // run keeps nothing; the end of a recording forgets what it kept.
@@ -281,11 +294,7 @@ TEST_F(MessageBoxTest, OnAScreenTheBoxIsEchoedAndCentredOverTheGameWindowKeptOnT
 // drawn (the box's picture then lies in the middle of its outer rectangle).
 TEST_F(MessageBoxTest, OnAScreenTheBoxIsCentredOnWhatTheDisplayShowsOfTheGameWindow)
 {
-    host.headless = false;
-    SetWorkArea(RECT{0, 0, 1280, 1024});
-    const HWND hWnd = MakeWindow("BoxOwner", WindowProc<1>);
-    MoveWindow(hWnd, 300, 200, 646, 509, FALSE);
-    ShowWindow(hWnd, SW_SHOW);
+    const HWND hWnd = ShowGameWindowOnScreen("BoxOwner", 300, 200);
     RECT client{};
     GetClientRect(hWnd, &client);
     POINT clientCorner{0, 0};
@@ -333,6 +342,57 @@ TEST_F(MessageBoxTest, OnAScreenTheBoxIsCentredOnWhatTheDisplayShowsOfTheGameWin
     SetWorkArea(RECT{});
 }
 
+// Over the game window shown full screen the box is centred on the screen, whatever place the
+// window keeps for going back to a window and whatever frame it would have there: full screen
+// made from a pop-up window without a caption, or asked of the host for a window that keeps its
+// caption.
+TEST_F(MessageBoxTest, OverTheFullScreenGameWindowTheBoxIsCentredOnTheScreen)
+{
+    const HWND hWnd = ShowGameWindowOnScreen("FullScreenOwner", 317, 246);
+    const int boxWidth = 200;
+    const int boxHeight = 100;
+    struct Case {
+        const char* name;
+        bool bPopUp;  // else the host is asked for full screen directly
+        std::optional<FrameSides> gameDrawn;
+    };
+    const Case cases[] = {
+        {"pop-up, nothing drawn", true, FrameSides{}},
+        {"pop-up, the display cannot tell", true, std::nullopt},
+        {"captioned, asked of the host", false, std::nullopt},
+    };
+    const DialogFrame frame{true, FrameSides{2, 21, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.drawnFrame = c.gameDrawn;
+        const DWORD windowed = GetWindowStyle(hWnd);
+        if (c.bPopUp) {
+            SetWindowStyle(hWnd, WS_POPUP, 0);
+        } else {
+            host.SetFullScreen(true);
+        }
+        RECT shown{};
+        EXPECT_TRUE(GetShownWindowRect(hWnd, &shown));
+        const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        EXPECT_EQ(std::make_pair(shown.left, shown.top), std::make_pair(screen.left, screen.top));
+        EXPECT_EQ(std::make_pair(shown.right, shown.bottom), std::make_pair(screen.right, screen.bottom));
+        const POINT at = CentredOverMainWindow(boxWidth, boxHeight, frame);
+        EXPECT_LE(std::abs(2 * at.x + boxWidth + 4 - shown.right), 1) << at.x;
+        EXPECT_LE(std::abs(2 * at.y + boxHeight + 23 - shown.bottom), 1) << at.y;
+        // As a window again, the place it kept.
+        if (c.bPopUp) {
+            SetWindowStyle(hWnd, windowed, 0);
+        } else {
+            host.SetFullScreen(false);
+        }
+        RECT outer{};
+        GetWindowRect(hWnd, &outer);
+        EXPECT_EQ(std::make_pair(outer.left, outer.top), std::make_pair(LONG{317}, LONG{246}));
+    }
+    host.drawnFrame.reset();
+    SetWorkArea(RECT{});
+}
+
 // The frame a new box gets is one answer, for its size and its place: what the display announces
 // for the box's own window wins over the game window's frame (a window manager that frames dialogs
 // thinner than the game window), the game window's frame stands where nothing is announced, the
@@ -341,11 +401,7 @@ TEST_F(MessageBoxTest, OnAScreenTheBoxIsCentredOnWhatTheDisplayShowsOfTheGameWin
 // of the game window in every case.
 TEST_F(MessageBoxTest, ABoxIsCentredInTheFrameAnnouncedForItsOwnWindow)
 {
-    host.headless = false;
-    SetWorkArea(RECT{0, 0, 1280, 1024});
-    const HWND hWnd = MakeWindow("FrameOwner", WindowProc<1>);
-    MoveWindow(hWnd, 300, 200, 646, 509, FALSE);
-    ShowWindow(hWnd, SW_SHOW);
+    const HWND hWnd = ShowGameWindowOnScreen("FrameOwner", 300, 200);
     RECT client{};
     GetClientRect(hWnd, &client);
     const int boxWidth = 200;

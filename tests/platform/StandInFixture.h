@@ -99,6 +99,7 @@ public:
         sides = drawnFrame.value_or(FrameSides{});
         return drawnFrame.has_value();
     }
+    bool ShowsFullScreen() const override { return fullScreen; }
 
     HostWindowSpec Spec()
     {

@@ -33,6 +33,12 @@ void HeadlessHost::SetFullScreen(bool bFullScreen)
     m_spec.fullScreen = bFullScreen;
 }
 
+bool HeadlessHost::ShowsFullScreen() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_open && m_spec.fullScreen;
+}
+
 void HeadlessHost::SetResizable(bool bResizable)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

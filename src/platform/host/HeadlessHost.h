@@ -39,6 +39,7 @@ public:
     // No keyboard: nothing is held.
     std::vector<int> TakeBackKeyboard() override { return {}; }
     void RaiseWindow() override {}
+    bool ShowsFullScreen() const override;
     // False when the process was started with QB_UNPACED (read once, when the host is made).
     bool KeepsFramePace() const override { return m_bPaced; }
 

@@ -323,6 +323,7 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
     // The game reads keys, not text: keep an input method from taking key presses.
     SDL_StopTextInput();
     m_hWnd = hWnd;
+    m_fullScreen = spec.fullScreen;
     m_lastPlace.reset();
     m_movingFrom.reset();
     m_managerHoldsPlace = false;
@@ -353,6 +354,7 @@ void SdlHost::CloseWindow()
     m_textureW = 0;
     m_textureH = 0;
     m_hWnd = nullptr;
+    m_fullScreen = false;
 }
 
 void SdlHost::SetTitle(const std::string& titleSjis)
@@ -370,6 +372,7 @@ void SdlHost::SetTitle(const std::string& titleSjis)
 
 void SdlHost::SetFullScreen(bool bFullScreen)
 {
+    m_fullScreen = bFullScreen;
     {
         std::lock_guard<std::mutex> lock(m_pendingMutex);
         m_pendingFullScreen = bFullScreen;

@@ -46,6 +46,7 @@ public:
     void Repaint() override { Present(true); }
     bool KnowsWindowPlace() const override;
     bool DrawnFrame(FrameSides& sides) const override;
+    bool ShowsFullScreen() const override { return m_fullScreen.load(); }
     // Raises the main window and gives it the input focus (GiveKeyboard); the keys SDL sees held
     // now.
     std::vector<int> TakeBackKeyboard() override;
@@ -116,6 +117,8 @@ private:
     const Uint32 m_wakeEventType;
     std::string m_startNote;  // set once by Create
     std::atomic<bool> m_wakePending{false};
+    // Full screen as last asked for, while a window is open.
+    std::atomic<bool> m_fullScreen{false};
     FrameStore m_frames;
 
     // Main thread only.

@@ -130,6 +130,10 @@ public:
     // stands for it then.
     virtual bool DrawnFrame(FrameSides& /*sides*/) const { return false; }
 
+    // Any thread: whether the main window is shown full screen (asked for when it was opened or
+    // by SetFullScreen since): it covers the whole screen then, whatever its place as a window.
+    virtual bool ShowsFullScreen() const { return false; }
+
     // Main thread: draws the main window's picture again, as it was last shown (another window
     // of the program lay over it, and the game, waiting for that window, draws nothing new).
     virtual void Repaint() {}

@@ -384,18 +384,25 @@ BOOL GetShownWindowRect(HWND hWnd, RECT* lpRect)
     }
     RECT outer{};
     RECT client{};
+    bool bMain = false;
     bool bFramedMain = false;
     const bool found = WithWindow(hWnd, [&](Window& w) {
         outer = w.outer;
         client = w.client;
         const RECT frame = FrameForStyle(w.style);
-        bFramedMain = Windows().mainWindow == hWnd && (frame.left != 0 || frame.top != 0);
+        bMain = Windows().mainWindow == hWnd;
+        bFramedMain = bMain && (frame.left != 0 || frame.top != 0);
     });
     if (!found) {
         return FALSE;
     }
     *lpRect = outer;
-    // The host reads the display outside the stand-in's lock.
+    // The host reads the display outside the stand-in's lock. Shown full screen, the main window
+    // covers the screen, while its record keeps the place it goes back to as a window.
+    if (bMain && LinkedHost().ShowsFullScreen()) {
+        *lpRect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        return TRUE;
+    }
     FrameSides drawn;
     if (bFramedMain && LinkedHost().DrawnFrame(drawn)) {
         if (drawn == FrameSides{}) {

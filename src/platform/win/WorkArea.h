@@ -24,8 +24,9 @@ void SetWorkArea(const RECT& area);
 // above when bCaption.
 SIZE DialogOuterSize(int clientWidth, int clientHeight, bool bCaption);
 
-// What the display shows of the window, in screen coordinates: for the main window, the frame
-// the display draws around it (a window manager's, its corner at the outer corner), or its client
+// What the display shows of the window, in screen coordinates: for the main window shown full
+// screen (Host::ShowsFullScreen), the whole screen; else for the main window, the frame the
+// display draws around it (a window manager's, its corner at the outer corner), or its client
 // area alone where the display draws none (an X display without a window manager, where the frame
 // the metrics count is counted but not drawn); the outer rectangle for other windows, for a
 // window without a frame, and where the display cannot tell. Centring a window centres this.
