@@ -10,7 +10,13 @@
 # stand alone: they may include nothing else of objects/, so that they can be read and tested
 # without the characters, shots and stage field.
 set -uo pipefail
-root="${1:-.}"
+# The project's root: the argument, or the folder above this script. A root without src/ would
+# leave nothing to check and pass, so it is refused.
+root="${1:-$(dirname "$0")/..}"
+if [ ! -d "$root/src" ]; then
+  echo "$0: no src/ folder in \"$root\": name the project's root" >&2
+  exit 2
+fi
 src="$root/src"
 
 declare -A may_include=(
