@@ -230,22 +230,32 @@ TEST(D3D9TexelRowTest, QuadsDrawThePixelsOfThePerTexelPipeline)
                             {true, D3DBLEND_SRCALPHA, D3DBLEND_ONE}};
     // White (the texel itself), a translucent veil, an opaque tint.
     const std::uint32_t diffuses[] = {0xFFFFFFFFu, 0x80FFFFFFu, 0xFF8040C0u};
+    // Texel alphas: 0 or 255; any; or rows alternately opaque and keyed, with the last column clear
+    // throughout (so that an opaque row is opaque only where the quad reads less than the whole
+    // width, and a stretch's opaque and keyed rows follow each other).
+    enum class Alphas { Keyed, Any, OpaqueRows };
     auto hash = [](UINT i, UINT salt) { return (i * 0x9E3779B1u + salt) * 0x85EBCA6Bu ^ (i >> 3) * 0x27D4EB2Fu; };
     for (const Geometry& g : geometries)
         for (D3DFORMAT targetFormat : formats)
             for (D3DFORMAT textureFormat : formats)
                 for (const Blend& blend : blends)
                     for (std::uint32_t diffuse : diffuses)
-                        for (bool keyed : {true, false}) {
+                        for (Alphas alphas : {Alphas::Keyed, Alphas::Any, Alphas::OpaqueRows}) {
                             SCOPED_TRACE(std::string(g.name) + " target " + D3D9FormatName(targetFormat) + " texture " +
                                          D3D9FormatName(textureFormat) + " blend " + std::to_string(blend.enable) +
                                          "/" + std::to_string(blend.src) + "/" + std::to_string(blend.dst) +
-                                         " diffuse " + std::to_string(diffuse) + (keyed ? " keyed" : " any alpha"));
+                                         " diffuse " + std::to_string(diffuse) + " alphas " +
+                                         std::to_string(static_cast<int>(alphas)));
                             D3D9PixelBuffer texture(kW, kH, textureFormat);
                             for (UINT i = 0; i < kW * kH; ++i) {
                                 std::uint32_t raw = hash(i, 7);
                                 // Keyed 32-bit texels have alpha 0 or 255; 16-bit ones keep every pattern.
-                                if (keyed) raw = (raw & 0x00FFFFFFu) | (i % 5 == 0 ? 0u : 0xFF000000u);
+                                if (alphas == Alphas::Keyed)
+                                    raw = (raw & 0x00FFFFFFu) | (i % 5 == 0 ? 0u : 0xFF000000u);
+                                if (alphas == Alphas::OpaqueRows) {
+                                    const bool clear = i % kW == kW - 1 || ((i / kW) % 2 == 1 && i % 5 == 0);
+                                    raw = (raw & 0x00FFFFFFu) | (clear ? 0u : 0xFF000000u);
+                                }
                                 D3D9StoreValue(textureFormat, raw, texture.At(i % kW, i / kW));
                             }
                             // X8R8G8B8 pixels as stored (the 32-bit blit sets their X byte under clear texels).

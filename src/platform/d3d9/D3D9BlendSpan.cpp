@@ -207,6 +207,11 @@ void D3D9BlendFragmentsOver32(BYTE* dst, const std::uint32_t* fragments, std::si
     BlendOver32<true>(dst, reinterpret_cast<const BYTE*>(fragments), n, setX);
 }
 
+bool D3D9AllOpaque32(const BYTE* texels, std::size_t n)
+{
+    return AllOpaque(texels, n);
+}
+
 void D3D9CopyTexels32(BYTE* dst, const BYTE* texels, std::size_t n, bool setX)
 {
     if (!setX) {

@@ -21,6 +21,10 @@ void D3D9BlendTexelsOver32(BYTE* dst, const BYTE* texels, std::size_t n, bool se
 // leaves its pixel untouched, fourth byte included (D3D9BlendTexelsOver32 writes setX there too).
 void D3D9BlendFragmentsOver32(BYTE* dst, const std::uint32_t* fragments, std::size_t n, bool setX);
 
+// True when each of n A8R8G8B8 texels (4 bytes each, any alignment) has alpha 255: the blend
+// above, with or without setX, is then their copy.
+bool D3D9AllOpaque32(const BYTE* texels, std::size_t n);
+
 // The same without blending: the texels are copied (with setX, the fourth byte set).
 void D3D9CopyTexels32(BYTE* dst, const BYTE* texels, std::size_t n, bool setX);
 

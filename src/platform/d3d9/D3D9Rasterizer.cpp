@@ -293,15 +293,27 @@ void D3D9Rasterizer::FillRect(const RectJob& job)
         gather_.Assign(columns, width, bpp, static_cast<int>(texture_->Pitch()) / bpp);
         if (blit16) texels16_.resize(width);
     }
+    // The texel columns the stretched blit reads lie in [low, low + span): where all of a row's are
+    // opaque, the blit stores its texels as they are, and they are gathered straight into the target.
+    const bool opaqueDirect = blit32 && !contiguous;
+    int low = 0, span = 0;
+    if (opaqueDirect) {
+        const auto [least, most] = std::minmax_element(columns, columns + width);
+        low = *least;
+        span = *most - *least + 1;
+    }
     fragments_.resize(width);
     std::uint32_t* fragments = fragments_.data();
-    int madeRow = -1;       // the texel row whose final fragments the buffer holds (a stretch repeats rows)
-    bool selected = false;  // the made row is in values16_ and masks16_ (StoreSpan's masked copy)
+    int madeRow = -1;              // the texel row whose final fragments the buffer holds (a stretch repeats rows)
+    bool selected = false;         // the made row is in values16_ and masks16_ (StoreSpan's masked copy)
+    const BYTE* madeIn = nullptr;  // else the target row that holds the made row's texels as they are
     for (int y = job.y0; y < job.y1; ++y) {
         BYTE* dst = target_.At(static_cast<UINT>(job.x0), static_cast<UINT>(y));
         const int row = rows_[static_cast<std::size_t>(y - job.y0)];
         if (row == madeRow) {
-            if (blit32)
+            if (madeIn != nullptr)
+                std::memcpy(dst, madeIn, width * 4);
+            else if (blit32)
                 BlitTexels32<F>(dst, reinterpret_cast<const BYTE*>(fragments), width);
             else if (selected)
                 D3D9SelectPixels16(dst, values16_.data(), masks16_.data(), width);
@@ -310,6 +322,7 @@ void D3D9Rasterizer::FillRect(const RectJob& job)
             continue;
         }
         madeRow = -1;
+        madeIn = nullptr;
         if (texture_ == nullptr) {
             std::fill(fragments, fragments + width, 0xFFFFFFFFu);  // the unbound texture: opaque white
         } else {
@@ -331,6 +344,13 @@ void D3D9Rasterizer::FillRect(const RectJob& job)
                 D3D9SelectPixels16(dst, values16_.data(), masks16_.data(), width);
                 madeRow = row;
                 selected = true;
+                continue;
+            }
+            if (opaqueDirect &&
+                D3D9AllOpaque32(src + static_cast<std::size_t>(low) * 4, static_cast<std::size_t>(span))) {
+                gather_.Gather(src, dst);
+                madeRow = row;
+                madeIn = dst;
                 continue;
             }
             if (blit32)

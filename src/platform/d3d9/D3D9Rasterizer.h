@@ -18,7 +18,9 @@
 // fragments replace or keep each pixel (keyed pictures) as a masked copy of the encoded values.
 // A texture row is decoded with its format chosen once per row, not once per texel; the texels of
 // a stretched or mirrored rectangle's textured blit are taken through its columns worked out once
-// per rectangle (RowGather.h), and a texture row it repeats is not taken again.
+// per rectangle (RowGather.h), and a texture row it repeats is not taken again. A row whose texels
+// under those columns are all opaque is gathered straight into the target, and a row repeating it
+// is a copy of the one above, since the blit stores opaque texels as they are.
 #pragma once
 
 #include <vector>
