@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree.
-#   scripts/build.sh release   -> build/release (the shipped build: -O3 with debug information)
+#   scripts/build.sh release   -> build/release (the shipped build: -O3 with line tables, -g1)
 #   scripts/build.sh asan      -> build/asan (clang, AddressSanitizer + UBSan, with the fuzz
 #                                 targets: one build serves the tests and the fuzzing; the
 #                                 benchmarks are built in the release build only)
