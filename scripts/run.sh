@@ -60,13 +60,13 @@ if [ "$#" -gt 2 ]; then
   exit 2
 fi
 
-# Minutes the first build takes with $1 cores: about 9 minutes of processor time (gcc -O3, the
+# Minutes the first build takes with $1 cores: about 13 minutes of processor time (gcc -O3, the
 # player, its sample-game writer and the OGG library, measured), shared among the cores, and a
 # minute more for what runs alone (the configuration, the links at the end).
 first_build_minutes() {
   local cores="$1"
   [ "$cores" -ge 1 ] 2>/dev/null || cores=1
-  echo $(( (9 + cores - 1) / cores + 1 ))
+  echo $(( (13 + cores - 1) / cores + 1 ))
 }
 
 # Ends the command with one line saying what is wrong.
