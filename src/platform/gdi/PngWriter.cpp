@@ -36,6 +36,7 @@ bool WritePng(FILE* file, const std::uint32_t* pixels, int width, int height, in
 bool WritePngFile(const std::string& hostPath, const std::uint32_t* pixels, int width, int height, int pitch)
 {
     HostOutputFile file(hostPath);
+    if (file.Stream() == nullptr) return false;  // refused: WhyNot() keeps the reason, not a stale errno
     if (!WritePng(file.Stream(), pixels, width, height, pitch)) {
         file.Abandon(errno);
         return false;
