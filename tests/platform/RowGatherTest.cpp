@@ -42,6 +42,10 @@ const ColumnCase kColumnCases[] = {
     {"Tenth", 300, 30, 0, 300, Order::Forward, false},
     {"WrappedEnlargement", 24, 100, 10, 50, Order::Wrapped, false},
     {"RowShorterThanAGroup", 3, 9, 0, 3, Order::Forward, false},
+    // Results of no pixel, one pixel, and fewer than one group of any pixel size.
+    {"NoColumns", 10, 0, 0, 0, Order::Forward, false},
+    {"OnePixelAtTheRowsEnd", 40, 1, 39, 1, Order::Forward, false},
+    {"FivePixels", 40, 5, 0, 40, Order::Forward, false},
 };
 
 std::vector<int> Columns(const ColumnCase& c)
