@@ -387,6 +387,8 @@ std::vector<std::string> MakeUserFolders()
             CloseFolders(linked);
         }
     }
+    // A folder that is the user's own now may be replaced by a link while the game runs.
+    CloseFoldersWhenLinked(std::vector<std::string>(kWorkingFolders, kWorkingFolders + kUserFolderCount));
     return linked;
 }
 

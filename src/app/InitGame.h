@@ -19,8 +19,9 @@ bool OpenLogs();
 // ones are left as they are) and closes those that are symbolic links to the file functions
 // (CloseFolders of Files.h), each before anything in it is looked up: from then on nothing in a
 // linked user folder is listed, opened or stat'ed, and a folder in a linked one is neither made
-// nor looked at. Returns the linked folders, in that order (the game paths above). Earlier closed
-// folders are opened again first.
+// nor looked at. A user folder found to be a link later (renamed away and replaced by one while
+// the game runs) is closed then (CloseFoldersWhenLinked). Returns the linked folders found now, in
+// that order (the game paths above). Earlier closed folders are opened again first.
 std::vector<std::string> MakeUserFolders();
 // A user folder that is a symbolic link and so is not used: one line of the report log ("User
 // folder is a symbolic link, not used : <folder>") and one box that say so. The start-up tells

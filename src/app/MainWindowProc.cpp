@@ -270,7 +270,7 @@ bool ChooseFile(const FILEDIALOGREQUEST& request, std::string& path)
                                                        : ShellDialogs().OpenFile(request, path);
 }
 
-// The user folder found linked at start that holds the replay folder ("user_data" or the replay
+// The user folder found linked (at start or since) that holds the replay folder ("user_data" or the replay
 // folder itself), or "" when the replay folder is the user's own.
 std::string LinkedReplayFolder()
 {
@@ -281,7 +281,9 @@ std::string LinkedReplayFolder()
 // user folder may lead to another program's or another user's files: a file chosen in it is
 // neither read nor written as the user's, and the linked folder's box says so. That holds by
 // whatever path the file was chosen: as written (relative, absolute, with ".."), through a second
-// link to the folder, or where the folder's link leads. A file elsewhere is taken wherever it lies.
+// link to the folder, where the folder's link leads, or as a file that is itself a link into it;
+// and for a user folder replaced by a link while the chooser was open. A file elsewhere is taken
+// wherever it lies.
 bool ChooseFileOutsideLinkedUserFolders(const FILEDIALOGREQUEST& request, std::string& path)
 {
     if (!ChooseFile(request, path)) {

@@ -18,6 +18,7 @@
 #include "app/ShellState.h"
 #include "app/SystemIni.h"
 #include "app/cMainWindow.h"
+#include "app/cProgramDialogs.h"
 #include "app/cWindowData.h"
 #include "core/AppGlobals.h"
 #include "core/FailureClose.h"
@@ -30,6 +31,7 @@
 #include "input/cReplay.h"
 #include "platform/host/HeadlessHost.h"
 #include "platform/hostapi/Host.h"
+#include "platform/win/FileChooserDriver.h"
 #include "platform/win/Files.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/MessageBox.h"
@@ -39,6 +41,7 @@
 #include "sound/SoundEffects.h"
 #include "stage/StageShellFlags.h"
 #include "stage/cSceneStage.h"
+#include "support/FolderOpenWatch.h"
 #include "support/PlayHarness.h"
 #include "support/ScopeExit.h"
 #include "support/TestMainWindow.h"
@@ -55,6 +58,19 @@ public:
             whileOpen();
         }
         return cScriptedDialogs::OpenFile(request, path);
+    }
+};
+
+// The scripted chooser, which may act while it is open.
+class HookedChooserDriver : public ScriptedFileChooserDriver {
+public:
+    std::function<void()> whileOpen;
+    void Run(FileChooser& chooser) override
+    {
+        if (whileOpen) {
+            whileOpen();
+        }
+        ScriptedFileChooserDriver::Run(chooser);
     }
 };
 
@@ -265,12 +281,15 @@ TEST_F(MainWindowProcTest, FileRequestsAnswerWhetherTheFileWasTakenAndAFailedLoa
 // folder, and a file chosen in a linked user folder, in whichever chooser (the stage chooser of
 // free play takes replays too), is neither read nor written but refused with the box of that
 // folder (the title stays). That holds however the path is written, through a second link to the
-// folder, where the folder's link leads, and for a replay outside the replay folder of a linked
-// "user_data". A replay elsewhere is read, and a replay is saved elsewhere.
+// folder, where the folder's link leads, for a file that is itself a link into it, for a replay
+// outside the replay folder of a linked "user_data", and for a replay folder replaced by a link
+// while the chooser is open. A replay elsewhere is read, and a replay is saved elsewhere. Each
+// case is answered by a scripted dialog and typed into the program's own chooser, which shows the
+// same box whether or not the file exists there: nothing where the link leads is opened or listed.
 TEST_F(MainWindowProcTest, FilesInALinkedUserFolderAreNotReadAsTheUsers)
 {
     namespace fs = std::filesystem;
-    for (const char* folder : {"elsewhere", "others"}) {
+    for (const char* folder : {"elsewhere", "others", "data/stg4"}) {
         fs::create_directories(harness->Folder().Host(folder));
     }
     Replay.Clear();
@@ -281,9 +300,15 @@ TEST_F(MainWindowProcTest, FilesInALinkedUserFolderAreNotReadAsTheUsers)
     const fs::path userFolder = harness->Folder().Host("user_data");
     const fs::path replayFolder = harness->Folder().Host("user_data/rpl4");
     fs::create_directory_symlink("user_data/rpl4", harness->Folder().Host("alias"));
+    fs::create_symlink("../../elsewhere/a_00.rpl4_720", harness->Folder().Host("data/stg4/evil.rpl4_720"));
+    fs::create_symlink("../user_data/rpl4/a_00.rpl4_720", harness->Folder().Host("others/evil_00.rpl4_720"));
     ASSERT_EQ(CreateReportLog(GamePath(harness->Folder().Host("Report_Game.txt").string()).c_str()), 1);
+    FolderOpenWatch watch;
+    ASSERT_TRUE(watch.Watch(harness->Folder().Host("elsewhere").string()));
+    const testsupport::ScopeExit noDriver([] { SetFileChooserDriver(nullptr); });
     const std::string rpl4 = "user_data\\rpl4";
     const std::string user = "user_data";
+    const std::string swapped = "swapped";  // rpl4 becomes a link while the chooser is open
     struct Case {
         const char* name;
         const std::string& linked;  // the user folder that leads to "elsewhere"
@@ -292,12 +317,17 @@ TEST_F(MainWindowProcTest, FilesInALinkedUserFolderAreNotReadAsTheUsers)
         LRESULT result;
     };
     const std::string inLinked = GamePath((replayFolder / "a_00.rpl4_720").string());
+    const std::string target = GamePath(harness->Folder().Host("elsewhere/a_00.rpl4_720").string());
     const Case cases[] = {
         {"in the linked folder", rpl4, WM_LOADREPLAYFILE, "user_data\\rpl4\\a_00.rpl4_720", 0},
         {"in it by its absolute path", rpl4, WM_LOADREPLAYFILE, inLinked, 0},
         {"in it by a way round", rpl4, WM_LOADREPLAYFILE, "data\\..\\USER_DATA\\rpl4\\a_00.rpl4_720", 0},
+        {"in it with slashes", rpl4, WM_LOADREPLAYFILE, "user_data/RPL4/a_00.rpl4_720", 0},
         {"through a second link to it", rpl4, WM_LOADREPLAYFILE, "alias\\a_00.rpl4_720", 0},
         {"where its link leads", rpl4, WM_LOADREPLAYFILE, "elsewhere\\a_00.rpl4_720", 0},
+        {"where its link leads by its absolute path", rpl4, WM_LOADREPLAYFILE, target, 0},
+        {"not there where its link leads", rpl4, WM_LOADREPLAYFILE, "elsewhere\\none_00.rpl4_720", 0},
+        {"a link elsewhere into it", rpl4, WM_LOADREPLAYFILE, "others\\evil_00.rpl4_720", 0},
         {"saved in the linked folder", rpl4, WM_SAVEREPLAYFILE, "user_data\\rpl4\\b_00.rpl4_720", 0},
         {"saved through a second link", rpl4, WM_SAVEREPLAYFILE, "alias\\b_00.rpl4_720", 0},
         {"saved where its link leads", rpl4, WM_SAVEREPLAYFILE, "elsewhere\\b_00.rpl4_720", 0},
@@ -306,51 +336,93 @@ TEST_F(MainWindowProcTest, FilesInALinkedUserFolderAreNotReadAsTheUsers)
         {"for free play by a way round", rpl4, WM_LOADSTAGEFILE, "data\\stg4\\..\\..\\user_data\\RPL4\\a_00.rpl4_720",
          0},
         {"for free play through a second link", rpl4, WM_LOADSTAGEFILE, "alias\\a_00.rpl4_720", 0},
+        {"for free play a stage link into it", rpl4, WM_LOADSTAGEFILE, "data\\stg4\\evil.rpl4_720", 0},
         {"a replay elsewhere", rpl4, WM_LOADREPLAYFILE, "others\\a_00.rpl4_720", 1},
         {"saved elsewhere", rpl4, WM_SAVEREPLAYFILE, "others\\c_00.rpl4_720", 1},
         {"outside the replay folder of a linked user folder", user, WM_LOADREPLAYFILE, "user_data\\a_00.rpl4_720", 0},
         {"for free play outside the replay folder", user, WM_LOADSTAGEFILE, "user_data\\a_00.rpl4_720", 0},
         {"where the user folder's link leads", user, WM_LOADREPLAYFILE, "elsewhere\\a_00.rpl4_720", 0},
         {"a replay elsewhere with the user folder linked", user, WM_LOADREPLAYFILE, "others\\a_00.rpl4_720", 1},
+        {"the replay folder linked while the chooser is open", swapped, WM_LOADREPLAYFILE,
+         "user_data\\rpl4\\a_00.rpl4_720", 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(userFolder);
-        if (c.linked == user) {
-            fs::create_directory_symlink(harness->Folder().Host("elsewhere"), userFolder);
-        } else {
-            fs::create_directories(userFolder);
-            fs::create_directory_symlink(harness->Folder().Host("elsewhere"), replayFolder);
+    for (const bool bTyped : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (bTyped ? ", typed into the chooser" : ""));
+            fs::remove_all(userFolder);
+            fs::remove(harness->Folder().Host("others/c_00.rpl4_720"));
+            if (c.linked == user) {
+                fs::create_directory_symlink(harness->Folder().Host("elsewhere"), userFolder);
+            } else if (c.linked == rpl4) {
+                fs::create_directories(userFolder);
+                fs::create_directory_symlink(harness->Folder().Host("elsewhere"), replayFolder);
+            } else {
+                fs::create_directories(replayFolder);
+            }
+            EXPECT_EQ(MakeUserFolders(),
+                      c.linked == swapped ? std::vector<std::string>{} : std::vector<std::string>{c.linked});
+            const std::function<void()> whileOpen = [&] {
+                if (c.linked == swapped) {
+                    fs::rename(replayFolder, harness->Folder().Host("user_data/away"));
+                    fs::create_directory_symlink(harness->Folder().Host("elsewhere"), replayFolder);
+                }
+            };
+            // Typed as a path from the game folder, wherever the chooser opens.
+            const bool bRelative = c.path.find(':') == std::string::npos;
+            const std::string typed =
+                bRelative ? GamePath(harness->Folder().Host(".").string()) + "\\" + c.path : c.path;
+            HookedChooserDriver driver;
+            if (bTyped) {
+                driver.whileOpen = whileOpen;
+                driver.AddScript({FileChooserInput::Type(typed), FileChooserInput::Accept(), FileChooserInput::Yes()});
+                SetShellDialogs(std::make_unique<cProgramDialogs>());
+                SetFileChooserDriver(&driver);
+            } else {
+                dialogs->whileOpen = whileOpen;
+                dialogs->Script({{true, c.path}});
+            }
+            ClearRecordedMessageBoxes();
+            if (c.message != WM_SAVEREPLAYFILE) {
+                Replay.Clear();
+                Stage.m_strPath.clear();
+            }
+            const std::size_t logged = harness->Folder().Read("Report_Game.txt").size();
+            EXPECT_EQ(SendMessage(hWnd, c.message, 0, 0), c.result);
+            if (!bTyped && c.linked != swapped) {
+                EXPECT_EQ(dialogs->FileRequests().back().folder, c.message == WM_LOADSTAGEFILE ? "data\\stg4\\" : "")
+                    << "a replay chooser opens in the game folder";
+            }
+            if (bTyped) {
+                ASSERT_FALSE(driver.Views().empty());
+                EXPECT_EQ(driver.Views().back().notice, FileChooserNotice::None);
+            }
+            const std::vector<MessageBoxRecord> boxes = RecordedMessageBoxes();
+            const std::string log = harness->Folder().Read("Report_Game.txt").substr(logged);
+            if (c.result == 0) {
+                const std::string linked = c.linked == swapped ? rpl4 : c.linked;
+                const std::string box =
+                    Sjis("「") + linked +
+                    Sjis("」はシンボリックリンクです。\nこのフォルダのファイルは読み書きしません。\n\n") + linked +
+                    " is a symbolic link: the player neither reads nor writes files through it. "
+                    "The game plays on without the files it would keep there.";
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(boxes[0].text, box);
+                EXPECT_EQ(log, "User folder is a symbolic link, not used : " + linked + "\r\n");
+                EXPECT_EQ(Stage.m_strPath, "") << "nothing was read";
+                EXPECT_FALSE(fs::exists(harness->Folder().Host("elsewhere/b_00.rpl4_720"))) << "something was written";
+            } else {
+                EXPECT_TRUE(boxes.empty());
+            }
+            EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
+            EXPECT_EQ(TakePosted(WM_CLOSE), 0);
+            EXPECT_FALSE(FailureClose.bRequested.load());
+            if (bTyped) {
+                auto owned = std::make_unique<TestDialogs>();
+                dialogs = owned.get();
+                SetShellDialogs(std::move(owned));
+                SetFileChooserDriver(nullptr);
+            }
         }
-        EXPECT_EQ(MakeUserFolders(), std::vector<std::string>{c.linked});
-        ClearRecordedMessageBoxes();
-        if (c.message != WM_SAVEREPLAYFILE) {
-            Replay.Clear();
-            Stage.m_strPath.clear();
-        }
-        const std::size_t logged = harness->Folder().Read("Report_Game.txt").size();
-        dialogs->Script({{true, c.path}});
-        EXPECT_EQ(SendMessage(hWnd, c.message, 0, 0), c.result);
-        EXPECT_EQ(dialogs->FileRequests().back().folder, c.message == WM_LOADSTAGEFILE ? "data\\stg4\\" : "")
-            << "a replay chooser opens in the game folder";
-        const std::vector<MessageBoxRecord> boxes = RecordedMessageBoxes();
-        const std::string log = harness->Folder().Read("Report_Game.txt").substr(logged);
-        if (c.result == 0) {
-            const std::string box =
-                Sjis("「") + c.linked +
-                Sjis("」はシンボリックリンクです。\nこのフォルダのファイルは読み書きしません。\n\n") + c.linked +
-                " is a symbolic link: the player neither reads nor writes files through it. "
-                "The game plays on without the files it would keep there.";
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text, box);
-            EXPECT_EQ(log, "User folder is a symbolic link, not used : " + c.linked + "\r\n");
-            EXPECT_EQ(Stage.m_strPath, "") << "nothing was read";
-            EXPECT_FALSE(fs::exists(harness->Folder().Host("elsewhere/b_00.rpl4_720"))) << "something was written";
-        } else {
-            EXPECT_TRUE(boxes.empty());
-        }
-        EXPECT_EQ(TakePosted(WM_CLOSE), 0);
-        EXPECT_FALSE(FailureClose.bRequested.load());
     }
     EXPECT_TRUE(fs::exists(harness->Folder().Host("others/c_00.rpl4_720")));
     Replay.Clear();

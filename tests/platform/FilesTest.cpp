@@ -366,10 +366,12 @@ TEST_F(FilesTest, NothingIsMadeOrChangedThroughALinkedFolder)
 }
 
 // A user folder found to be a link is closed: nothing in it is listed, opened or stat'ed, whatever
-// form its path takes, nor through a second link to it or where it leads; the file functions
-// answer as for a file that is not there, and the mapping keeps the spelling it was given instead
-// of looking the name up there. A file the user chose is told to be in it by all those paths, a
-// file elsewhere is not; once opened again, the folder serves as before.
+// form its path takes, through a second link to it, where it leads, or through a file that is
+// itself a link into it; the file functions answer as for a file that is not there, and the
+// mapping keeps the spelling it was given instead of looking the name up there. A file the user
+// chose is told to be in it by all those paths, whether or not it exists there (nothing there is
+// looked up to answer), a file elsewhere is not; once opened again, the folder serves as before.
+// A folder watched for links is closed once it has been replaced by one.
 TEST_F(FilesTest, NothingInAClosedFolderIsListedOpenedOrStated)
 {
     namespace fs = std::filesystem;
@@ -378,14 +380,19 @@ TEST_F(FilesTest, NothingInAClosedFolderIsListedOpenedOrStated)
     ScratchFolder::Write("data/stg4/x.stg4_000", "ours");
     fs::create_directory_symlink(m_folder.Path() + "/elsewhere", "user_data");
     fs::create_directory_symlink("user_data", "alias");
+    fs::create_symlink("../../elsewhere/KeyConfig.dat", "data/stg4/evil.stg4_000");
+    fs::create_symlink("../../user_data/Missing.dat", "data/stg4/dangling.stg4_000");
     CloseFolders({"user_data"});
     FolderOpenWatch watch;
     ASSERT_TRUE(watch.Watch(m_folder.Path() + "/elsewhere"));
     ASSERT_TRUE(watch.Watch(m_folder.Path() + "/elsewhere/story"));
 
     const std::string absolute = m_folder.GameForm() + "\\user_data\\KeyConfig.dat";
-    for (const std::string& path : {std::string("user_data\\KeyConfig.dat"), std::string("USER_DATA\\keyconfig.dat"),
-                                    std::string("data\\..\\user_data\\KeyConfig.dat"), absolute}) {
+    const std::string target = m_folder.GameForm() + "\\elsewhere\\KeyConfig.dat";
+    for (const std::string& path :
+         {std::string("user_data\\KeyConfig.dat"), std::string("USER_DATA\\keyconfig.dat"),
+          std::string("data\\..\\user_data\\KeyConfig.dat"), absolute, target, std::string("elsewhere\\KeyConfig.dat"),
+          std::string("alias\\KeyConfig.dat"), std::string("data\\stg4\\evil.stg4_000")}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
         EXPECT_FALSE(Close(FOpen(path.c_str(), "rb")));
@@ -399,6 +406,10 @@ TEST_F(FilesTest, NothingInAClosedFolderIsListedOpenedOrStated)
                                        std::string("alias\\*"), m_folder.GameForm() + "\\elsewhere\\*"}) {
         EXPECT_FALSE(FindFiles(pattern.c_str(), found)) << pattern;
     }
+    // A link into it is listed, as a file, without a look at what it leads to.
+    ASSERT_TRUE(FindFiles("data\\stg4\\*.stg4_000", found));
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_FALSE(found[1].bDirectory);
     EXPECT_EQ(HostPath("USER_DATA\\keyconfig.DAT"), "user_data/keyconfig.DAT");
     EXPECT_EQ(HostPath("alias\\keyconfig.DAT"), "alias/keyconfig.DAT");
     EXPECT_FALSE(CreateDirectoryA("user_data\\story", nullptr));
@@ -413,7 +424,11 @@ TEST_F(FilesTest, NothingInAClosedFolderIsListedOpenedOrStated)
         {absolute, "user_data"},
         {"alias\\KeyConfig.dat", "user_data"},
         {"elsewhere\\story\\Story01.dat", "user_data"},
-        {m_folder.GameForm() + "\\elsewhere\\KeyConfig.dat", "user_data"},
+        {target, "user_data"},
+        {m_folder.GameForm() + "\\elsewhere\\Missing.dat", "user_data"},
+        {m_folder.GameForm() + "\\elsewhere\\missing\\Story01.dat", "user_data"},
+        {"data\\stg4\\evil.stg4_000", "user_data"},
+        {"data\\stg4\\dangling.stg4_000", "user_data"},
         {"user_data", "user_data"},
         {"data\\stg4\\x.stg4_000", ""},
         {"data\\stg4\\new.stg4_000", ""},
@@ -427,6 +442,19 @@ TEST_F(FilesTest, NothingInAClosedFolderIsListedOpenedOrStated)
     EXPECT_NE(GetFileAttributesA("user_data\\KeyConfig.dat"), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(FindFiles("alias\\story\\*.dat", found));
     EXPECT_EQ(ClosedFolderHolding("user_data\\KeyConfig.dat"), "");
+    EXPECT_EQ(ClosedFolderHolding("data\\stg4\\evil.stg4_000"), "");
+    watch.Opened();
+
+    // A real folder at first, replaced by a link while it is watched.
+    ScratchFolder::Write("mine/rpl4/Own.dat", "ours");
+    CloseFoldersWhenLinked({"mine", "mine\\rpl4"});
+    EXPECT_EQ(ClosedFolderHolding("mine\\rpl4\\KeyConfig.dat"), "");
+    fs::rename("mine/rpl4", "mine/away");
+    fs::create_directory_symlink(m_folder.Path() + "/elsewhere", "mine/rpl4");
+    EXPECT_EQ(GetFileAttributesA("mine\\rpl4\\KeyConfig.dat"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(ClosedFolderHolding("elsewhere\\KeyConfig.dat"), "mine\\rpl4");
+    EXPECT_FALSE(FindFiles("mine\\rpl4\\*", found));
+    EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
 }
 
 // ---- files and folders ----

@@ -144,6 +144,13 @@ void FileChooser::Accept()
         return;
     }
     std::string path = FullPath(IsAbsolute(m_name) ? m_name : m_folder + m_name);
+    // A name in a closed folder (a linked user folder) ends the chooser as it is, before anything
+    // there is looked at, so that the caller refuses it with that folder's notice whether or not
+    // such a file exists.
+    if (!path.empty() && !ClosedFolderHolding(path.c_str()).empty()) {
+        Choose(path);
+        return;
+    }
     const std::size_t nameStart = NameStart(path);
     if (path.empty() || nameStart >= path.size()) {
         if (!path.empty() && IsFolder(path)) {

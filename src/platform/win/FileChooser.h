@@ -8,7 +8,8 @@
 // Rules: entering a folder or typing a folder's name shows that folder; a typed name without an
 // extension gets the default extension; an open chooser that requires an existing file refuses a
 // missing one with a notice; a save chooser refuses a name in a missing folder and, for an
-// existing file, asks whether to overwrite it (No keeps the chooser open).
+// existing file, asks whether to overwrite it (No keeps the chooser open). A name in a closed folder
+// (Files.h, CloseFolders) is chosen as it is, nothing there looked at: the caller refuses it.
 //
 // Main thread only.
 #pragma once

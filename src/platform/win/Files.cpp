@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/win/ClosedFolders.h"
 #include "platform/win/FileFaults.h"
 #include "platform/win/FileSync.h"
 #include "platform/win/FilesWithoutLinks.h"
@@ -37,11 +38,11 @@ bool MapAnyPath(const char* szPath, std::string& host)
     return true;
 }
 
-// The host path for a file function; false as MapAnyPath, and for a path in a closed folder, so
-// that nothing there is touched.
+// The host path for a file function; false as MapAnyPath, and for a path in a closed folder (as
+// written or where it really lies), so that nothing there is touched.
 bool MapPath(const char* szPath, std::string& host)
 {
-    return MapAnyPath(szPath, host) && !FindClosedHostFolder(host, false);
+    return MapAnyPath(szPath, host) && !FindClosedHostFolder(host, true);
 }
 
 // As MapPath, for functions that open, create or remove: false also for a path a test made fail.
@@ -156,13 +157,21 @@ FILE* FOpen(const char* szPath, const char* szMode)
 {
     OpenMode mode;
     std::string host;
-    if (!ParseOpenMode(szMode, mode) || !MapPathToUse(szPath, host)) {
+    if (!ParseOpenMode(szMode, mode) || !MapAnyPath(szPath, host) || IsFileFailureForTest(host)) {
         return nullptr;
     }
     // Opened without waiting, so that a FIFO or a device in place of a file cannot block.
     constexpr int kOpenFlags = O_CLOEXEC | O_NONBLOCK;
     if (mode.flags == O_RDONLY) {
-        return StreamOfDescriptor(::open(host.c_str(), mode.flags | kOpenFlags), mode);
+        // Where the file really lies is decided before it is opened for reading, and it is read
+        // through what was checked: only a regular file outside the closed folders is opened.
+        const CheckedHostPath opened(host);
+        struct stat info {};
+        const bool bFile = opened.IsOpen() && ::fstat(opened.Descriptor(), &info) == 0 && S_ISREG(info.st_mode);
+        return StreamOfDescriptor(bFile ? opened.Reopen(mode.flags | kOpenFlags) : -1, mode);
+    }
+    if (FindClosedHostFolder(host, true)) {
+        return nullptr;
     }
     // A mode that writes never goes through a link, at the name or on the way to it: what the
     // link points at may lie anywhere.
@@ -290,8 +299,13 @@ BOOL FlushFileToDisk(FILE* fp)
 DWORD GetFileAttributesA(const char* szPath)
 {
     std::string host;
+    if (!MapAnyPath(szPath, host)) {
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    // Opened first (without reading), so that nothing in a closed folder is stat'ed.
+    const CheckedHostPath opened(host);
     struct stat info {};
-    if (!MapPath(szPath, host) || ::stat(host.c_str(), &info) != 0) {
+    if (!opened.IsOpen() || ::fstat(opened.Descriptor(), &info) != 0) {
         return INVALID_FILE_ATTRIBUTES;
     }
     if (S_ISDIR(info.st_mode)) {
@@ -352,36 +366,36 @@ bool IsReachedWithoutLinks(const char* szPath)
     if (!MapAnyPath(szPath, host)) {
         return true;
     }
-    return !FindClosedHostFolder(host, false) && IsHostPathReachedWithoutLinks(host);
+    return !FindClosedHostFolder(host, true) && IsHostPathReachedWithoutLinks(host);
 }
 
 void CloseFolders(const std::vector<std::string>& folders)
 {
-    std::vector<ClosedFolder> closed;
+    std::vector<FolderToClose> closed;
     SetClosedHostFolders(closed);
     for (const std::string& folder : folders) {
         // Mapped with the ones before it closed already: a folder in one of them is not looked up
         // there.
-        const std::string host = AbsoluteHostPath(HostPath(folder.c_str()));
-        if (!host.empty()) {
-            closed.push_back({folder, host});
-            SetClosedHostFolders(closed);
-        }
+        closed.push_back({folder, HostPath(folder.c_str())});
+        SetClosedHostFolders(closed);
     }
+}
+
+void CloseFoldersWhenLinked(const std::vector<std::string>& folders)
+{
+    std::vector<FolderToClose> watched;
+    for (const std::string& folder : folders) {
+        watched.push_back({folder, HostPath(folder.c_str())});
+    }
+    WatchHostFoldersForLinks(watched);
 }
 
 std::string ClosedFolderHolding(const char* szPath)
 {
     std::string host;
     std::string closed;
-    if (!MapAnyPath(szPath, host)) {
-        return closed;
-    }
-    const std::string absolute = AbsoluteHostPath(host);
-    const std::size_t slash = absolute.find_last_of('/');
-    const std::string folder = slash == 0 || slash == std::string::npos ? std::string("/") : absolute.substr(0, slash);
-    if (!FindClosedHostFolder(absolute, false, &closed)) {
-        FindClosedHostFolder(folder, true, &closed);
+    if (MapAnyPath(szPath, host)) {
+        FindClosedHostFolder(host, true, &closed);
     }
     return closed;
 }

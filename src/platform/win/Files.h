@@ -43,6 +43,8 @@ std::string UserFormOfGamePaths(std::string_view text);
 // (update, fails when the file is missing), "at"/"a" (append). Returns nullptr on failure.
 // The result is closed with fclose as usual. A mode that writes ("w", "a", "+") refuses a link at
 // the name or on the way to it from the game folder: it never writes to what a link points at.
+// Reading follows links, but opens only a regular file that no closed folder holds (CloseFolders
+// below), decided before it is opened and read through the descriptor that was checked.
 FILE* FOpen(const char* szPath, const char* szMode);
 // Creates szPath as a new regular file of its own and opens it with szMode, a "w" mode. What
 // stands at that name is removed first: a link itself (never what it points at), a file (a file
@@ -71,27 +73,33 @@ int CreateFreshHostFile(const std::string& hostPath);
 
 // False when szPath lies in the game folder and a symbolic link stands on the way to it (a folder
 // between the game folder and the file, or the file's own name), and for a path in a closed folder
-// (CloseFolders below). A path outside the game folder, and one that cannot name a file, give true. The functions below
-// that create, write, rename or remove refuse such a path themselves; readers of the user's own files ask this first,
-// so that another program's files are never taken for the user's.
+// (CloseFolders below), as written or where it really lies. A path outside the game folder, and one that cannot name a
+// file, give true. The functions below that create, write, rename or remove refuse such a path themselves; readers of
+// the user's own files ask this first, so that another program's files are never taken for the user's.
 bool IsReachedWithoutLinks(const char* szPath);
 
 // Closes folders to the file functions: the user folders found to be symbolic links, which may
 // lead to another program's or another user's files. From then on nothing in a closed folder, nor
 // the folder itself, is listed, opened, stat'ed, created, written or removed by the functions of
-// this file, whatever the path names it as written (also with "." and ".." or another case): they
-// fail as for a file that is not there (FOpenWithoutLinks says not there, GetFileAttributesA gives
-// INVALID_FILE_ATTRIBUTES, FindFiles false), and IsReachedWithoutLinks gives false. The path
-// mapping lists no closed folder, also when a second link or the place a closed link leads to
-// names it. szFolders: game paths from the current folder (the game folder); the list replaces
-// the one before, and an empty one opens every folder again. Main thread; the file functions of
-// any thread read it.
+// this file, whatever the path names it as written (also with "." and ".." or another case),
+// through a second link, by the place its link leads to, or as a file that is itself a link into
+// it: they fail as for a file that is not there (FOpenWithoutLinks says not there,
+// GetFileAttributesA gives INVALID_FILE_ATTRIBUTES, FindFiles false), and IsReachedWithoutLinks
+// gives false. A path is opened one component at a time and each folder reached is checked before
+// anything in it is looked up (ClosedFolders.h); where each link leads is found once, here.
+// szFolders: game paths from the current folder (the game folder); the list replaces the one
+// before, and an empty one opens every folder again and ends CloseFoldersWhenLinked. Main thread;
+// the file functions of any thread read it.
 void CloseFolders(const std::vector<std::string>& folders);
-// The closed folder (its game path as given to CloseFolders) that holds szPath, the path of a file
-// or folder: where it lies as written, or where its folder really lies (the real path of szPath's
-// folder is a closed folder's real path or lies in it: reached through a second link to the
-// closed folder, or named where the closed folder's link leads). For a file the user chose
-// outside the program's own paths. "" when no closed folder holds it, or szPath is not a path.
+// Folders (game paths, outer ones first) that are closed as soon as one is found to be a symbolic
+// link: a user folder renamed away and replaced by a link while the program runs. The file
+// functions that look where a path lies check them first. Main thread.
+void CloseFoldersWhenLinked(const std::vector<std::string>& folders);
+// The closed folder (its game path as given to CloseFolders or CloseFoldersWhenLinked) that holds
+// szPath, the path of a file or folder: where it lies as written, or where it really lies (every
+// link on the way and at the name followed). For a file the user chose outside the program's own
+// paths. Nothing in a closed folder is looked up to answer: a missing file there is answered as
+// an existing one. "" when no closed folder holds it, or szPath is not a path.
 std::string ClosedFolderHolding(const char* szPath);
 
 DWORD GetFileAttributesA(const char* szPath);

@@ -1,13 +1,14 @@
 // FindFiles: the names in a folder that match a pattern with '*' and '?'.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
+#include "platform/win/ClosedFolders.h"
 #include "platform/win/Files.h"
-#include "platform/win/FolderListings.h"
 #include "platform/win/GamePathText.h"
 #include "platform/win/PathMapper.h"
 
@@ -71,6 +72,22 @@ std::size_t LastComponentStart(std::string_view path)
     return start;
 }
 
+// Whether the entry name of the listed folder fd (host path folder) is a folder. An entry that is
+// a link is followed where it really lies: one into a closed folder is not looked at, and is
+// taken for a file.
+bool IsFolderEntry(int fd, const std::string& folder, const char* name)
+{
+    struct stat info {};
+    if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+        return S_ISDIR(info.st_mode);
+    }
+    const CheckedHostPath entry(folder.back() == '/' ? folder + name : folder + "/" + name);
+    return entry.IsOpen() && ::fstat(entry.Descriptor(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace
 
 bool FindFiles(const char* szPattern, std::vector<FindEntry>& out)
@@ -89,11 +106,12 @@ bool FindFiles(const char* szPattern, std::vector<FindEntry>& out)
         namePattern = "*";  // the old rule: also names without a dot
     }
     const std::string folder = nameStart == 0 ? "." : HostPath(std::string(pattern.substr(0, nameStart)).c_str());
-    if (FindClosedHostFolder(folder, true)) {
+    const CheckedHostPath opened(folder);
+    if (!opened.Closed().empty()) {
         return false;  // a closed folder is not listed, by whatever way it is reached
     }
-
-    std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+    // Listed through the folder that was checked.
+    std::unique_ptr<DIR, DirCloser> dir(opened.List());
     if (!dir) {
         return false;
     }
@@ -105,9 +123,7 @@ bool FindFiles(const char* szPattern, std::vector<FindEntry>& out)
         if (!GameNameOfHostName(entry->d_name, found.name) || !MatchesWildcard(namePattern, found.name)) {
             continue;
         }
-        const std::string host = folder.back() == '/' ? folder + entry->d_name : folder + "/" + entry->d_name;
-        struct stat info {};
-        found.bDirectory = ::stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        found.bDirectory = IsFolderEntry(::dirfd(dir.get()), folder, entry->d_name);
         out.push_back(std::move(found));
     }
     std::sort(out.begin(), out.end(), [](const FindEntry& a, const FindEntry& b) {

@@ -3,14 +3,13 @@
 #include <dirent.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/win/ClosedFolders.h"
 #include "platform/win/GamePathText.h"
-#include "platform/win/PathMapper.h"
 
 namespace {
 
@@ -38,7 +37,6 @@ constexpr std::size_t kMaxKeptFolders = 256;
 struct KeptListings {
     std::mutex mutex;
     std::unordered_map<std::string, FolderListing> byFolder;  // by absolute host folder
-    std::vector<ClosedFolder> closed;                         // never read (Files.h, CloseFolders)
 };
 
 KeptListings& Kept()
@@ -47,40 +45,11 @@ KeptListings& Kept()
     return *kept;
 }
 
-// True when path is folder or lies in it (both absolute, folded).
-bool IsSameOrInFolder(const std::string& path, const std::string& folder)
-{
-    if (folder == "/") {
-        return !path.empty() && path[0] == '/';
-    }
-    return path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/');
-}
-
-// The real path of a host path, every link resolved; "" when it cannot be resolved (missing).
-std::string RealHostPath(const std::string& hostPath)
-{
-    const std::unique_ptr<char, decltype(&free)> real(::realpath(hostPath.c_str(), nullptr), &free);
-    return real ? std::string(real.get()) : std::string();
-}
-
-// The closed folder of the list that holds path (as FindClosedHostFolder); nullptr when none.
-// When real, path and the closed folders are compared by their real paths.
-const ClosedFolder* HoldingFolder(const std::vector<ClosedFolder>& closed, const std::string& path, bool real)
-{
-    for (const ClosedFolder& folder : closed) {
-        const std::string place = real ? RealHostPath(folder.hostPath) : folder.hostPath;
-        if (!place.empty() && IsSameOrInFolder(path, place)) {
-            return &folder;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
-bool FolderListing::Read(const std::string& folder)
+bool FolderListing::Read(const CheckedHostPath& folder)
 {
-    DirHandle dir(opendir(folder.empty() ? "." : folder.c_str()));
+    DirHandle dir(folder.List());
     if (!dir) {
         return false;
     }
@@ -129,7 +98,7 @@ HostEntryLookup FindHostEntryKept(const std::string& folder, const std::string& 
                                   const std::string& rawName, std::string& found)
 {
     // A closed folder is never read, also when a second link or the place its link leads to names
-    // it; the real path is only resolved before a fresh read.
+    // it; where the folder really lies is only looked up before a fresh read.
     if (FindClosedHostFolder(absoluteFolder, false)) {
         return HostEntryLookup::FolderClosed;
     }
@@ -142,11 +111,12 @@ HostEntryLookup FindHostEntryKept(const std::string& folder, const std::string& 
         }
     }
     // Not kept, or a name the kept listing lacks (it may have been created since): read afresh.
-    if (FindClosedHostFolder(absoluteFolder, true)) {
+    const CheckedHostPath opened(folder.empty() ? std::string(".") : folder);
+    if (!opened.Closed().empty()) {
         return HostEntryLookup::FolderClosed;
     }
     FolderListing fresh;
-    if (!fresh.Read(folder)) {
+    if (!fresh.Read(opened)) {
         std::lock_guard lock(kept.mutex);
         kept.byFolder.erase(absoluteFolder);
         return HostEntryLookup::FolderUnreadable;
@@ -165,35 +135,4 @@ void ForgetHostListings()
     KeptListings& kept = Kept();
     std::lock_guard lock(kept.mutex);
     kept.byFolder.clear();
-}
-
-void SetClosedHostFolders(std::vector<ClosedFolder> folders)
-{
-    KeptListings& kept = Kept();
-    std::lock_guard lock(kept.mutex);
-    kept.closed = std::move(folders);
-    kept.byFolder.clear();
-}
-
-bool FindClosedHostFolder(const std::string& hostPath, bool bReally, std::string* gamePath)
-{
-    std::vector<ClosedFolder> closed;
-    {
-        KeptListings& kept = Kept();
-        std::lock_guard lock(kept.mutex);
-        if (kept.closed.empty()) {
-            return false;
-        }
-        closed = kept.closed;
-    }
-    const std::string absolute = AbsoluteHostPath(hostPath);
-    const ClosedFolder* holding = absolute.empty() ? nullptr : HoldingFolder(closed, absolute, false);
-    if (holding == nullptr && bReally && !absolute.empty()) {
-        const std::string real = RealHostPath(absolute);
-        holding = real.empty() ? nullptr : HoldingFolder(closed, real, true);
-    }
-    if (holding != nullptr && gamePath != nullptr) {
-        *gamePath = holding->gamePath;
-    }
-    return holding != nullptr;
 }

@@ -8,8 +8,8 @@
 // reads. A name that a kept listing lacks is always looked up in a fresh read. The file functions
 // of the stand-in forget the listings whenever they create, rename or delete something.
 //
-// The same state keeps the closed folders (Files.h, CloseFolders): folders whose entries are
-// never read, so that the mapping of a path in one lists nothing there.
+// A folder is read only when it is not a closed folder (ClosedFolders.h), as written or where it
+// really lies, and then through the descriptor that was checked.
 //
 // Thread-safe. Used only by the path mapping (PathMapper.cpp) and the file functions.
 #pragma once
@@ -18,11 +18,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win/ClosedFolders.h"
+
 // One host folder's entries ("." and ".." left out).
 class FolderListing {
 public:
-    // Reads folder ("" for the current folder). False when it cannot be read.
-    bool Read(const std::string& folder);
+    // Reads the folder through the descriptor that was checked. False when it cannot be read.
+    bool Read(const CheckedHostPath& folder);
 
     // The entry equal to name (UTF-8) without regard to ASCII case; when there is none, the entry
     // equal to the raw Shift-JIS bytes rawName without regard to the case of its single-byte
@@ -53,26 +55,6 @@ enum class HostEntryLookup {
 // two hits.
 HostEntryLookup FindHostEntryKept(const std::string& folder, const std::string& absoluteFolder, const std::string& name,
                                   const std::string& rawName, std::string& found);
-
-// A folder closed to the file functions: its game path as the caller named it, and its absolute
-// host path (the link's own place, not where it leads).
-struct ClosedFolder {
-    std::string gamePath;
-    std::string hostPath;
-};
-
-// Replaces the closed folders (an empty list opens them all again) and forgets every kept listing,
-// as one may describe a folder now closed.
-void SetClosedHostFolders(std::vector<ClosedFolder> folders);
-
-// Finds the closed folder that hostPath (a host path, relative to the current folder or absolute)
-// is or lies in as written, after "." and ".." are folded. With bReally, also where hostPath really
-// lies: its real path (every link on the way resolved; hostPath must exist) is the real path of a
-// closed folder or lies in it, as for a second link to that folder or the place its link leads to.
-// The real path is only asked for when hostPath is not in a closed folder as written, so nothing
-// is looked up through a closed folder. gamePath, when not null, gets the closed folder's game
-// path. False when no closed folder holds it (always at once when none is closed).
-bool FindClosedHostFolder(const std::string& hostPath, bool bReally, std::string* gamePath = nullptr);
 
 // Forgets every kept listing. Called by the file functions after they created, renamed or deleted
 // a file or folder, and by the path mapping when a kept listing proved stale.

@@ -1,6 +1,5 @@
 #include "platform/win/PathMapper.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/win/ClosedFolders.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Files.h"
 #include "platform/win/FolderListings.h"
@@ -222,8 +222,9 @@ std::string HostPath(const char* szPath)
     }
     bool unverified = false;
     std::string host = MapHostPath(szPath, unverified);
-    struct stat info {};
-    if (unverified && lstat(host.c_str(), &info) != 0) {
+    // Checked where it really lies, so that nothing in a closed folder is stat'ed (a kept listing
+    // may describe a folder that a link has replaced since).
+    if (unverified && !CheckedHostPath(host).IsOpen()) {
         // A kept listing named something that is gone: map again from fresh reads.
         ForgetHostListings();
         host = MapHostPath(szPath, unverified);
