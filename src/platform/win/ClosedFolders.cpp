@@ -55,7 +55,8 @@ const ClosedFolder* HoldingAsWritten(const std::vector<ClosedFolder>& closed, co
     return nullptr;
 }
 
-// The closed folder whose target the object of info is; nullptr when none.
+// The closed folder whose target the opened object of info (its fstat) is; nullptr when none. The
+// one answer for an opened descriptor.
 const ClosedFolder* TargetOf(const std::vector<ClosedFolder>& closed, const struct stat& info)
 {
     if (!S_ISDIR(info.st_mode)) {
@@ -238,17 +239,6 @@ bool FindClosedHostFolder(const std::string& hostPath, bool bWhereItLies, std::s
     return !closed.empty();
 }
 
-bool IsClosedFolderDescriptor(int fd, std::string* gamePath)
-{
-    const std::vector<ClosedFolder> closed = CloseWatchedLinks();
-    struct stat info {};
-    const ClosedFolder* target = fd >= 0 && ::fstat(fd, &info) == 0 ? TargetOf(closed, info) : nullptr;
-    if (target != nullptr && gamePath != nullptr) {
-        *gamePath = target->gamePath;
-    }
-    return target != nullptr;
-}
-
 CheckedHostPath::CheckedHostPath(const std::string& hostPath)
 {
     const std::vector<ClosedFolder> closed = CloseWatchedLinks();
@@ -260,6 +250,7 @@ CheckedHostPath::CheckedHostPath(const std::string& hostPath)
     // One component at a time, each folder checked before anything in it is looked up.
     std::deque<std::string> rest = Components(hostPath);
     int current = ::open(!hostPath.empty() && hostPath[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const bool bFolderOnly = !hostPath.empty() && hostPath.back() == '/';
     int links = 0;
     struct stat info {};
     bool checked = false;  // whether current (the start, or the root after a link) was checked
@@ -271,6 +262,11 @@ CheckedHostPath::CheckedHostPath(const std::string& hostPath)
             continue;
         }
         if (rest.empty()) {
+            // A final '/' names a folder only.
+            if (bFolderOnly && (::fstat(current, &info) != 0 || !S_ISDIR(info.st_mode))) {
+                m_error = ENOTDIR;
+                break;
+            }
             m_fd = current;
             current = -1;
             break;

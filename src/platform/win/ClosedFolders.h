@@ -9,6 +9,8 @@
 // up, stat'ed, opened or listed, whatever way leads there (a second link, the target's own path,
 // a file that is itself a link into it).
 //
+// The answer for each opened folder comes from one place (its device and inode against the
+// targets), the answer for a path from FindClosedHostFolder below, which every file function asks.
 // Folders watched for links (CloseFoldersWhenLinked in Files.h) are checked again at each of
 // these questions that looks where a path lies: one found to be a link now is closed from then on.
 //
@@ -41,10 +43,6 @@ void WatchHostFoldersForLinks(const std::vector<FolderToClose>& folders);
 // folder's game path. False when no closed folder holds it; a path that is missing from some
 // component on is answered by the folders before that component.
 bool FindClosedHostFolder(const std::string& hostPath, bool bWhereItLies, std::string* gamePath = nullptr);
-
-// The one answer for an opened descriptor: true when fd (any descriptor, O_PATH ones included) is
-// a closed folder's target; gamePath as above. Checks the watched folders first.
-bool IsClosedFolderDescriptor(int fd, std::string* gamePath = nullptr);
 
 // A host path opened where it really lies, as FindClosedHostFolder with bWhereItLies decides: it
 // is open only when no closed folder holds it. A file is read or a folder listed through Reopen,
