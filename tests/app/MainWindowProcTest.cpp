@@ -412,6 +412,8 @@ TEST_F(MainWindowProcTest, FilesInALinkedUserFolderAreNotReadAsTheUsers)
                 EXPECT_FALSE(fs::exists(harness->Folder().Host("elsewhere/b_00.rpl4_720"))) << "something was written";
             } else {
                 EXPECT_TRUE(boxes.empty());
+                EXPECT_TRUE(c.message != WM_SAVEREPLAYFILE ||
+                            fs::exists(harness->Folder().Host("others/c_00.rpl4_720")));
             }
             EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
             EXPECT_EQ(TakePosted(WM_CLOSE), 0);
@@ -424,7 +426,6 @@ TEST_F(MainWindowProcTest, FilesInALinkedUserFolderAreNotReadAsTheUsers)
             }
         }
     }
-    EXPECT_TRUE(fs::exists(harness->Folder().Host("others/c_00.rpl4_720")));
     Replay.Clear();
     fs::remove(harness->Folder().Host("alias"));
     fs::remove_all(userFolder);
