@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -151,19 +152,8 @@ std::vector<ClosedFolder> CloseWatchedLinks()
 // The components of a host path, "" and "." left out.
 std::deque<std::string> Components(const std::string& path)
 {
-    std::deque<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos) {
-            end = path.size();
-        }
-        if (end > start && path.compare(start, end - start, ".") != 0) {
-            parts.push_back(path.substr(start, end - start));
-        }
-        start = end + 1;
-    }
-    return parts;
+    std::vector<std::string> parts = HostPathComponents(path);
+    return std::deque<std::string>(std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
 }
 
 // What the link open as fd says; false with errno set when it cannot be read or says nothing.

@@ -111,6 +111,23 @@ std::string UserFormOfGamePaths(std::string_view text)
     return out;
 }
 
+std::vector<std::string> HostPathComponents(const std::string& hostPath)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= hostPath.size()) {
+        std::size_t end = hostPath.find('/', start);
+        if (end == std::string::npos) {
+            end = hostPath.size();
+        }
+        if (end > start && hostPath.compare(start, end - start, ".") != 0) {
+            parts.push_back(hostPath.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
 std::string AbsoluteHostPath(const std::string& hostPath)
 {
     std::string full = hostPath;
@@ -122,21 +139,12 @@ std::string AbsoluteHostPath(const std::string& hostPath)
         full = JoinHost(cwd.get(), hostPath);
     }
     std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= full.size()) {
-        std::size_t end = full.find('/', start);
-        if (end == std::string::npos) {
-            end = full.size();
+    for (std::string& part : HostPathComponents(full)) {
+        if (part != "..") {
+            parts.push_back(std::move(part));
+        } else if (!parts.empty()) {
+            parts.pop_back();
         }
-        const std::string part = full.substr(start, end - start);
-        if (part == "..") {
-            if (!parts.empty()) {
-                parts.pop_back();
-            }
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        start = end + 1;
     }
     std::string result;
     for (const std::string& part : parts) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The drive letter of absolute game paths: "Z:\home\me" is the host path "/home/me".
 constexpr char kHostDrive = 'Z';
@@ -13,6 +14,9 @@ constexpr char kHostDrive = 'Z';
 // archives keep such names). Returns false, with '?' in the name, when neither holds: the game
 // could not reach that file by name.
 bool GameNameOfHostName(std::string_view hostName, std::string& gameName);
+
+// The components of a host path in order, "" and "." left out ("..", kept).
+std::vector<std::string> HostPathComponents(const std::string& hostPath);
 
 // An absolute host path with "." and ".." folded textually (relative paths are taken from the
 // current folder); "" when the current folder cannot be read.
