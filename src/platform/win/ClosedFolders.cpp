@@ -216,7 +216,9 @@ bool FindClosedHostFolder(const std::string& hostPath, bool bWhereItLies, std::s
 {
     std::string closed;
     if (bWhereItLies) {
-        closed = CheckedHostPath(hostPath).Closed();
+        // With no folder closed (the usual game) nothing can hold the path: every file function
+        // asks, so the walk is kept for when it can find something.
+        closed = CloseWatchedLinks().empty() ? std::string() : CheckedHostPath(hostPath).Closed();
     } else {
         const std::vector<ClosedFolder> folders = ClosedNow();
         const std::string absolute = folders.empty() ? std::string() : AbsoluteHostPath(hostPath);
