@@ -183,10 +183,40 @@ if [ "$#" -ge 2 ]; then
   esac
 fi
 
+# The name $1 made absolute from the directory $2 by its text alone: "." and empty parts dropped,
+# ".." taking the part before it away, as the player takes a relative name. No link is resolved,
+# not even one at the name itself, so that the player gets the name the user gave and its own
+# rules decide what a link there means (a link in the game folder is replaced, never written
+# through). A closing "/" stays.
+absolute_name() {
+  local name="$1" rest part path=""
+  case "$name" in
+    /*) rest="${name#/}" ;;
+    *) rest="${2#/}/$name" ;;
+  esac
+  while [ -n "$rest" ]; do
+    part="${rest%%/*}"
+    case "$rest" in
+      */*) rest="${rest#*/}" ;;
+      *) rest="" ;;
+    esac
+    case "$part" in
+      "" | .) ;;
+      ..) path="${path%/*}" ;;
+      *) path="$path/$part" ;;
+    esac
+  done
+  case "$name" in
+    */) path="$path/" ;;
+  esac
+  printf '%s\n' "${path:-/}"
+}
+
 # The files of a scripted run are named from the caller's directory too.
+here="$(pwd -P)"
 for var in QB_INPUT QB_STATE QB_SHOT; do
   if [ -n "${!var:-}" ]; then
-    export "$var=$(realpath -m -- "${!var}")"
+    export "$var=$(absolute_name "${!var}" "$here")"
   fi
 done
 
