@@ -216,40 +216,49 @@ TEST_F(ProgramTest, StartsOnEveryBackEndAndDepthAndClosesInOrder)
                                     [&](const std::string& line) { return std::regex_match(line, fontLine); }),
                       0);
         }
-        // Only a window's placement is kept for the next start.
-        EXPECT_EQ(folder.Exists("user_data\\Window.dat"), std::string(c.windowMode) != "0");
+        // A headless run places its window on no screen: no place is kept for the next start.
+        EXPECT_FALSE(folder.Exists("user_data\\Window.dat"));
     }
 }
 
-TEST_F(ProgramTest, TheWindowStartsWhereItWasLeftAndIsKeptThereAgain)
+// The window of a headless run stands on no screen: the place it was given (the centre of a
+// desktop that is not there) is never kept, so the next windowed start opens where the user left
+// it, or centred on the real screen. Window.dat stays absent, or exactly as it was.
+TEST_F(ProgramTest, AHeadlessRunLeavesTheWindowsPlaceAsItWas)
 {
     struct Case {
         const char* name;
+        bool stored;
         int x, y, maximised;
+        const char* windowMode;
     };
     const Case cases[] = {
-        {"placed", 300, 200, 0},
-        {"maximised", 120, 80, 1},
+        {"none stored", false, 0, 0, 0, "1"},
+        {"none stored, resizable", false, 0, 0, 0, "2"},
+        {"placed", true, 300, 200, 0, "1"},
+        {"maximised", true, 120, 80, 1, "1"},
+        {"off the imaginary screen", true, 5000, 4000, 0, "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::GameFolder folder;
-        WriteGame(folder.Root(), {});
-        cWindowData before;
-        before.x = c.x;
-        before.y = c.y;
-        before.nWidth = 640;
-        before.nHeight = 480;
-        before.bMaximized = c.maximised;
-        fs::create_directories(folder.Root() / "user_data");
-        ASSERT_TRUE(before.SaveFile("user_data\\Window.dat"));
+        WriteGame(folder.Root(), {{"Direct3D", "1"}, {"WindowMode", c.windowMode}});
+        std::string before;
+        if (c.stored) {
+            cWindowData stored;
+            stored.x = c.x;
+            stored.y = c.y;
+            stored.nWidth = 640;
+            stored.nHeight = 480;
+            stored.bMaximized = c.maximised;
+            fs::create_directories(folder.Root() / "user_data");
+            ASSERT_TRUE(stored.SaveFile("user_data\\Window.dat"));
+            before = folder.Read("user_data\\Window.dat");
+        }
         const RunResult run = RunPlayer(folder.Root(), {}, {"QB_FRAMES=2"});
         EXPECT_EQ(run.code, 0) << run.output;
-        cWindowData after;
-        ASSERT_TRUE(after.LoadFile("user_data\\Window.dat"));
-        EXPECT_EQ(after.x, c.x);
-        EXPECT_EQ(after.y, c.y);
-        EXPECT_EQ(after.bMaximized, c.maximised);
+        ASSERT_EQ(folder.Exists("user_data\\Window.dat"), c.stored);
+        EXPECT_EQ(folder.Read("user_data\\Window.dat"), before);
     }
 }
 
