@@ -691,6 +691,7 @@ TEST_F(ProgramTest, CommandLinesAndSettingsThatCannotBeUsedAreRefusedBeforeAnyth
     testsupport::GameFolder folder;
     WriteGame(folder.Root(), {});
     folder.Write("bad-input.txt", "2\nright\n");
+    ASSERT_EQ(mkfifo((folder.Root() / "pad.fifo").c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -702,9 +703,35 @@ TEST_F(ProgramTest, CommandLinesAndSettingsThatCannotBeUsedAreRefusedBeforeAnyth
         {"help", {"--help"}, {}, 0, "usage: quillborn4-player"},
         {"unknown option", {"--fast"}, {}, 2, "unknown option: --fast"},
         {"two stage files", {"a.stg4", "b.stg4"}, {}, 2, "more than one stage file"},
-        {"frame count", {}, {"QB_FRAMES=ten"}, 2, "QB_FRAMES is not a frame count"},
+        // A refused setting says what it may be, or why its file cannot be read.
+        {"frame count",
+         {},
+         {"QB_FRAMES=ten"},
+         2,
+         "QB_FRAMES is not a frame count, a whole number from 0 to 50000000: ten\n"},
+        {"frame count too large",
+         {},
+         {"QB_FRAMES=50000001"},
+         2,
+         "QB_FRAMES is not a frame count, a whole number from 0 to 50000000: 50000001\n"},
+        {"frame count below 0",
+         {},
+         {"QB_FRAMES=-1"},
+         2,
+         "QB_FRAMES is not a frame count, a whole number from 0 to 50000000: -1\n"},
         {"pad script line", {}, {"QB_INPUT=bad-input.txt"}, 2, "no bit mask on line 2"},
-        {"pad script missing", {}, {"QB_INPUT=missing.txt"}, 2, "cannot be read"},
+        {"pad script missing",
+         {},
+         {"QB_INPUT=missing.txt"},
+         2,
+         "QB_INPUT missing.txt cannot be read: No such file or directory\n"},
+        {"pad script in a missing folder",
+         {},
+         {"QB_INPUT=gone/pad.txt"},
+         2,
+         "QB_INPUT gone/pad.txt cannot be read: No such file or directory\n"},
+        {"pad script a folder", {}, {"QB_INPUT=data"}, 2, "QB_INPUT data cannot be read: Is a directory\n"},
+        {"pad script a FIFO", {}, {"QB_INPUT=pad.fifo"}, 2, "QB_INPUT pad.fifo cannot be read: not a regular file\n"},
         {"no display", {}, {"QB_HEADLESS=0", "DISPLAY", "WAYLAND_DISPLAY"}, 2, "cannot open a display"},
         // A display named but not there: the user is told which, and by which variable. (Without a
         // session bus address the D-Bus library would ask the missing display for one, and leak.)
