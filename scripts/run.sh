@@ -40,8 +40,8 @@ QB_SHOT=FILE writes the last frame shown (640 x 480) as a PNG picture when the p
 and QB_UNPACED=1 (with QB_HEADLESS=1 only; ignored with a display) runs the frames back to back
 instead of at 60 a second: the play is the same frame for frame, in a fraction of the time.
 Exit codes:
-  0  the player closed in order (Esc, the close box, QB_FRAMES), or the user stopped it before the
-     game started
+  0  the player closed in order (Esc, the close box, QB_FRAMES, a first SIGINT, SIGTERM or SIGHUP;
+     a second one ends it at once), or the user stopped it before the game started
   1  the player could not start or closed because something failed (the reason is in its box and
      in the game folder's Report_Game.txt), or a QB_STATE or QB_SHOT file could not be written
      (said on standard error)

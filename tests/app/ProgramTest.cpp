@@ -2,6 +2,7 @@
 // depth, broken game folders ending with their message and exit code 1, a second copy, and a
 // scripted play of the sample game's first stage read back through its state file.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1026,6 +1027,68 @@ TEST_F(RankedStageTest, AScriptThatEndsOnTheRankingDisplayClosesAfterItsFrames)
     EXPECT_TRUE(folder.Exists("user_data/free/stage1.stg4rkg")) << "the ranking display was not reached";
     EXPECT_NE(after.find("\"screen\": \"stage\""), std::string::npos) << after;
     EXPECT_GE(LongestColumnRun(ReadPicture(folder, "shot.png"), kWindowFrame), 340);
+}
+
+// Waits until the report log holds text or the program has ended; false when it ended first.
+bool WaitForReport(PlayerProcess& player, const testsupport::GameFolder& folder, const std::string& text)
+{
+    // Bounded only so that a program that never gets there cannot hang the test program.
+    for (int polls = 0; polls < 6000; ++polls) {
+        if (folder.Read("Report_Game.txt").find(text) != std::string::npos) {
+            return true;
+        }
+        if (player.Ended()) {
+            return false;
+        }
+        usleep(10000);
+    }
+    return false;
+}
+
+// A headless run without a frame limit never ends by itself: a signal is a script's way to end
+// it. The first SIGINT, SIGTERM or SIGHUP closes it as its window's close box does, with everything
+// a close writes (the play state, the report log's closing lines) and a close's exit
+// code, whether it comes while the game runs or during the start-up. A second signal ends it at
+// once: the close already under way does not hold it.
+TEST_F(ProgramTest, TheFirstSignalClosesInOrderAndASecondEndsAtOnce)
+{
+    struct Case {
+        const char* name;
+        int signal;
+        const char* waitFor;  // in the report log before the signal: "" for none
+    };
+    const Case cases[] = {
+        {"SIGTERM while the game runs", SIGTERM, "RR : "},
+        {"SIGINT while the game runs", SIGINT, "RR : "},
+        {"SIGHUP while the game runs", SIGHUP, "RR : "},
+        {"SIGTERM during the start-up", SIGTERM, "App : ver"},
+    };
+    const std::regex closingLine("Font16 : [0-9]+");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::GameFolder folder;
+        // DirectDraw: the shutdown's own lines close the log.
+        WriteGame(folder.Root(), {{"Direct3D", "0"}, {"WindowMode", "1"}});
+        PlayerProcess player(folder.Root(), {}, {"QB_FRAMES=0", "QB_STATE=state.json"});
+        ASSERT_TRUE(WaitForReport(player, folder, c.waitFor)) << player.Output();
+        kill(player.Pid(), c.signal);
+        EXPECT_EQ(player.Wait(60), 0) << player.Output();
+        EXPECT_EQ(player.EndingSignal(), 0);
+        EXPECT_NE(folder.Read("state.json").find("\"screen\": \"title\""), std::string::npos) << player.Output();
+        const std::vector<std::string> lines = ReportLines(folder.Root());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_TRUE(std::regex_match(lines.back(), closingLine)) << lines.back();
+    }
+    // Two signals of different kinds (two of one kind may arrive as one): the second ends the
+    // program with its own default action, whichever came first.
+    testsupport::GameFolder folder;
+    WriteGame(folder.Root(), {});
+    PlayerProcess player(folder.Root(), {}, {"QB_FRAMES=0", "QB_STATE=state.json"});
+    ASSERT_TRUE(WaitForReport(player, folder, "RR : ")) << player.Output();
+    kill(player.Pid(), SIGTERM);
+    kill(player.Pid(), SIGINT);
+    EXPECT_EQ(player.Wait(60), -1) << player.Output();
+    EXPECT_TRUE(player.EndingSignal() == SIGINT || player.EndingSignal() == SIGTERM) << player.EndingSignal();
 }
 
 // QB_SHOT: the last frame, as presented, is written as a PNG picture when the program closes:
