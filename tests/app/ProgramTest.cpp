@@ -18,6 +18,7 @@
 #include "FakeEditor.h"
 #include "PlayerProcess.h"
 #include "SampleGame.h"
+#include "XDesktop.h"
 #include "app/SingleInstance.h"
 #include "app/cWindowData.h"
 #include "core/TextHelpers.h"
@@ -1029,20 +1030,11 @@ TEST_F(RankedStageTest, AScriptThatEndsOnTheRankingDisplayClosesAfterItsFrames)
     EXPECT_GE(LongestColumnRun(ReadPicture(folder, "shot.png"), kWindowFrame), 340);
 }
 
-// Waits until the report log holds text or the program has ended; false when it ended first.
+// Waits until the report log holds text; false when the program ended first.
 bool WaitForReport(PlayerProcess& player, const testsupport::GameFolder& folder, const std::string& text)
 {
-    // Bounded only so that a program that never gets there cannot hang the test program.
-    for (int polls = 0; polls < 6000; ++polls) {
-        if (folder.Read("Report_Game.txt").find(text) != std::string::npos) {
-            return true;
-        }
-        if (player.Ended()) {
-            return false;
-        }
-        usleep(10000);
-    }
-    return false;
+    const auto reached = [&] { return folder.Read("Report_Game.txt").find(text) != std::string::npos; };
+    return WaitFor([&] { return reached() || player.Ended(); }) && reached();
 }
 
 // A headless run without a frame limit never ends by itself: a signal is a script's way to end
