@@ -334,6 +334,7 @@ TEST_F(DisplayWindowTest, ASignalClosesAnOpenDialogAndThenTheProgram)
             return player.Ended();
         }));
         ASSERT_FALSE(player.Ended()) << player.Output();
+        ASSERT_GT(player.Pid(), 0);  // kill(-1) would reach every process of the user
         kill(player.Pid(), SIGTERM);
         EXPECT_EQ(player.Wait(60), c.code) << player.Output();
     }

@@ -1063,6 +1063,7 @@ TEST_F(ProgramTest, TheFirstSignalClosesInOrderAndASecondEndsAtOnce)
         WriteGame(folder.Root(), {{"Direct3D", "0"}, {"WindowMode", "1"}});
         PlayerProcess player(folder.Root(), {}, {"QB_FRAMES=0", "QB_STATE=state.json"});
         ASSERT_TRUE(WaitForReport(player, folder, c.waitFor)) << player.Output();
+        ASSERT_GT(player.Pid(), 0);  // kill(-1) would reach every process of the user
         kill(player.Pid(), c.signal);
         EXPECT_EQ(player.Wait(60), 0) << player.Output();
         EXPECT_EQ(player.EndingSignal(), 0);
@@ -1077,6 +1078,7 @@ TEST_F(ProgramTest, TheFirstSignalClosesInOrderAndASecondEndsAtOnce)
     WriteGame(folder.Root(), {});
     PlayerProcess player(folder.Root(), {}, {"QB_FRAMES=0", "QB_STATE=state.json"});
     ASSERT_TRUE(WaitForReport(player, folder, "RR : ")) << player.Output();
+    ASSERT_GT(player.Pid(), 0);
     kill(player.Pid(), SIGTERM);
     kill(player.Pid(), SIGINT);
     EXPECT_EQ(player.Wait(60), -1) << player.Output();
