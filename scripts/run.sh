@@ -40,8 +40,8 @@ QB_SHOT=FILE writes the last frame shown (640 x 480) as a PNG picture when the p
 and QB_UNPACED=1 (with QB_HEADLESS=1 only; ignored with a display) runs the frames back to back
 instead of at 60 a second: the play is the same frame for frame, in a fraction of the time.
 Exit codes:
-  0  the player closed in order (Esc, the close box, QB_FRAMES), or the user stopped it before the
-     game started
+  0  the player closed in order (Esc, the close box, QB_FRAMES, a first SIGINT, SIGTERM or SIGHUP;
+     a second one ends it at once), or the user stopped it before the game started
   1  the player could not start or closed because something failed (the reason is in its box and
      in the game folder's Report_Game.txt), or a QB_STATE or QB_SHOT file could not be written
      (said on standard error)
@@ -183,10 +183,40 @@ if [ "$#" -ge 2 ]; then
   esac
 fi
 
+# The name $1 made absolute from the directory $2 by its text alone: "." and empty parts dropped,
+# ".." taking the part before it away, as the player takes a relative name. No link is resolved,
+# not even one at the name itself, so that the player gets the name the user gave and its own
+# rules decide what a link there means (a link in the game folder is replaced, never written
+# through). A closing "/" stays.
+absolute_name() {
+  local name="$1" rest part path=""
+  case "$name" in
+    /*) rest="${name#/}" ;;
+    *) rest="${2#/}/$name" ;;
+  esac
+  while [ -n "$rest" ]; do
+    part="${rest%%/*}"
+    case "$rest" in
+      */*) rest="${rest#*/}" ;;
+      *) rest="" ;;
+    esac
+    case "$part" in
+      "" | .) ;;
+      ..) path="${path%/*}" ;;
+      *) path="$path/$part" ;;
+    esac
+  done
+  case "$name" in
+    */) path="$path/" ;;
+  esac
+  printf '%s\n' "${path:-/}"
+}
+
 # The files of a scripted run are named from the caller's directory too.
+here="$(pwd -P)"
 for var in QB_INPUT QB_STATE QB_SHOT; do
   if [ -n "${!var:-}" ]; then
-    export "$var=$(realpath -m -- "${!var}")"
+    export "$var=$(absolute_name "${!var}" "$here")"
   fi
 done
 

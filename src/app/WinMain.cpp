@@ -29,6 +29,7 @@
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/ProcessSetup.h"
+#include "platform/win/ReadFailure.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
 #include "scenes/cSceneManager.h"
@@ -119,7 +120,8 @@ std::string ReadRunOptions()
         char* end = nullptr;
         const long n = std::strtol(frames.c_str(), &end, 10);
         if (*end != '\0' || n < 0 || n > kMaxFrames) {
-            return "QB_FRAMES is not a frame count: " + frames;
+            return "QB_FRAMES is not a frame count, a whole number from 0 to " + std::to_string(kMaxFrames) + ": " +
+                   frames;
         }
         ShellRun.nFrames = static_cast<int>(n);
     }
@@ -227,9 +229,11 @@ int Run(const COMMANDLINE& line)
     const bool bScripted = !ShellRun.inputPath.empty();
     if (bScripted) {
         int nBadLine = 0;
-        if (!padScript.Load(GamePath(ShellRun.inputPath).c_str(), &nBadLine)) {
+        const std::string inputPath = GamePath(ShellRun.inputPath);
+        if (!padScript.Load(inputPath.c_str(), &nBadLine)) {
             if (nBadLine == 0) {
-                std::fprintf(stderr, "quillborn4-player: QB_INPUT %s cannot be read\n", ShellRun.inputPath.c_str());
+                std::fprintf(stderr, "quillborn4-player: QB_INPUT %s cannot be read: %s\n", ShellRun.inputPath.c_str(),
+                             WhyFileCannotBeRead(inputPath.c_str()).c_str());
             } else {
                 std::fprintf(stderr, "quillborn4-player: QB_INPUT %s: no bit mask on line %d\n",
                              ShellRun.inputPath.c_str(), nBadLine);

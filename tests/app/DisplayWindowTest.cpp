@@ -6,6 +6,7 @@
 // box, a box over the full-screen game has the keyboard and is answered with Esc, the window opens
 // where the player left it and where it can be reached, and full screen covers the screen.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -292,6 +293,51 @@ TEST_F(DisplayWindowTest, ADamagedStagesBoxOpensOverTheGameWindowCaptionedAndOnS
     EXPECT_EQ(player.Wait(0), 1) << player.Output();
     EXPECT_NE(player.Output().find("\xE3\x81\x8C\xE7\xA0\xB4\xE6\x90\x8D"), std::string::npos)  // が破損
         << player.Output();
+}
+
+// A signal that comes while the program waits for the user in a dialog of its own closes that
+// dialog as its close box does, and the program then goes on to the close the signal asks for; it
+// never waits for an answer nobody gives. The drawing-mode dialog at the start is cancelled (the
+// player ends without starting); a damaged stage's box is answered and the run ends as failed, as
+// after that box.
+TEST_F(DisplayWindowTest, ASignalClosesAnOpenDialogAndThenTheProgram)
+{
+    struct Case {
+        const char* name;
+        const char* direct3D;
+        bool damagedStage;
+        int code;
+    };
+    const Case cases[] = {
+        {"drawing-mode dialog", "2", false, 0},
+        {"a damaged stage's box", "0", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_folder.Remove("data");
+        m_folder.Remove("user_data");
+        WriteGame(c.direct3D);
+        std::vector<std::string> args;
+        if (c.damagedStage) {
+            testsupport::WriteGameFile(m_folder.Root(), "data\\stg4\\test.stg4_000", std::string_view("not a stage"));
+            args.emplace_back("data\\stg4\\test.stg4");
+        }
+        PlayerProcess player(m_folder.Root(), args, m_desktop.PlayerEnvironment());
+        // The dialog or box: a window of the program that is not the game's 640 pixels wide.
+        ASSERT_TRUE(WaitFor([&] {
+            for (const std::string& id : m_desktop.ShownOf(player.Pid())) {
+                const int width = m_desktop.Geometry(id).w;
+                if (width > 0 && width != 640) {
+                    return true;
+                }
+            }
+            return player.Ended();
+        }));
+        ASSERT_FALSE(player.Ended()) << player.Output();
+        ASSERT_GT(player.Pid(), 0);  // kill(-1) would reach every process of the user
+        kill(player.Pid(), SIGTERM);
+        EXPECT_EQ(player.Wait(60), c.code) << player.Output();
+    }
 }
 
 // Full screen with no window manager, the pointer away from the box: a box that ends the start

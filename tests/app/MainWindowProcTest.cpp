@@ -536,10 +536,11 @@ TEST_F(MainWindowProcTest, ACloseDuringARequestWaitsForItsEnd)
     EXPECT_EQ(hWndMain.load(), nullptr);
 }
 
-// A headless host on a desktop that, like a Wayland compositor, does not tell where a window is.
-class PlaceHidingHost : public HeadlessHost {
+// A headless host standing for a desktop that tells where a window is (an X display); the
+// headless host itself, like a Wayland compositor, does not.
+class PlaceKnowingHost : public HeadlessHost {
 public:
-    bool KnowsWindowPlace() const override { return false; }
+    bool KnowsWindowPlace() const override { return true; }
 };
 
 TEST_F(MainWindowProcTest, TheWindowsPlaceIsKeptOnCloseOnlyForAWindowThatIsNotMinimised)
@@ -560,7 +561,7 @@ TEST_F(MainWindowProcTest, TheWindowsPlaceIsKeptOnCloseOnlyForAWindowThatIsNotMi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetHost(c.placeKnown ? CreateHeadlessHost() : std::make_unique<PlaceHidingHost>());
+        SetHost(c.placeKnown ? std::make_unique<PlaceKnowingHost>() : CreateHeadlessHost());
         harness->Folder().Remove("user_data\\Window.dat");
         ReopenWindowAfterAClose();
         SystemIni.WindowMode = c.windowMode;
@@ -587,6 +588,8 @@ TEST_F(MainWindowProcTest, TheWindowsPlaceIsKeptOnCloseOnlyForAWindowThatIsNotMi
 // that cannot be written is, and the window still closes.
 TEST_F(MainWindowProcTest, AWindowPlaceThatCannotBeKeptIsTold)
 {
+    SetHost(std::make_unique<PlaceKnowingHost>());
+    const testsupport::ScopeExit headless([] { SetHost(CreateHeadlessHost()); });
     ASSERT_EQ(CreateReportLog(GamePath(harness->Folder().Host("Report_Game.txt").string()).c_str()), 1);
     harness->Folder().Remove("user_data\\Window.dat");
     std::filesystem::create_directories(harness->Folder().Host("user_data/Window.dat.tmp"));
@@ -656,8 +659,10 @@ TEST_F(MainWindowProcTest, AWindowPlaceIsToldOncePerCloseAndNotForALinkedUserFol
         {"a linked user folder, closed during a nested wait", true, true, 0},
     };
     const fs::path userFolder = harness->Folder().Host("user_data");
-    // The user folder as the start-up makes it, and no wait loop left running.
+    SetHost(std::make_unique<PlaceKnowingHost>());
+    // The user folder as the start-up makes it, the headless host, and no wait loop left running.
     const testsupport::ScopeExit restore([&userFolder] {
+        SetHost(CreateHeadlessHost());
         thPause.Exit();
         std::error_code ignored;
         fs::remove_all(userFolder, ignored);

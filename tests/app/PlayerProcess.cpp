@@ -129,7 +129,9 @@ PlayerProcess::PlayerProcess(const std::filesystem::path& folder, const std::vec
         if (closedStream >= 0) {
             close(closedStream);
         }
-        signal(SIGPIPE, SIG_DFL);
+        for (const int nSignal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) {
+            signal(nSignal, SIG_DFL);
+        }
         execve(player.c_str(), argv.data(), envp.data());
         _exit(127);
     }
@@ -156,6 +158,7 @@ bool PlayerProcess::Ended()
     }
     m_waited = true;
     m_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return true;
 }
 

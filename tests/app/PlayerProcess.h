@@ -45,10 +45,13 @@ public:
     std::string Output() const;
     // The program's process id (-1 when it could not be started).
     pid_t Pid() const { return m_pid; }
+    // The signal that ended the program (valid after Wait; 0 when it exited by itself).
+    int EndingSignal() const { return m_signal; }
 
 private:
     pid_t m_pid = -1;
     int m_code = -1;
+    int m_signal = 0;
     bool m_waited = false;
     std::filesystem::path m_output;
 };

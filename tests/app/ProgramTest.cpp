@@ -2,6 +2,7 @@
 // depth, broken game folders ending with their message and exit code 1, a second copy, and a
 // scripted play of the sample game's first stage read back through its state file.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "FakeEditor.h"
 #include "PlayerProcess.h"
 #include "SampleGame.h"
+#include "XDesktop.h"
 #include "app/SingleInstance.h"
 #include "app/cWindowData.h"
 #include "core/TextHelpers.h"
@@ -216,40 +218,49 @@ TEST_F(ProgramTest, StartsOnEveryBackEndAndDepthAndClosesInOrder)
                                     [&](const std::string& line) { return std::regex_match(line, fontLine); }),
                       0);
         }
-        // Only a window's placement is kept for the next start.
-        EXPECT_EQ(folder.Exists("user_data\\Window.dat"), std::string(c.windowMode) != "0");
+        // A headless run places its window on no screen: no place is kept for the next start.
+        EXPECT_FALSE(folder.Exists("user_data\\Window.dat"));
     }
 }
 
-TEST_F(ProgramTest, TheWindowStartsWhereItWasLeftAndIsKeptThereAgain)
+// The window of a headless run stands on no screen: the place it was given (the centre of a
+// desktop that is not there) is never kept, so the next windowed start opens where the user left
+// it, or centred on the real screen. Window.dat stays absent, or exactly as it was.
+TEST_F(ProgramTest, AHeadlessRunLeavesTheWindowsPlaceAsItWas)
 {
     struct Case {
         const char* name;
+        bool stored;
         int x, y, maximised;
+        const char* windowMode;
     };
     const Case cases[] = {
-        {"placed", 300, 200, 0},
-        {"maximised", 120, 80, 1},
+        {"none stored", false, 0, 0, 0, "1"},
+        {"none stored, resizable", false, 0, 0, 0, "2"},
+        {"placed", true, 300, 200, 0, "1"},
+        {"maximised", true, 120, 80, 1, "1"},
+        {"off the imaginary screen", true, 5000, 4000, 0, "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::GameFolder folder;
-        WriteGame(folder.Root(), {});
-        cWindowData before;
-        before.x = c.x;
-        before.y = c.y;
-        before.nWidth = 640;
-        before.nHeight = 480;
-        before.bMaximized = c.maximised;
-        fs::create_directories(folder.Root() / "user_data");
-        ASSERT_TRUE(before.SaveFile("user_data\\Window.dat"));
+        WriteGame(folder.Root(), {{"Direct3D", "1"}, {"WindowMode", c.windowMode}});
+        std::string before;
+        if (c.stored) {
+            cWindowData stored;
+            stored.x = c.x;
+            stored.y = c.y;
+            stored.nWidth = 640;
+            stored.nHeight = 480;
+            stored.bMaximized = c.maximised;
+            fs::create_directories(folder.Root() / "user_data");
+            ASSERT_TRUE(stored.SaveFile("user_data\\Window.dat"));
+            before = folder.Read("user_data\\Window.dat");
+        }
         const RunResult run = RunPlayer(folder.Root(), {}, {"QB_FRAMES=2"});
         EXPECT_EQ(run.code, 0) << run.output;
-        cWindowData after;
-        ASSERT_TRUE(after.LoadFile("user_data\\Window.dat"));
-        EXPECT_EQ(after.x, c.x);
-        EXPECT_EQ(after.y, c.y);
-        EXPECT_EQ(after.bMaximized, c.maximised);
+        ASSERT_EQ(folder.Exists("user_data\\Window.dat"), c.stored);
+        EXPECT_EQ(folder.Read("user_data\\Window.dat"), before);
     }
 }
 
@@ -682,6 +693,7 @@ TEST_F(ProgramTest, CommandLinesAndSettingsThatCannotBeUsedAreRefusedBeforeAnyth
     testsupport::GameFolder folder;
     WriteGame(folder.Root(), {});
     folder.Write("bad-input.txt", "2\nright\n");
+    ASSERT_EQ(mkfifo((folder.Root() / "pad.fifo").c_str(), 0600), 0);
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -693,9 +705,35 @@ TEST_F(ProgramTest, CommandLinesAndSettingsThatCannotBeUsedAreRefusedBeforeAnyth
         {"help", {"--help"}, {}, 0, "usage: quillborn4-player"},
         {"unknown option", {"--fast"}, {}, 2, "unknown option: --fast"},
         {"two stage files", {"a.stg4", "b.stg4"}, {}, 2, "more than one stage file"},
-        {"frame count", {}, {"QB_FRAMES=ten"}, 2, "QB_FRAMES is not a frame count"},
+        // A refused setting says what it may be, or why its file cannot be read.
+        {"frame count",
+         {},
+         {"QB_FRAMES=ten"},
+         2,
+         "QB_FRAMES is not a frame count, a whole number from 0 to 50000000: ten\n"},
+        {"frame count too large",
+         {},
+         {"QB_FRAMES=50000001"},
+         2,
+         "QB_FRAMES is not a frame count, a whole number from 0 to 50000000: 50000001\n"},
+        {"frame count below 0",
+         {},
+         {"QB_FRAMES=-1"},
+         2,
+         "QB_FRAMES is not a frame count, a whole number from 0 to 50000000: -1\n"},
         {"pad script line", {}, {"QB_INPUT=bad-input.txt"}, 2, "no bit mask on line 2"},
-        {"pad script missing", {}, {"QB_INPUT=missing.txt"}, 2, "cannot be read"},
+        {"pad script missing",
+         {},
+         {"QB_INPUT=missing.txt"},
+         2,
+         "QB_INPUT missing.txt cannot be read: No such file or directory\n"},
+        {"pad script in a missing folder",
+         {},
+         {"QB_INPUT=gone/pad.txt"},
+         2,
+         "QB_INPUT gone/pad.txt cannot be read: No such file or directory\n"},
+        {"pad script a folder", {}, {"QB_INPUT=data"}, 2, "QB_INPUT data cannot be read: Is a directory\n"},
+        {"pad script a FIFO", {}, {"QB_INPUT=pad.fifo"}, 2, "QB_INPUT pad.fifo cannot be read: not a regular file\n"},
         {"no display", {}, {"QB_HEADLESS=0", "DISPLAY", "WAYLAND_DISPLAY"}, 2, "cannot open a display"},
         // A display named but not there: the user is told which, and by which variable. (Without a
         // session bus address the D-Bus library would ask the missing display for one, and leak.)
@@ -990,6 +1028,61 @@ TEST_F(RankedStageTest, AScriptThatEndsOnTheRankingDisplayClosesAfterItsFrames)
     EXPECT_TRUE(folder.Exists("user_data/free/stage1.stg4rkg")) << "the ranking display was not reached";
     EXPECT_NE(after.find("\"screen\": \"stage\""), std::string::npos) << after;
     EXPECT_GE(LongestColumnRun(ReadPicture(folder, "shot.png"), kWindowFrame), 340);
+}
+
+// Waits until the report log holds text; false when the program ended first.
+bool WaitForReport(PlayerProcess& player, const testsupport::GameFolder& folder, const std::string& text)
+{
+    const auto reached = [&] { return folder.Read("Report_Game.txt").find(text) != std::string::npos; };
+    return WaitFor([&] { return reached() || player.Ended(); }) && reached();
+}
+
+// A headless run without a frame limit never ends by itself: a signal is a script's way to end
+// it. The first SIGINT, SIGTERM or SIGHUP closes it as its window's close box does, with everything
+// a close writes (the play state, the report log's closing lines) and a close's exit
+// code, whether it comes while the game runs or during the start-up. A second signal ends it at
+// once: the close already under way does not hold it.
+TEST_F(ProgramTest, TheFirstSignalClosesInOrderAndASecondEndsAtOnce)
+{
+    struct Case {
+        const char* name;
+        int signal;
+        const char* waitFor;  // in the report log before the signal: "" for none
+    };
+    const Case cases[] = {
+        {"SIGTERM while the game runs", SIGTERM, "RR : "},
+        {"SIGINT while the game runs", SIGINT, "RR : "},
+        {"SIGHUP while the game runs", SIGHUP, "RR : "},
+        {"SIGTERM during the start-up", SIGTERM, "App : ver"},
+    };
+    const std::regex closingLine("Font16 : [0-9]+");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::GameFolder folder;
+        // DirectDraw: the shutdown's own lines close the log.
+        WriteGame(folder.Root(), {{"Direct3D", "0"}, {"WindowMode", "1"}});
+        PlayerProcess player(folder.Root(), {}, {"QB_FRAMES=0", "QB_STATE=state.json"});
+        ASSERT_TRUE(WaitForReport(player, folder, c.waitFor)) << player.Output();
+        ASSERT_GT(player.Pid(), 0);  // kill(-1) would reach every process of the user
+        kill(player.Pid(), c.signal);
+        EXPECT_EQ(player.Wait(60), 0) << player.Output();
+        EXPECT_EQ(player.EndingSignal(), 0);
+        EXPECT_NE(folder.Read("state.json").find("\"screen\": \"title\""), std::string::npos) << player.Output();
+        const std::vector<std::string> lines = ReportLines(folder.Root());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_TRUE(std::regex_match(lines.back(), closingLine)) << lines.back();
+    }
+    // Two signals of different kinds (two of one kind may arrive as one): the second ends the
+    // program with its own default action, whichever came first.
+    testsupport::GameFolder folder;
+    WriteGame(folder.Root(), {});
+    PlayerProcess player(folder.Root(), {}, {"QB_FRAMES=0", "QB_STATE=state.json"});
+    ASSERT_TRUE(WaitForReport(player, folder, "RR : ")) << player.Output();
+    ASSERT_GT(player.Pid(), 0);
+    kill(player.Pid(), SIGTERM);
+    kill(player.Pid(), SIGINT);
+    EXPECT_EQ(player.Wait(60), -1) << player.Output();
+    EXPECT_TRUE(player.EndingSignal() == SIGINT || player.EndingSignal() == SIGTERM) << player.EndingSignal();
 }
 
 // QB_SHOT: the last frame, as presented, is written as a PNG picture when the program closes:

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "PlayerProcess.h"
 #include "support/GameFolder.h"
+#include "support/GameFolderWriter.h"
 
 extern char** environ;
 
@@ -242,6 +244,59 @@ TEST(RunScriptTest, ABuildWithNothingToDoSaysNothing)
     const Outcome broken = RunScript(script, env, "release hello");
     EXPECT_NE(broken.code, 0);
     EXPECT_NE(broken.output.find("broken.c"), std::string::npos) << broken.output;
+}
+
+// The run command hands the player the files of a scripted run as the user named them, made
+// absolute from the caller's directory by their text alone, so that the player's own rules decide
+// what a link there means: a link at QB_STATE or QB_SHOT in the game folder is replaced by the
+// player's file, never written through, so another user's file it leads to keeps its content and
+// the place a dangling one names is not created. The script runs from a copy of the repository
+// whose install does nothing and whose build puts the player built with these tests in place.
+TEST(RunScriptTest, TheFilesOfAScriptedRunAreNamedAsGivenNotWhereTheirLinksLead)
+{
+    const fs::path script = RepositoryRoot() / "scripts" / "run.sh";
+    if (!fs::exists(script) || apptest::PlayerPath().empty()) {
+        GTEST_SKIP() << "not run from a build folder of the repository";
+    }
+    testsupport::GameFolder here;
+    here.Write("repo/scripts/deps.sh", "");
+    here.Write("repo/scripts/build.sh", "mkdir -p build/release/src/app\n"
+                                        "ln -sfn '" +
+                                            apptest::PlayerPath() + "' build/release/src/app/quillborn4-player\n");
+    const fs::path copy = here.Root() / "repo" / "scripts" / "run.sh";
+    fs::copy_file(script, copy);
+    ASSERT_TRUE(testsupport::WriteGameFolder(here.Root() / "game", testsupport::MinimalGame()));
+    const fs::path out = here.Root() / "game" / "out";
+    const fs::path outside = here.Root() / "outside";
+    fs::create_directories(out);
+    fs::create_directories(outside);
+    struct Case {
+        const char* name;
+        std::string state;
+        std::string shot;
+    };
+    const Case cases[] = {
+        {"relative", "game/out/state.json", "game/out/shot.png"},
+        {"with . and .. and doubled slashes", "./game/none/../out/state.json", "game//out/./shot.png"},
+        {"absolute", (out / "state.json").string(), (out / "shot.png").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(out / "state.json");
+        fs::remove(out / "shot.png");
+        fs::remove(outside / "created.png");
+        here.Write("outside/victim.json", "theirs");
+        fs::create_symlink(outside / "victim.json", out / "state.json");
+        fs::create_symlink(outside / "created.png", out / "shot.png");
+        const Outcome outcome =
+            RunScript(copy, "QB_HEADLESS=1 QB_FRAMES=2 QB_STATE='" + c.state + "' QB_SHOT='" + c.shot + "'", "game");
+        EXPECT_EQ(outcome.code, 0) << outcome.output;
+        EXPECT_EQ(here.Read("outside/victim.json"), "theirs");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(outside / "created.png")));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out / "state.json")));
+        EXPECT_NE(here.Read("game/out/state.json").find("\"screen\""), std::string::npos);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out / "shot.png")));
+    }
 }
 
 // Every path under root, relative to it (folders and files).

@@ -40,6 +40,9 @@ public:
     std::vector<int> TakeBackKeyboard() override { return {}; }
     void RaiseWindow() override {}
     bool ShowsFullScreen() const override;
+    // No desktop: the place recorded is only the one the window was asked to take (the centre of
+    // an imaginary screen), which must not be kept for the next windowed start.
+    bool KnowsWindowPlace() const override { return false; }
     // False when the process was started with QB_UNPACED (read once, when the host is made).
     bool KeepsFramePace() const override { return m_bPaced; }
 

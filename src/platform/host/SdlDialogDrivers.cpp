@@ -20,6 +20,7 @@
 #include "platform/win/CodePage.h"
 #include "platform/win/Keyboard.h"
 #include "platform/win/Messages.h"
+#include "platform/win/ProcessSetup.h"
 #include "platform/win/WorkArea.h"
 
 namespace {
@@ -375,6 +376,11 @@ void SdlDialogDriver::Run(DialogRun& dialog)
     window.Show(first);
     bool bQuit = false;
     while (!dialog.Ended()) {
+        if (CloseSignalPending()) {
+            // The program is asked to close: the dialog closes as by its close box first.
+            dialog.CloseRequest();
+            break;
+        }
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, 100) == 0) {
             window.TryFocus();
@@ -437,6 +443,11 @@ void SdlFileChooserDriver::Run(FileChooser& chooser)
     int lastEntry = -1;
     bool bQuit = false;
     while (!chooser.Ended()) {
+        if (CloseSignalPending()) {
+            // The program is asked to close: the chooser is cancelled first.
+            chooser.Cancel();
+            break;
+        }
         window.Show(PaintFileChooser(chooser, cursor));
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, 100) == 0) {

@@ -224,8 +224,8 @@ SDL_Rect OnScreen(SDL_Rect client, const FrameSides& frame, const SDL_Rect& area
 
 std::unique_ptr<SdlHost> SdlHost::Create(std::string& error)
 {
-    // Ctrl+C and SIGTERM keep their usual meaning, and closing the window is a WM_CLOSE for the
-    // game to handle, not a quit event.
+    // Ctrl+C and SIGTERM are the program's own (ProcessSetup.h: a close, as by the close box), and
+    // closing the window is a WM_CLOSE for the game to handle, not a quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Presenting must never block the main thread's message loop on the vertical blank.

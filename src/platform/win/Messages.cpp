@@ -6,6 +6,7 @@
 
 #include "platform/hostapi/Host.h"
 #include "platform/win/HostLink.h"
+#include "platform/win/ProcessSetup.h"
 #include "platform/win/ThreadState.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
@@ -65,6 +66,16 @@ bool TakeLocked(ThreadState& self, MSG* out, HWND hWnd, UINT filterMin, UINT fil
     return true;
 }
 
+// Lock held, main thread. A close signal (ProcessSetup.h) is taken as the main window's close box
+// once that window exists; until then it stays pending.
+void CloseForSignalLocked(ThreadState& self)
+{
+    const Window* main = FindLiveWindowLocked(Windows().mainWindow);
+    if (main != nullptr && main->owner.get() == &self && !main->destroying && TakeCloseSignal()) {
+        QueueLocked(self, MakeMsg(main->handle, WM_CLOSE, 0, 0));
+    }
+}
+
 // Lock held. On the main thread, lets the host turn its events into messages (lock released).
 void PumpIfMainLocked(std::unique_lock<std::mutex>& lock, ThreadState& self)
 {
@@ -72,6 +83,7 @@ void PumpIfMainLocked(std::unique_lock<std::mutex>& lock, ThreadState& self)
         lock.unlock();
         LinkedHost().Pump();
         lock.lock();
+        CloseForSignalLocked(self);
     }
 }
 

@@ -15,4 +15,18 @@ void KeepStandardStreamsOpen();
 // has ended) fails with EPIPE, which the writer survives, instead of ending the program with
 // SIGPIPE. Messages to standard error are a courtesy: the box, the report log and the exit code
 // stay as they are without them.
+// The first SIGINT, SIGTERM or SIGHUP (Ctrl+C, a script's or a service manager's stop, a closed
+// terminal) becomes a close signal, pending until it is taken (below): the program closes as by
+// its window's close box, writing what a close writes. From that signal on all three have their
+// default action again, so that a second one ends the program at once. A signal the program was
+// started with ignored (`nohup`, a background job) stays ignored.
+// Main thread, first thing in the start, before any thread of the program runs.
 void PrepareProcess();
+
+// Any thread: whether a close signal came that has not been taken yet. Dialogs and file choosers
+// that wait for the user close as by their close box while one is pending, so that the close is
+// never held up by a question nobody answers.
+bool CloseSignalPending();
+// Any thread: takes the pending close signal; true once for it, false when none is pending. The
+// main thread's message pump takes it, once the main window exists, as a WM_CLOSE of that window.
+bool TakeCloseSignal();

@@ -1,0 +1,12 @@
+// Why a file the program was asked to read could not be read, for a line that tells a script.
+#pragma once
+
+#include <string>
+
+// The reason, in English, that szPath (a game path) could not be opened for reading by FOpen:
+// "No such file or directory" for nothing there (also a folder on the way missing, or a path in a
+// closed folder, which FOpen takes for absent), "Is a directory", "not a regular file" for a FIFO,
+// a device or a socket (FOpen reads regular files only), or the host's reason for a file that
+// cannot be opened ("Permission denied"); "it changed while it was read" when it can be read now.
+// Asked after the read failed; any thread.
+std::string WhyFileCannotBeRead(const char* szPath);
