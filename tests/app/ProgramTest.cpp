@@ -6,11 +6,9 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -1084,18 +1082,6 @@ TEST_F(ProgramTest, AScriptFileThatIsAFifoOrADeviceIsWrittenAsItStands)
     }
 }
 
-// Everything read from fd until its last writer closes it.
-std::string ReadToEnd(int fd)
-{
-    std::string text;
-    char buffer[4096];
-    ssize_t size = 0;
-    while ((size = ::read(fd, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(size));
-    }
-    return text;
-}
-
 // A link the user made outside the game folder to the player's standard output (as /dev/stdout
 // is) takes the play state to standard output, whatever it is: a file as `> state.json` or
 // `>> states.json` opens it, a pipe, a socket (a service's journal). The link stays a link.
@@ -1129,16 +1115,13 @@ TEST_F(ProgramTest, AUsersLinkToStandardOutputTakesTheStateThere)
         }
         std::future<std::string> arrived;
         if (ends[0] >= 0) {
-            arrived = std::async(std::launch::async, [fd = ends[0]] { return ReadToEnd(fd); });
+            arrived = std::async(std::launch::async, [fd = ends[0]] { return testsupport::ReadToTheEnd(fd); });
         }
         PlayerProcess run(folder.Root(), {}, {"QB_FRAMES=5", "QB_STATE=" + link.string()}, StandardError::kKept, -1, "",
                           ends[1]);
         ::close(ends[1]);
         EXPECT_EQ(run.Wait(), 0) << run.Output();
         const std::string text = ends[0] >= 0 ? arrived.get() : ReadFile(file);
-        if (ends[0] >= 0) {
-            ::close(ends[0]);
-        }
         ASSERT_EQ(text.rfind(before + "{\"screen\": ", 0), 0u) << text;
         EXPECT_EQ(text.substr(text.size() - std::min<std::size_t>(text.size(), 3)), "]}\n") << text;
         EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::symlink);
@@ -1155,13 +1138,7 @@ TEST_F(ProgramTest, AUsersLinkToWhatCannotTakeAFileIsRefusedAndStays)
     WriteGame(folder.Root(), {});
     const testsupport::GameFolder scratch;  // outside the game folder
     fs::create_directories(scratch.Root() / "folder");
-    const int sock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(sock, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (scratch.Root() / "socket").c_str());
-    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ::close(sock);
+    ASSERT_TRUE(testsupport::MakeSocketFile(scratch.Root() / "socket"));
     const bool bBlockDevice = ::mknod((scratch.Root() / "block").c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0;
     struct Case {
         const char* target;

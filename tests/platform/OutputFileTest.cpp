@@ -3,7 +3,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,32 +39,6 @@ fs::file_type TypeAt(const std::string& name)
 {
     std::error_code ignored;
     return fs::symlink_status(name, ignored).type();
-}
-
-// Binds a socket at name (the socket file stays after the close); false when it could not.
-bool MakeSocketFile(const std::string& name)
-{
-    const int sock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", name.c_str());
-    const bool bound = sock >= 0 && ::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    if (sock >= 0) {
-        ::close(sock);
-    }
-    return bound;
-}
-
-// Everything that can be read from fd now (the writer has written and closed its copy).
-std::string ReadAvailable(int fd)
-{
-    std::string text;
-    char buffer[4096];
-    ssize_t size = 0;
-    while ((size = ::read(fd, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<std::size_t>(size));
-    }
-    return text;
 }
 
 class OutputFileTest : public ::testing::Test {
@@ -119,12 +92,7 @@ TEST_F(OutputFileTest, NamesThatCannotTakeAFileAreRefusedWithTheReason)
 {
     fs::create_directories("taken.json/inside");
     ScratchFolder::Write("plain.txt", "a file, not a folder");
-    const int sock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(sock, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", "socket.json");
-    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_TRUE(testsupport::MakeSocketFile("socket.json"));
 
     struct Case {
         const char* name;
@@ -143,7 +111,6 @@ TEST_F(OutputFileTest, NamesThatCannotTakeAFileAreRefusedWithTheReason)
         EXPECT_EQ(TypeAt(c.name), c.stays);
         EXPECT_FALSE(ScratchFolder::Exists(std::string(c.name) + ".tmp"));
     }
-    ::close(sock);
 }
 
 // A character device is written as it stands: it is neither replaced by a file nor removed, and
@@ -258,8 +225,7 @@ TEST_F(OutputFileTest, AUsersLinkToAnOwnDescriptorIsWrittenToThatDescriptor)
         EXPECT_EQ(WriteThrough(named, "{}\n"), "");
         ::close(ends[1]);
         if (ends[0] >= 0) {
-            EXPECT_EQ(ReadAvailable(ends[0]), "{}\n");
-            ::close(ends[0]);
+            EXPECT_EQ(testsupport::ReadToTheEnd(ends[0]), "{}\n");
         } else {
             EXPECT_EQ(ScratchFolder::Read(file), c.kind == Kind::kFileForAppending ? "before\n{}\n" : "befo{}\n");
         }
@@ -277,7 +243,7 @@ TEST_F(OutputFileTest, AUsersOtherLinkLeadsToWhatItNames)
 {
     ScratchFolder::Write("file.json", "the old text");
     fs::create_directories("folder");
-    ASSERT_TRUE(MakeSocketFile("socket"));
+    ASSERT_TRUE(testsupport::MakeSocketFile("socket"));
     const bool bBlockDevice = ::mknod("block", S_IFBLK | 0600, makedev(7, 0)) == 0;
     fs::create_directories("elsewhere");
     fs::create_directories("game");
