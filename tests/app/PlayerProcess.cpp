@@ -74,7 +74,7 @@ std::string PlayerPath()
 
 PlayerProcess::PlayerProcess(const std::filesystem::path& folder, const std::vector<std::string>& args,
                              const std::vector<std::string>& env, StandardError errors, int closedStream,
-                             const std::string& program)
+                             const std::string& program, int standardOutput)
 {
     m_output = std::filesystem::temp_directory_path() /
                ("qb-player-" + std::to_string(getpid()) + "-" + std::to_string(g_nRun++) + ".txt");
@@ -123,7 +123,7 @@ PlayerProcess::PlayerProcess(const std::filesystem::path& folder, const std::vec
         if (fd < 0 || chdir(dir.c_str()) != 0) {
             _exit(126);
         }
-        dup2(fd, 1);
+        dup2(standardOutput >= 0 ? standardOutput : fd, 1);
         dup2(errors == StandardError::kClosedPipe ? pipeEnds[1] : fd, 2);
         close(fd);
         if (closedStream >= 0) {

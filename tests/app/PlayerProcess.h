@@ -27,9 +27,11 @@ public:
     // signal's default action, as a shell starts it. closedStream (0, 1 or 2) names a standard
     // stream the program starts without, as `2>&-` starts it (-1: none); what it would have
     // written is not in Output(). program is the executable to start (PlayerPath() when empty).
+    // standardOutput is a descriptor the program gets as its standard output (a pipe, a socket, a
+    // file the test reads), so that Output() holds its standard error alone; -1: Output()'s file.
     PlayerProcess(const std::filesystem::path& folder, const std::vector<std::string>& args,
                   const std::vector<std::string>& env, StandardError errors = StandardError::kKept,
-                  int closedStream = -1, const std::string& program = "");
+                  int closedStream = -1, const std::string& program = "", int standardOutput = -1);
     // Waits for the end (killing the child only when it is still running after boundSeconds, so
     // that a test that failed cannot hang the test program).
     ~PlayerProcess();

@@ -1,14 +1,18 @@
 // The program as a script or a user runs it, headless: the start-up on every drawing back-end and
 // depth, broken game folders ending with their message and exit code 1, a second copy, and a
 // scripted play of the sample game's first stage read back through its state file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <regex>
@@ -1168,6 +1172,96 @@ TEST_F(ProgramTest, AScriptFileThatIsAFifoOrADeviceIsWrittenAsItStands)
     for (const fs::path& device : {null, full}) {
         EXPECT_EQ(fs::symlink_status(device).type(), fs::file_type::character) << device;
         EXPECT_FALSE(fs::exists(device.string() + ".tmp")) << device;
+    }
+}
+
+// A link the user made outside the game folder to the player's standard output (as /dev/stdout
+// is) takes the play state to standard output, whatever it is: a file as `> state.json` or
+// `>> states.json` opens it, a pipe, a socket (a service's journal). The link stays a link.
+TEST_F(ProgramTest, AUsersLinkToStandardOutputTakesTheStateThere)
+{
+    testsupport::GameFolder folder;
+    WriteGame(folder.Root(), {});
+    const testsupport::GameFolder scratch;  // outside the game folder
+    const fs::path link = scratch.Root() / "out";
+    fs::create_symlink("/proc/self/fd/1", link);
+    enum class Kind { kFile, kFileForAppending, kPipe, kSocket };
+    const std::pair<const char*, Kind> cases[] = {
+        {"a file", Kind::kFile},
+        {"a file opened for appending", Kind::kFileForAppending},
+        {"a pipe", Kind::kPipe},
+        {"a socket", Kind::kSocket},
+    };
+    for (const auto& [what, kind] : cases) {
+        SCOPED_TRACE(what);
+        const fs::path file = scratch.Root() / "captured.json";
+        const std::string before = kind == Kind::kFileForAppending ? "an earlier state\n" : "";
+        int ends[2] = {-1, -1};  // [0] read by the test, [1] the program's standard output
+        if (kind == Kind::kFile || kind == Kind::kFileForAppending) {
+            scratch.Write("captured.json", "an earlier state\n");
+            ends[1] = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | (before.empty() ? O_TRUNC : O_APPEND));
+            ASSERT_GE(ends[1], 0);
+        } else if (kind == Kind::kPipe) {
+            ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        } else {
+            ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        }
+        std::future<std::string> arrived;
+        if (ends[0] >= 0) {
+            arrived = std::async(std::launch::async, [fd = ends[0]] { return testsupport::ReadToTheEnd(fd); });
+        }
+        PlayerProcess run(folder.Root(), {}, {"QB_FRAMES=5", "QB_STATE=" + link.string()}, StandardError::kKept, -1, "",
+                          ends[1]);
+        ::close(ends[1]);
+        EXPECT_EQ(run.Wait(), 0) << run.Output();
+        const std::string text = ends[0] >= 0 ? arrived.get() : ReadFile(file);
+        ASSERT_EQ(text.rfind(before + "{\"screen\": ", 0), 0u) << text;
+        EXPECT_EQ(text.substr(text.size() - std::min<std::size_t>(text.size(), 3)), "]}\n") << text;
+        EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::symlink);
+        EXPECT_FALSE(fs::exists(link.string() + ".tmp"));
+    }
+}
+
+// Any other link the user made outside the game folder leads to what it names: a folder, a socket
+// or a block device there is refused with exit code 1 and a line that says where the link leads,
+// and the link and what it leads to stay as they were.
+TEST_F(ProgramTest, AUsersLinkToWhatCannotTakeAFileIsRefusedAndStays)
+{
+    testsupport::GameFolder folder;
+    WriteGame(folder.Root(), {});
+    const testsupport::GameFolder scratch;  // outside the game folder
+    fs::create_directories(scratch.Root() / "folder");
+    ASSERT_TRUE(testsupport::MakeSocketFile(scratch.Root() / "socket"));
+    const bool bBlockDevice = ::mknod((scratch.Root() / "block").c_str(), S_IFBLK | 0600, makedev(7, 0)) == 0;
+    struct Case {
+        const char* target;
+        const char* why;
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"folder", "Is a directory", fs::file_type::directory},
+        {"socket", "it is a socket, which cannot be written as a file", fs::file_type::socket},
+        {"block", "it is a block device, which is never written", fs::file_type::block},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        if (!bBlockDevice && c.type == fs::file_type::block) {
+            continue;  // no device node can be made here: said at the end
+        }
+        const fs::path target = scratch.Root() / c.target;
+        const fs::path link = scratch.Root() / ("to-" + std::string(c.target));
+        fs::create_symlink(target, link);
+        const RunResult run = RunPlayer(folder.Root(), {}, {"QB_FRAMES=5", "QB_STATE=" + link.string()});
+        EXPECT_EQ(run.code, 1) << run.output;
+        const std::string says = "quillborn4-player: QB_STATE " + link.string() + " cannot be written: it leads to " +
+                                 target.string() + ": " + c.why + "\n";
+        EXPECT_NE(run.output.find(says), std::string::npos) << run.output;
+        EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::symlink);
+        EXPECT_EQ(fs::symlink_status(target).type(), c.type);
+        EXPECT_FALSE(fs::exists(link.string() + ".tmp"));
+    }
+    if (!bBlockDevice) {
+        GTEST_SKIP() << "a block device node cannot be made here";
     }
 }
 

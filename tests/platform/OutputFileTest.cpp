@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,6 +43,15 @@ fs::file_type TypeAt(const std::string& name)
 
 class OutputFileTest : public ::testing::Test {
 protected:
+    // The test's files are in the scratch folder; the game folder is "game" in it, the current
+    // folder, so that every name given as m_folder.Path() + "/..." is outside the game folder.
+    void EnterGameFolder()
+    {
+        fs::create_directories("game");
+        fs::current_path("game");
+    }
+    std::string Outside(const std::string& name) const { return m_folder.Path() + "/" + name; }
+
     ScratchFolder m_folder;
 };
 
@@ -83,12 +92,7 @@ TEST_F(OutputFileTest, NamesThatCannotTakeAFileAreRefusedWithTheReason)
 {
     fs::create_directories("taken.json/inside");
     ScratchFolder::Write("plain.txt", "a file, not a folder");
-    const int sock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(sock, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", "socket.json");
-    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_TRUE(testsupport::MakeSocketFile("socket.json"));
 
     struct Case {
         const char* name;
@@ -107,7 +111,6 @@ TEST_F(OutputFileTest, NamesThatCannotTakeAFileAreRefusedWithTheReason)
         EXPECT_EQ(TypeAt(c.name), c.stays);
         EXPECT_FALSE(ScratchFolder::Exists(std::string(c.name) + ".tmp"));
     }
-    ::close(sock);
 }
 
 // A character device is written as it stands: it is neither replaced by a file nor removed, and
@@ -169,11 +172,148 @@ TEST_F(OutputFileTest, AUsersLinkToADeviceOutsideTheGameFolderIsWrittenThrough)
     }
     fs::create_symlink(m_folder.Path() + "/null", "stdout");
     const std::string named = m_folder.Path() + "/stdout";
-    fs::create_directories("game");
-    fs::current_path("game");
+    EnterGameFolder();
     EXPECT_EQ(WriteThrough(named, "{}\n"), "");
     EXPECT_EQ(TypeAt(named), fs::file_type::symlink);
     EXPECT_EQ(TypeAt(m_folder.Path() + "/null"), fs::file_type::character);
+}
+
+// A link the user made outside the game folder to one of the player's own descriptors (as
+// /dev/stdout is) is written to that descriptor, whatever it is: a file at the offset its opener
+// left (appended to when opened for appending), a pipe, a socket. The link stays a link, and no
+// file is made beside it.
+TEST_F(OutputFileTest, AUsersLinkToAnOwnDescriptorIsWrittenToThatDescriptor)
+{
+    enum class Kind { kFileAtItsOffset, kFileForAppending, kPipe, kSocket };
+    struct Case {
+        const char* what;
+        Kind kind;
+        const char* form;  // the link's target, %d the descriptor
+        bool bSecondLink;  // named through a link to the link
+    };
+    const Case cases[] = {
+        {"a file at its offset, by /proc/self/fd", Kind::kFileAtItsOffset, "/proc/self/fd/%d", false},
+        {"a file opened for appending, by /dev/fd", Kind::kFileForAppending, "/dev/fd/%d", false},
+        {"a pipe, through a second link", Kind::kPipe, "/proc/self/fd/%d", true},
+        {"a socket, by /proc/thread-self/fd", Kind::kSocket, "/proc/thread-self/fd/%d", false},
+    };
+    EnterGameFolder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int ends[2] = {-1, -1};  // [0] is read by the test, [1] named by the link
+        const std::string file = Outside("captured.txt");
+        if (c.kind == Kind::kFileAtItsOffset || c.kind == Kind::kFileForAppending) {
+            ScratchFolder::Write(file, "before\n");
+            const int append = c.kind == Kind::kFileForAppending ? O_APPEND : 0;
+            ends[1] = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | append);
+            ASSERT_GE(ends[1], 0);
+            ASSERT_EQ(::lseek(ends[1], 4, SEEK_SET), 4);  // appending writes at the end all the same
+        } else if (c.kind == Kind::kPipe) {
+            ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        } else {
+            ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        }
+        char target[64];
+        std::snprintf(target, sizeof target, c.form, ends[1]);
+        fs::remove(Outside("out"));
+        fs::remove(Outside("second"));
+        fs::create_symlink(target, Outside("out"));
+        if (c.bSecondLink) {
+            fs::create_symlink("out", Outside("second"));
+        }
+        const std::string named = Outside(c.bSecondLink ? "second" : "out");
+        EXPECT_EQ(WriteThrough(named, "{}\n"), "");
+        ::close(ends[1]);
+        if (ends[0] >= 0) {
+            EXPECT_EQ(testsupport::ReadToTheEnd(ends[0]), "{}\n");
+        } else {
+            EXPECT_EQ(ScratchFolder::Read(file), c.kind == Kind::kFileForAppending ? "before\n{}\n" : "befo{}\n");
+        }
+        EXPECT_EQ(TypeAt(Outside("out")), fs::file_type::symlink);
+        EXPECT_EQ(TypeAt(named), fs::file_type::symlink);
+        EXPECT_FALSE(ScratchFolder::Exists(named + ".tmp"));
+    }
+}
+
+// Any other link the user made outside the game folder leads to what it names, which is written as
+// if it were named there: a file or nothing is replaced or made there (the link stays), a folder,
+// a socket or a block device is refused with where the link leads, and a way into the game folder
+// does not pass a link there.
+TEST_F(OutputFileTest, AUsersOtherLinkLeadsToWhatItNames)
+{
+    ScratchFolder::Write("file.json", "the old text");
+    fs::create_directories("folder");
+    ASSERT_TRUE(testsupport::MakeSocketFile("socket"));
+    const bool bBlockDevice = ::mknod("block", S_IFBLK | 0600, makedev(7, 0)) == 0;
+    fs::create_directories("elsewhere");
+    fs::create_directories("game");
+    fs::create_directory_symlink("../elsewhere", "game/linked");
+    struct Case {
+        const char* link;
+        const char* target;   // relative to the scratch folder
+        const char* why;      // after "it leads to <target>: "; "" for written
+        fs::file_type after;  // at the target
+    };
+    const Case cases[] = {
+        {"to-file", "file.json", "", fs::file_type::regular},
+        {"to-nothing", "made.json", "", fs::file_type::regular},
+        {"to-folder", "folder", "Is a directory", fs::file_type::directory},
+        {"to-socket", "socket", "it is a socket, which cannot be written as a file", fs::file_type::socket},
+        {"to-block", "block", "it is a block device, which is never written", fs::file_type::block},
+    };
+    EnterGameFolder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        if (std::string(c.target) == "block" && !bBlockDevice) {
+            continue;  // not allowed to make a device node here
+        }
+        fs::create_symlink(Outside(c.target), Outside(c.link));
+        const std::string why = *c.why != 0 ? "it leads to " + Outside(c.target) + ": " + c.why : "";
+        EXPECT_EQ(WriteThrough(Outside(c.link), "{}\n"), why);
+        EXPECT_EQ(TypeAt(Outside(c.link)), fs::file_type::symlink);
+        EXPECT_EQ(TypeAt(Outside(c.target)), c.after);
+        if (*c.why == 0) {
+            EXPECT_EQ(ScratchFolder::Read(Outside(c.target)), "{}\n");
+        }
+        EXPECT_FALSE(ScratchFolder::Exists(Outside(c.link) + ".tmp"));
+        EXPECT_FALSE(ScratchFolder::Exists(Outside(c.target) + ".tmp"));
+    }
+    fs::create_symlink("game/linked/state.json", Outside("into-game"));
+    EXPECT_EQ(WriteThrough(Outside("into-game"), "{}\n"),
+              "a folder on the way is a symbolic link inside the game folder, which is never followed");
+    EXPECT_FALSE(ScratchFolder::Exists(Outside("elsewhere/state.json")));
+    if (!bBlockDevice) {
+        GTEST_SKIP() << "a block device node cannot be made here";
+    }
+}
+
+// A refusal names what is really in the way: a link on the way inside the game folder (however the
+// name reaches it), a folder at the temporary file's name.
+TEST_F(OutputFileTest, ARefusalNamesWhatIsInTheWay)
+{
+    fs::create_directories("elsewhere");
+    EnterGameFolder();
+    fs::create_directory_symlink("../elsewhere", "linked");
+    fs::create_directories("s2.json.tmp");
+    const std::string linkOnTheWay =
+        "a folder on the way is a symbolic link inside the game folder, which is never followed";
+    struct Case {
+        std::string name;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"linked/state.json", linkOnTheWay},
+        {"../game/linked/state.json", linkOnTheWay},
+        {m_folder.Path() + "/game/linked/state.json", linkOnTheWay},
+        {"s2.json", "its temporary file s2.json.tmp cannot be made: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WriteThrough(c.name, "{}\n"), c.why);
+    }
+    EXPECT_FALSE(ScratchFolder::Exists(Outside("elsewhere/state.json")));
+    EXPECT_FALSE(ScratchFolder::Exists("s2.json"));
+    EXPECT_EQ(TypeAt("s2.json.tmp"), fs::file_type::directory);
 }
 
 }  // namespace

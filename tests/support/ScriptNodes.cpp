@@ -1,16 +1,17 @@
 #include "support/ScriptNodes.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace testsupport {
-
-namespace {
 
 std::string ReadToTheEnd(int fd)
 {
@@ -24,7 +25,18 @@ std::string ReadToTheEnd(int fd)
     return text;
 }
 
-}  // namespace
+bool MakeSocketFile(const std::filesystem::path& path)
+{
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    const bool bound = sock >= 0 && ::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (sock >= 0) {
+        ::close(sock);
+    }
+    return bound;
+}
 
 FifoReader::FifoReader(const std::filesystem::path& path)
 {

@@ -1,5 +1,5 @@
 // What a script may name in place of a file for a program to write: the reading end of a FIFO,
-// and a device node.
+// a device node, a socket, a descriptor's other end.
 #pragma once
 
 #include <filesystem>
@@ -36,5 +36,13 @@ private:
 // "" when made and usable, else why not (not root, a folder mounted without devices): the test
 // then skips.
 std::string MakeMemoryDevice(const std::filesystem::path& path, unsigned minor);
+
+// Everything read from fd until its last writer closes it (a pipe's or a socket's other end); fd
+// is closed.
+std::string ReadToTheEnd(int fd);
+
+// Binds a Unix socket at path and closes it, so that a socket file stands there; false when it
+// could not.
+bool MakeSocketFile(const std::filesystem::path& path);
 
 }  // namespace testsupport

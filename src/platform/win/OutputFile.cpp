@@ -5,23 +5,179 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <vector>
 
 #include "platform/win/ErrorText.h"
 #include "platform/win/FileSync.h"
 
 namespace {
 
+// As many links as the host follows in one name before it gives ELOOP.
+constexpr int kMostLinksFollowed = 40;
+
 bool IsWrittenAsItStands(mode_t type)
 {
     return S_ISCHR(type) || S_ISFIFO(type);
 }
 
+// Why a name is refused when the way to it inside the game folder passes a symbolic link.
+const char kLinkOnTheWay[] = "a folder on the way is a symbolic link inside the game folder, which is never followed";
+
+// Whether the name parent was opened for lies in the game folder (the current folder), where
+// nothing is written through a symbolic link; outside it the links are the user's own. The one
+// answer for the files a script names: HostParentFolder gives the same for every file the player
+// writes.
+bool LiesInGameFolder(const HostParentFolder& parent)
+{
+    return parent.Descriptor() != AT_FDCWD;
+}
+
+bool IsNumber(const std::string& text)
+{
+    return !text.empty() && text.size() < 10 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The descriptor that folder/leaf stands for when folder is this process's own descriptor folder
+// (/proc/<pid>/fd or /proc/<pid>/task/<tid>/fd, where /dev/stdout, /dev/fd and /proc/self/fd
+// lead): the player's own standard output, error or a descriptor the shell gave it. -1 anywhere
+// else. folder is a real path, without links.
+int OwnDescriptorAt(const std::string& folder, const std::string& leaf)
+{
+    const std::string own = "/proc/" + std::to_string(::getpid());
+    if (!IsNumber(leaf) || folder.compare(0, own.size(), own) != 0) {
+        return -1;
+    }
+    const std::string below = folder.substr(own.size());
+    const std::string task = "/task/";
+    const bool bTask = below.compare(0, task.size(), task) == 0 && below.size() > task.size() + 3 &&
+                       below.compare(below.size() - 3, 3, "/fd") == 0 &&
+                       IsNumber(below.substr(task.size(), below.size() - task.size() - 3));
+    return below == "/fd" || bTask ? std::atoi(leaf.c_str()) : -1;
+}
+
+// The components of a path, "" and "." left out.
+std::deque<std::string> Components(const std::string& path)
+{
+    std::deque<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        std::string part = path.substr(start, end - start);
+        if (!part.empty() && part != ".") {
+            parts.push_back(std::move(part));
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string LinkTarget(const std::string& link)
+{
+    std::vector<char> text(4096);
+    for (;;) {
+        const ssize_t size = ::readlink(link.c_str(), text.data(), text.size());
+        if (size < 0) {
+            return std::string();
+        }
+        if (static_cast<std::size_t>(size) < text.size()) {
+            return std::string(text.data(), static_cast<std::size_t>(size));
+        }
+        text.resize(text.size() * 2);
+    }
+}
+
 }  // namespace
 
-HostOutputFile::HostOutputFile(const std::string& hostPath) : m_hostPath(hostPath), m_parent(hostPath)
+// Walks the name one component at a time from the root or the game folder: a link outside the
+// game folder (the user's own) is followed to what it names, one inside it never is, and the
+// user's descriptor folder ends the walk at the descriptor.
+HostOutputFile::Route HostOutputFile::FollowUsersLinks(const std::string& hostPath)
 {
+    Route route;
+    std::string folder;  // the real folder reached so far, without links; "" is the root
+    if (hostPath.empty() || hostPath[0] != '/') {
+        const std::unique_ptr<char, decltype(&free)> cwd(::getcwd(nullptr, 0), &free);
+        if (!cwd) {
+            route.whyNot = ErrorText(errno);
+            return route;
+        }
+        folder = std::string(cwd.get()) == "/" ? std::string() : std::string(cwd.get());
+    }
+    std::deque<std::string> rest = Components(hostPath);
+    int links = 0;
+    // A failure past a followed link says where the link led, as the refusals of HostOutputFile do.
+    const auto failAt = [&route](const std::string& here, int error) {
+        route.whyNot = (route.bFollowed ? "it leads to " + here + ": " : std::string()) + ErrorText(error);
+        return route;
+    };
+    while (!rest.empty()) {
+        const std::string part = rest.front();
+        rest.pop_front();
+        if (part == "..") {
+            folder.erase(std::min(folder.size(), folder.rfind('/')));
+            continue;
+        }
+        const bool bLast = rest.empty();
+        const std::string here = folder + "/" + part;
+        if (bLast && (route.descriptor = OwnDescriptorAt(folder, part)) >= 0) {
+            return route;
+        }
+        struct stat info {};
+        if (::lstat(here.c_str(), &info) != 0) {
+            if (bLast && errno == ENOENT) {
+                folder = here;  // a new file
+                break;
+            }
+            return failAt(here, errno);
+        }
+        if (S_ISLNK(info.st_mode) && LiesInGameFolder(HostParentFolder(here))) {
+            if (!bLast) {
+                route.whyNot = kLinkOnTheWay;
+                return route;
+            }
+        } else if (S_ISLNK(info.st_mode)) {
+            const std::string target = LinkTarget(here);
+            if (target.empty() || ++links > kMostLinksFollowed) {
+                route.bFollowed = true;
+                return failAt(here, target.empty() ? errno : ELOOP);
+            }
+            if (target[0] == '/') {
+                folder.clear();
+            }
+            const std::deque<std::string> parts = Components(target);
+            rest.insert(rest.begin(), parts.begin(), parts.end());
+            route.bFollowed = true;
+            continue;
+        } else if (!bLast && !S_ISDIR(info.st_mode)) {
+            return failAt(here, ENOTDIR);
+        }
+        folder = here;
+    }
+    route.path = folder.empty() ? std::string("/") : folder;
+    return route;
+}
+
+HostOutputFile::HostOutputFile(const std::string& hostPath) : HostOutputFile(hostPath, FollowUsersLinks(hostPath))
+{}
+
+HostOutputFile::HostOutputFile(const std::string& hostPath, const Route& route)
+    : m_hostPath(route.path), m_shownPath(route.bFollowed ? route.path : hostPath), m_parent(route.path)
+{
+    if (!route.whyNot.empty()) {
+        m_whyNot = route.whyNot;
+        return;
+    }
+    if (route.descriptor >= 0) {
+        OpenDescriptor(route.descriptor);
+        return;
+    }
+    // A refusal says where a followed link led, so that it names what is really in the way.
+    m_whyPrefix = route.bFollowed ? "it leads to " + route.path + ": " : std::string();
     if (!m_parent.IsOpen()) {
-        Refuse(m_parent.Error());
+        Refuse(m_parent.MetLink() ? std::string(kLinkOnTheWay) : ErrorText(m_parent.Error()));
         return;
     }
     struct stat info {};
@@ -33,17 +189,12 @@ HostOutputFile::HostOutputFile(const std::string& hostPath) : m_hostPath(hostPat
         }
         return;
     }
-    // A link the user named outside the game folder may stand for a device (/dev/stdout): it is
-    // followed there, and only there, to what it leads to.
-    struct stat target {};
-    const bool bUsersLink = S_ISLNK(info.st_mode) && m_parent.Descriptor() == AT_FDCWD &&
-                            ::stat(m_parent.Leaf(), &target) == 0 && IsWrittenAsItStands(target.st_mode);
-    if (bUsersLink) {
-        OpenAsItStands(target.st_mode & S_IFMT, true);
+    if (S_ISLNK(info.st_mode) && !LiesInGameFolder(m_parent)) {
+        Refuse("it was replaced while it was opened");  // the walk followed every link out there
     } else if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) {
         OpenReplacement();
     } else if (IsWrittenAsItStands(info.st_mode)) {
-        OpenAsItStands(info.st_mode & S_IFMT, false);
+        OpenAsItStands(info.st_mode & S_IFMT);
     } else if (S_ISDIR(info.st_mode)) {
         Refuse(EISDIR);
     } else if (S_ISBLK(info.st_mode)) {
@@ -71,16 +222,17 @@ void HostOutputFile::OpenReplacement()
             ::close(fd);
         }
         Close();
-        Refuse(error);
+        // What is in the way is the temporary file (a folder of that name, say), not the name.
+        m_whyNot = "its temporary file " + m_shownPath + ".tmp cannot be made: " + ErrorText(error);
     }
 }
 
 // Opened without waiting, so that a FIFO nobody reads is refused (ENXIO) instead of holding the
 // close; writing then waits for the reader as usual.
-void HostOutputFile::OpenAsItStands(mode_t type, bool bFollowLink)
+void HostOutputFile::OpenAsItStands(mode_t type)
 {
-    const int flags = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | (bFollowLink ? 0 : O_NOFOLLOW);
-    const int fd = ::openat(m_parent.Descriptor(), m_parent.Leaf(), flags);
+    const int fd =
+        ::openat(m_parent.Descriptor(), m_parent.Leaf(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
         if (errno == ENXIO && S_ISFIFO(type)) {
             Refuse("no program reads the FIFO");
@@ -99,6 +251,25 @@ void HostOutputFile::OpenAsItStands(mode_t type, bool bFollowLink)
     }
     if (m_fp == nullptr) {
         ::close(fd);
+    }
+}
+
+// A copy of the descriptor: it shares the offset and the flags the shell opened it with, so that
+// a file opened for appending is appended to and one opened anew is written where its writer
+// stands. Its open file and its flags stay as the player was given them.
+void HostOutputFile::OpenDescriptor(int descriptor)
+{
+    // What the player wrote to its own streams before goes first.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int fd = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    m_fp = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (m_fp == nullptr) {
+        const int error = errno;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        Refuse(error);
     }
 }
 
@@ -137,12 +308,12 @@ void HostOutputFile::Abandon(int error)
 
 void HostOutputFile::Refuse(int error)
 {
-    m_whyNot = ErrorText(error);
+    Refuse(ErrorText(error));
 }
 
-void HostOutputFile::Refuse(const char* szWhy)
+void HostOutputFile::Refuse(const std::string& why)
 {
-    m_whyNot = szWhy;
+    m_whyNot = m_whyPrefix + why;
 }
 
 void HostOutputFile::Close()

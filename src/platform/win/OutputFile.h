@@ -1,16 +1,18 @@
 // A file that a script names for what the player writes at its end (the play state, the picture
 // of the last frame). What stands at the name decides how it is written:
-//  - nothing, a regular file or a symbolic link: a temporary file beside it (the name plus ".tmp")
-//    is written and renamed over the name, so that the name holds either what it held before or
-//    the whole new file (a link is replaced, never written through);
+//  - nothing, a regular file or a symbolic link in the game folder: a temporary file beside it
+//    (the name plus ".tmp") is written and renamed over the name, so that the name holds either
+//    what it held before or the whole new file (a link is replaced, never written through);
 //  - a character device or a FIFO: written as it stands, opened without creating, truncating,
-//    removing or renaming anything (a script may name /dev/stdout or a pipe it reads); a FIFO
-//    that no program has open for reading is refused at once instead of waiting for one;
+//    removing or renaming anything (a script may name /dev/null or a pipe it reads); a FIFO that
+//    no program has open for reading is refused at once instead of waiting for one;
 //  - a folder, a block device or a socket: refused.
-// A symbolic link at a name outside the game folder (the user's own, as /dev/stdout) that leads to
-// a character device or a FIFO is written as that device or FIFO stands; every other link is
-// replaced. A way from the game folder that passes a symbolic link is refused, as for every file the
-// player writes there (FilesWithoutLinks.h).
+// Inside the game folder no symbolic link is followed: one on the way refuses the name, one at the
+// name is replaced (FilesWithoutLinks.h). A link outside it is the user's own and is never
+// replaced: /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N, and a link that leads there,
+// stand for the player's own descriptor, which is written as it is, whatever it is (a file
+// written at its offset, a pipe, a socket, a terminal); any other link leads to what it names,
+// which is then written, replaced or refused as above.
 #pragma once
 
 #include <sys/types.h>
@@ -47,14 +49,27 @@ public:
     int FolderFlushError() const { return m_folderFlushError; }
 
 private:
+    // Where a name leads once the user's links outside the game folder are followed.
+    struct Route {
+        std::string path;        // the real place, absolute and without links on the way
+        int descriptor = -1;     // the player's own descriptor the name stands for; -1 for none
+        bool bFollowed = false;  // a link was followed on the way
+        std::string whyNot;      // why no place was reached; empty when one was
+    };
+    static Route FollowUsersLinks(const std::string& hostPath);
+
+    HostOutputFile(const std::string& hostPath, const Route& route);
     void OpenReplacement();
-    void OpenAsItStands(mode_t type, bool bFollowLink);
+    void OpenAsItStands(mode_t type);
+    void OpenDescriptor(int descriptor);
     void Refuse(int error);
-    void Refuse(const char* szWhy);
+    void Refuse(const std::string& why);
     // Closes the stream and removes a temporary file that was not renamed.
     void Close();
 
-    std::string m_hostPath;
+    std::string m_hostPath;   // where the file goes (Route::path)
+    std::string m_shownPath;  // the name as given, or where a followed link led
+    std::string m_whyPrefix;  // put before a refusal's reason: where a followed link led
     HostParentFolder m_parent;
     std::string m_tempLeaf;  // the temporary file in m_parent; empty when written as it stands
     FILE* m_fp = nullptr;
