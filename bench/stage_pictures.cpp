@@ -18,7 +18,17 @@
 // back-end and depth the pictures stretched to 150 % within 1.5 times those at 100 % (the stretched
 // ones, larger, cover about a third more of the screen), and those reduced to 50 % and 33 % within
 // the time of those at 100 % (they cover less of it).
-// BM_PictureIdFight and BM_PictureCommandAmongMany run the picture command itself (see there).
+// Each iteration opens the back-ends anew and loads the pictures; five frames are drawn before the
+// timing (the first drawings touch the surfaces' memory for the first time), then 120 are timed,
+// and the counters are the medians of the iterations (nine for BM_StageScreenPictures). On a
+// shared 8-core machine with other builds running (load average 4-9, 13 December 2026), two runs
+// in turn agreed within 5 % for most figures of 100 % and 150 % and differed by up to a third for
+// some others (the drawing thread's processor time moved as much as the elapsed time: the other
+// work slows the memory, not the thread's share). One of them: frame_ddraw_share at 100 % /
+// 150 % 0.114 / 0.126 (8 bits), 0.475 / 0.143 (16), 0.121 / 0.134 (32); frame_d3d_share 0.261 /
+// 0.162 (16), 0.114 / 0.157 (32).
+// BM_PictureIdFight, BM_PictureCommandAmongMany and BM_PictureIdFightMany run the picture command
+// itself (see there).
 // Figures come from the shipped build (bash scripts/build.sh release bench_stage_pictures).
 #include <benchmark/benchmark.h>
 
@@ -60,8 +70,8 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr double kFrameMs = 1000.0 / 60;
-constexpr int kFramesPerRun = 20;
-constexpr int kWarmFrames = 3;
+constexpr int kFramesPerRun = 120;
+constexpr int kWarmFrames = 5;
 
 // How many pictures are on the screen and the size of their bitmap.
 struct PictureSet {
@@ -301,7 +311,7 @@ void BM_StageScreenPictures(benchmark::State& state)
 BENCHMARK(BM_StageScreenPictures)
     ->ArgsProduct({{100, 150, 50, 33}, {8, 16, 32}})
     ->ArgNames({"percent", "bpp"})
-    ->Iterations(5)
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 
 // Two bitmap files of the command benchmarks, removed with it.
@@ -482,7 +492,8 @@ BENCHMARK(BM_PictureCommandAmongMany)
 // The first frame, which reads every file, is not counted. BM_PictureIdFightMany reports
 // "frame_ms", the commands and the drawing of a frame, and "reads_per_frame", the files opened
 // a frame (each read opens the file once or twice). Goal: cases 1 and 2 within a few times case 0,
-// with no reads.
+// with no reads. On the machine above (load average about 10): frame_ms 0.115 (case 0), 0.122
+// (case 1), 0.011 (case 2, whose frame ends on the 1 x 1 picture), reads_per_frame 0 in each.
 constexpr int kManyFrames = 60;
 
 // A folder of its own in the temporary folder, removed with what it holds.
