@@ -20,13 +20,14 @@
 // the time of those at 100 % (they cover less of it).
 // Each iteration opens the back-ends anew and loads the pictures; five frames are drawn before the
 // timing (the first drawings touch the surfaces' memory for the first time), then 120 are timed,
-// and the counters are the medians of the iterations (nine for BM_StageScreenPictures). On a
-// shared 8-core machine with other builds running (load average 4-9, 13 December 2026), two runs
-// in turn agreed within 5 % for most figures of 100 % and 150 % and differed by up to a third for
-// some others (the drawing thread's processor time moved as much as the elapsed time: the other
-// work slows the memory, not the thread's share). One of them: frame_ddraw_share at 100 % /
-// 150 % 0.114 / 0.126 (8 bits), 0.475 / 0.143 (16), 0.121 / 0.134 (32); frame_d3d_share 0.261 /
-// 0.162 (16), 0.114 / 0.157 (32).
+// and the counters are the medians of the iterations (nine for BM_StageScreenPictures). Two runs
+// in turn of BM_StageScreenPictures on the quiet 8-core machine (load average under 1, 13
+// December 2026) agreed within 5 % on every figure but two of the 8-bit ones (5.0 and 5.2 %); the
+// first of them: frame_ddraw_share at 100 / 150 / 50 / 33 % 0.112 / 0.129 / 0.084 / 0.093 (8
+// bits), 0.449 / 0.127 / 0.086 / 0.090 (16), 0.108 / 0.123 / 0.082 / 0.089 (32);
+// frame_d3d_share 0.239 / 0.146 / 0.100 / 0.075 (16), 0.100 / 0.142 / 0.110 / 0.099 (32). With
+// other builds running (load average 4-9) two runs differed by up to a third on some figures,
+// in the drawing thread's processor time as much as in elapsed time.
 // BM_PictureIdFight, BM_PictureCommandAmongMany and BM_PictureIdFightMany run the picture command
 // itself (see there).
 // Figures come from the shipped build (bash scripts/build.sh release bench_stage_pictures).
@@ -492,8 +493,8 @@ BENCHMARK(BM_PictureCommandAmongMany)
 // The first frame, which reads every file, is not counted. BM_PictureIdFightMany reports
 // "frame_ms", the commands and the drawing of a frame, and "reads_per_frame", the files opened
 // a frame (each read opens the file once or twice). Goal: cases 1 and 2 within a few times case 0,
-// with no reads. On the machine above (load average about 10): frame_ms 0.115 (case 0), 0.122
-// (case 1), 0.011 (case 2, whose frame ends on the 1 x 1 picture), reads_per_frame 0 in each.
+// with no reads. On the quiet machine above: frame_ms 0.111 (case 0), 0.115 (case 1), 0.010
+// (case 2, whose frames end on the 1 x 1 picture), reads_per_frame 0 in each.
 constexpr int kManyFrames = 60;
 
 // A folder of its own in the temporary folder, removed with what it holds.
