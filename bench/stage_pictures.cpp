@@ -18,13 +18,25 @@
 // back-end and depth the pictures stretched to 150 % within 1.5 times those at 100 % (the stretched
 // ones, larger, cover about a third more of the screen), and those reduced to 50 % and 33 % within
 // the time of those at 100 % (they cover less of it).
-// BM_PictureIdFight and BM_PictureCommandAmongMany run the picture command itself (see there).
+// Each iteration opens the back-ends anew and loads the pictures; five frames are drawn before the
+// timing (the first drawings touch the surfaces' memory for the first time), then 120 are timed,
+// and the counters are the medians of the iterations (nine for BM_StageScreenPictures). Two runs
+// in turn of BM_StageScreenPictures on the quiet 8-core machine (load average under 1, 13
+// December 2026) agreed within 5 % on every figure but two of the 8-bit ones (5.0 and 5.2 %); the
+// first of them: frame_ddraw_share at 100 / 150 / 50 / 33 % 0.112 / 0.129 / 0.084 / 0.093 (8
+// bits), 0.449 / 0.127 / 0.086 / 0.090 (16), 0.108 / 0.123 / 0.082 / 0.089 (32);
+// frame_d3d_share 0.239 / 0.146 / 0.100 / 0.075 (16), 0.100 / 0.142 / 0.110 / 0.099 (32). With
+// other builds running (load average 4-9) two runs differed by up to a third on some figures,
+// in the drawing thread's processor time as much as in elapsed time.
+// BM_PictureIdFight, BM_PictureCommandAmongMany and BM_PictureIdFightMany run the picture command
+// itself (see there).
 // Figures come from the shipped build (bash scripts/build.sh release bench_stage_pictures).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +46,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "definitions/cEdCommand.h"
 #include "graphics/BackEnd.h"
@@ -51,13 +64,15 @@
 #include "platform/hostapi/Host.h"
 #include "platform/win/Messages.h"
 #include "project/cDatabase.h"
+#include "support/FolderOpenWatch.h"
 
 namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr double kFrameMs = 1000.0 / 60;
-constexpr int kFramesPerRun = 20;
+constexpr int kFramesPerRun = 120;
+constexpr int kWarmFrames = 5;
 
 // How many pictures are on the screen and the size of their bitmap.
 struct PictureSet {
@@ -103,11 +118,11 @@ void Put(std::string& s, std::uint32_t v, int bytes)
 
 // A 24-bit bitmap with a magenta (transparent) frame around a pattern, so that the keyed pixels
 // count too.
-std::string PictureFile(const PictureSet& set, const std::string& strName = "picture")
+std::string PictureFile(const PictureSet& set, const std::string& strName = "picture",
+                        const std::filesystem::path& folder = std::filesystem::temp_directory_path())
 {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("qb_bench_" + strName + "_" + std::to_string(static_cast<long>(getpid())) + ".bmp"))
-                                 .string();
+    const std::string path =
+        (folder / ("qb_bench_" + strName + "_" + std::to_string(static_cast<long>(getpid())) + ".bmp")).string();
     const int rowBytes = (set.width * 3 + 3) & ~3;
     std::string bytes = "BM";
     Put(bytes, static_cast<std::uint32_t>(54 + rowBytes * set.height), 4);
@@ -160,11 +175,12 @@ public:
 
     bool Ready() const { return m_bOpen; }
 
-    // The cost of one frame's pictures, on average.
+    // The cost of one frame's pictures, on average, once every picture has been drawn a few times
+    // (the first drawings touch the surfaces' memory for the first time).
     FrameCost Time()
     {
         FrameCost cost;
-        Frame(nullptr);  // first touch of the surfaces
+        for (int k = 0; k < kWarmFrames; ++k) Frame(nullptr);
         for (int k = 0; k < kFramesPerRun; ++k) Frame(&cost);
         cost.wallMs /= kFramesPerRun;
         cost.cpuMs /= kFramesPerRun;
@@ -239,29 +255,44 @@ bool TimeBackEnd(bool bDirect3D, int nBpp, int nPercent, const PictureSet& set, 
     return true;
 }
 
+// The median of values (not empty).
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 != 0 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Each iteration opens each back-end anew and times its frames; the counters are the medians of
+// the iterations, so that one iteration disturbed by other work on the machine does not move them.
 void RunPictures(benchmark::State& state, const PictureSet& set)
 {
     const int percent = static_cast<int>(state.range(0));
     const int bpp = static_cast<int>(state.range(1));
     const std::string file = PictureFile(set);
-    FrameCost d3d;
-    FrameCost ddraw;
+    std::vector<double> d3dWall, d3dCpu, ddrawWall, ddrawCpu;
     const bool bDirect3D = bpp != 8;  // Direct3D has no 8-bit mode
     for (auto _ : state) {
+        FrameCost d3d;
+        FrameCost ddraw;
         if ((bDirect3D && !TimeBackEnd(true, bpp, percent, set, file, d3d)) ||
             !TimeBackEnd(false, bpp, percent, set, file, ddraw)) {
             state.SkipWithError("a back-end could not be opened or a picture loaded");
             break;
         }
+        d3dWall.push_back(d3d.wallMs / kFrameMs);
+        d3dCpu.push_back(d3d.cpuMs / kFrameMs);
+        ddrawWall.push_back(ddraw.wallMs / kFrameMs);
+        ddrawCpu.push_back(ddraw.cpuMs / kFrameMs);
     }
     std::filesystem::remove(file);
-    const double runs = static_cast<double>(state.iterations());
+    if (ddrawWall.empty()) return;
     if (bDirect3D) {
-        state.counters["frame_d3d_share"] = d3d.wallMs / runs / kFrameMs;
-        state.counters["frame_d3d_cpu_share"] = d3d.cpuMs / runs / kFrameMs;
+        state.counters["frame_d3d_share"] = Median(d3dWall);
+        state.counters["frame_d3d_cpu_share"] = Median(d3dCpu);
     }
-    state.counters["frame_ddraw_share"] = ddraw.wallMs / runs / kFrameMs;
-    state.counters["frame_ddraw_cpu_share"] = ddraw.cpuMs / runs / kFrameMs;
+    state.counters["frame_ddraw_share"] = Median(ddrawWall);
+    state.counters["frame_ddraw_cpu_share"] = Median(ddrawCpu);
 }
 
 void BM_StagePictures(benchmark::State& state)
@@ -281,7 +312,7 @@ void BM_StageScreenPictures(benchmark::State& state)
 BENCHMARK(BM_StageScreenPictures)
     ->ArgsProduct({{100, 150, 50, 33}, {8, 16, 32}})
     ->ArgNames({"percent", "bpp"})
-    ->Iterations(2)
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 
 // Two bitmap files of the command benchmarks, removed with it.
@@ -307,22 +338,25 @@ public:
     int CheckBlockCond(MAPCELL&) override { return 1; }
 };
 
-// A running stage whose flows run the picture command, on one back-end: Picture entry 1 names
-// strFileA, entry 2 strFileB.
+// A running stage whose flows run the picture command, on one back-end: Picture entry n names
+// files[n - 1].
 class CommandStage {
 public:
-    CommandStage(bool bDirect3D, int nBpp, const std::string& strFileA, const std::string& strFileB)
+    CommandStage(bool bDirect3D, int nBpp, const std::vector<std::string>& files)
     {
         m_bOpen = DDInit(bDirect3D ? 1 : 0, BenchWindow(), kWidth, kHeight, nBpp, 0, 1, 1, 60, 0, SDTable, SDInfoTable,
                          kBuiltInSurfaceCount) != FALSE;
         if (!m_bOpen) return;
         DDSetTransmit(0xFF, 0x00, 0xFF);
         Database.SetDefault();
-        Database.Picture.resize(3);
-        Database.Picture[1].strFileName = strFileA;
-        Database.Picture[2].strFileName = strFileB;
+        Database.Picture.resize(files.size() + 1);
+        for (std::size_t n = 0; n < files.size(); ++n) Database.Picture[n + 1].strFileName = files[n];
         lpStageField = &m_field;
     }
+    // Picture entry 1 names strFileA, entry 2 strFileB.
+    CommandStage(bool bDirect3D, int nBpp, const std::string& strFileA, const std::string& strFileB)
+        : CommandStage(bDirect3D, nBpp, std::vector<std::string>{strFileA, strFileB})
+    {}
     ~CommandStage()
     {
         m_field.ClearPictures();
@@ -447,5 +481,92 @@ BENCHMARK(BM_PictureCommandAmongMany)
     ->ArgName("shown")
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// The stages of two reproducers, each beside its control: flows acting in every sub-step (one a
+// frame, as the stages were found) replace the picture of ID 1 at 100 %, each with its own bitmap,
+// on DirectDraw at 32 bits, and the picture shown is drawn.
+//   case:0 the control: seven flows, each with a 1280 x 960 bitmap;
+//   case:1 eight such flows: with the six bitmaps kept before, every command evicted the bitmap
+//          needed next and read its file;
+//   case:2 two flows, a 4099 x 4097 bitmap (more than the 64 MiB bound on the kept bitmaps by
+//          itself, so it was never kept) and a 1 x 1 one: each command of the large one read it.
+// The first frame, which reads every file, is not counted. BM_PictureIdFightMany reports
+// "frame_ms", the commands and the drawing of a frame, and "reads_per_frame", the files opened
+// a frame (each read opens the file once or twice). Goal: cases 1 and 2 within a few times case 0,
+// with no reads. On the quiet machine above: frame_ms 0.111 (case 0), 0.115 (case 1), 0.010
+// (case 2, whose frames end on the 1 x 1 picture), reads_per_frame 0 in each.
+constexpr int kManyFrames = 60;
+
+// A folder of its own in the temporary folder, removed with what it holds.
+struct ScratchFolder {
+    ScratchFolder()
+        : path(std::filesystem::temp_directory_path() /
+               ("qb_bench_fight_" + std::to_string(static_cast<long>(getpid()))))
+    {
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path path;
+};
+
+// The bitmap files of a case of BM_PictureIdFightMany, written into folder.
+std::vector<std::string> FightFiles(int nCase, const std::filesystem::path& folder)
+{
+    std::vector<std::string> files;
+    if (nCase == 2) {
+        files.push_back(PictureFile(PictureSet{1, 4099, 4097}, "huge", folder));
+        files.push_back(PictureFile(PictureSet{1, 1, 1}, "dot", folder));
+        return files;
+    }
+    const int flows = nCase == 0 ? 7 : 8;
+    for (int n = 0; n < flows; ++n)
+        files.push_back(PictureFile(PictureSet{1, 1280, 960}, "fix" + std::to_string(n), folder));
+    return files;
+}
+
+void BM_PictureIdFightMany(benchmark::State& state)
+{
+    const int nCase = static_cast<int>(state.range(0));
+    const ScratchFolder folder;
+    const std::vector<std::string> files = FightFiles(nCase, folder.path);
+    const int flows = static_cast<int>(files.size());
+    FolderOpenWatch watch;
+    if (!watch.Watch(folder.path.string())) {
+        state.SkipWithError("the folder of the bitmaps cannot be watched");
+        return;
+    }
+    double frameMs = 0;
+    std::size_t reads = 0;
+    for (auto _ : state) {
+        CommandStage stage(false, 32, files);
+        bool bShown = stage.Ready();
+        for (int frame = 0; frame <= kManyFrames && bShown; ++frame) {
+            const auto start = Clock::now();
+            for (int n = 1; n <= flows && bShown; ++n) bShown = stage.Show(n, 100, 1);
+            stage.Draw();
+            if (frame == 0) {
+                watch.Opened();
+                continue;
+            }
+            frameMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        }
+        reads += watch.Opened().size();
+        if (!bShown) {
+            state.SkipWithError("the back-end could not be opened or a picture shown");
+            break;
+        }
+    }
+    const double frames = static_cast<double>(state.iterations()) * kManyFrames;
+    state.counters["frame_ms"] = frameMs / frames;
+    state.counters["reads_per_frame"] = static_cast<double>(reads) / frames;
+}
+BENCHMARK(BM_PictureIdFightMany)->Arg(0)->Arg(1)->Arg(2)->ArgName("case")->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

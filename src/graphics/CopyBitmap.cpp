@@ -7,6 +7,7 @@
 #include "graphics/BackEnd.h"
 #include "graphics/LoadedBitmap.h"
 #include "graphics/LockSD.h"
+#include "graphics/SurfaceInternal.h"
 #include "graphics/Surfaces.h"
 #include "platform/gdi/Gdi.h"
 
@@ -21,16 +22,16 @@ int MirroredIndex(int i, int n, int w)
     return w * (i / w + 1) - i % w - 1;
 }
 
-// 8 bpp: the palette indices as they are.
-void CopyIndices(DDSURFACEDATA* lpSD, const cLoadedBitmap& bitmap, const char* szPath, int nMirrorW, int nMirrorH)
+// 8 bpp: the palette indices as they are. False when nothing was copied.
+bool CopyIndices(DDSURFACEDATA* lpSD, const cLoadedBitmap& bitmap, const char* szPath, int nMirrorW, int nMirrorH)
 {
     cLockSD lock(lpSD, 8);
-    if (!lock.IsLocked()) return;
+    if (!lock.IsLocked()) return false;
     const int w = bitmap.Width();
     const int h = bitmap.Height();
     if (lpSD->nWidth != w || lpSD->nHeight != h) {
         ECLogF("CopyBitmap Err %s Surface(%d,%d) Bmp(%d,%d)", szPath, lpSD->nWidth, lpSD->nHeight, w, h);
-        return;
+        return false;
     }
     for (int y = 0; y < h; ++y) {
         const int dy = MirroredIndex(y, h, nMirrorH);
@@ -40,6 +41,7 @@ void CopyIndices(DDSURFACEDATA* lpSD, const cLoadedBitmap& bitmap, const char* s
             if (dx >= 0) lock.Write(dx, dy, bitmap.RawPixel(x, y));
         }
     }
+    return true;
 }
 
 // The 16-bit pixel of a 24- or 32-bit bitmap pixel. The transparent colour becomes the colour key;
@@ -59,10 +61,11 @@ DWORD ConvertTo16(DWORD xrgb)
     return value;
 }
 
-void Convert16(DDSURFACEDATA* lpSD, const cLoadedBitmap& bitmap, int nMirrorW, int nMirrorH)
+// False when nothing was converted.
+bool Convert16(DDSURFACEDATA* lpSD, const cLoadedBitmap& bitmap, int nMirrorW, int nMirrorH)
 {
     cLockSD lock(lpSD, 16);
-    if (!lock.IsLocked()) return;
+    if (!lock.IsLocked()) return false;
     const int w = std::min(bitmap.Width(), lpSD->nWidth);
     const int h = std::min(bitmap.Height(), lpSD->nHeight);
     for (int y = 0; y < h; ++y) {
@@ -73,6 +76,7 @@ void Convert16(DDSURFACEDATA* lpSD, const cLoadedBitmap& bitmap, int nMirrorW, i
             if (dx >= 0) lock.Write(dx, dy, ConvertTo16(bitmap.PixelXRGB(x, y)));
         }
     }
+    return true;
 }
 
 // Any other depth: GDI converts; mirrored frames are stretched with negative extents.
@@ -104,20 +108,19 @@ BOOL CopyWithGdi(DDSURFACEDATA* lpSD, const cLoadedBitmap& bitmap, int nMirrorW,
 
 }  // namespace
 
-BOOL CopyBitmap(DDSURFACEDATA* lpSD, const char* szPath, int nBpp, int bIndexMap, int nMirrorW, int nMirrorH)
+BOOL DDCopyLoadedBitmap(DDSURFACEDATA* lpSD, const cLoadedBitmap& bitmap, const std::string& path, int nBpp,
+                        int bIndexMap, int nMirrorW, int nMirrorH, int bMustFill)
 {
-    if (szPath == nullptr || szPath[0] == '\0') return TRUE;
     if (lpSD == nullptr || !lpSD->lpDDS || lpSD->lpDDS->lpDDSurface == nullptr || !lpDDCon) return FALSE;
-    const std::string path = szPath;
-    cLoadedBitmap bitmap;
-    if (!bitmap.Load(path.c_str())) return FALSE;
+    bool bCopied = true;
     if (nBpp == 8 && bitmap.BitCount() <= 8) {
-        CopyIndices(lpSD, bitmap, path.c_str(), nMirrorW, nMirrorH);
+        bCopied = CopyIndices(lpSD, bitmap, path.c_str(), nMirrorW, nMirrorH);
     } else if (nBpp == 16 && (bitmap.BitCount() == 24 || bitmap.BitCount() == 32)) {
-        Convert16(lpSD, bitmap, nMirrorW, nMirrorH);
+        bCopied = Convert16(lpSD, bitmap, nMirrorW, nMirrorH);
     } else if (!CopyWithGdi(lpSD, bitmap, nMirrorW, nMirrorH)) {
         return FALSE;
     }
+    if (!bCopied && bMustFill) return FALSE;
     lpSD->nWidth = lpSD->nTexWidth = bitmap.Width();
     lpSD->nHeight = lpSD->nTexHeight = bitmap.Height();
     lpSD->nMirrorW = nMirrorW;
@@ -128,6 +131,16 @@ BOOL CopyBitmap(DDSURFACEDATA* lpSD, const char* szPath, int nBpp, int bIndexMap
     dds.nIndexMapPitch = 0;
     if (bIndexMap && nScreenBpp != 8 && !DDMakeIndexMap(&dds.lpIndexMap, &dds.nIndexMapPitch, lpSD)) return FALSE;
     return TRUE;
+}
+
+BOOL CopyBitmap(DDSURFACEDATA* lpSD, const char* szPath, int nBpp, int bIndexMap, int nMirrorW, int nMirrorH)
+{
+    if (szPath == nullptr || szPath[0] == '\0') return TRUE;
+    if (lpSD == nullptr || !lpSD->lpDDS || lpSD->lpDDS->lpDDSurface == nullptr || !lpDDCon) return FALSE;
+    const std::string path = szPath;
+    cLoadedBitmap bitmap;
+    if (!bitmap.Load(path.c_str())) return FALSE;
+    return DDCopyLoadedBitmap(lpSD, bitmap, path, nBpp, bIndexMap, nMirrorW, nMirrorH, 0);
 }
 
 BOOL DDReloadSurface(DDSURFACEDATA* lpSD, int nBpp)

@@ -31,7 +31,10 @@ int PowerOfTwoAtLeast(int value)
     return p;
 }
 
-BOOL CreateDirectDrawSurface(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int bColorKey, int bSystemMemory)
+// A new surface of the transparent colour; with bToFill, its pixels are left as they come, for a
+// caller that writes every one of them.
+BOOL CreateDirectDrawSurface(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int bColorKey, int bSystemMemory,
+                             bool bToFill = false)
 {
     DDAllocSurfaceData(lpSD);
     DDSURFACEDESC2 desc;
@@ -40,6 +43,7 @@ BOOL CreateDirectDrawSurface(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int b
     desc.dwWidth = static_cast<DWORD>(std::max(nWidth, 0));
     desc.dwHeight = static_cast<DWORD>(std::max(nHeight, 0));
     desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | (bSystemMemory == 1 ? DDSCAPS_SYSTEMMEMORY : 0);
+    desc.ddsCaps.dwCaps2 = bToFill ? DDSCAPS2_NOTCLEARED : 0;
     IDirectDrawSurface7*& surface = lpSD->lpDDS->lpDDSurface;
     int bInSystem = bSystemMemory == 1 ? 1 : 0;
     if (lpDD == nullptr || FAILED(lpDD->CreateSurface(&desc, &surface, nullptr))) {
@@ -60,7 +64,7 @@ BOOL CreateDirectDrawSurface(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int b
         DDCOLORKEY key{dwColorKey, dwColorKey};
         if (FAILED(surface->SetColorKey(DDCKEY_SRCBLT, &key))) ReportLog("SetColorKey Err");
     }
-    DDFillWithTransparent(surface);
+    if (!bToFill) DDFillWithTransparent(surface);
     lpSD->szSurfaceType = "OffScreen";
     lpSD->szFileName = "E";
     lpSD->nWidth = lpSD->nTexWidth = nWidth;
@@ -240,6 +244,14 @@ BOOL DDCreateSurface(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int bColorKey
     }
     if (lpDDCon) return CreateDirectDrawSurface(lpSD, nWidth, nHeight, bColorKey, bSystemMemory);
     return FALSE;
+}
+
+BOOL DDCreateSurfaceToFill(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int bColorKey, int bSystemMemory)
+{
+    if (lpSD == nullptr || nWidth <= 0 || nHeight <= 0 || !lpDDCon || lpDTCon) return FALSE;
+    if (lpSD->lpDT || lpSD->lpDDS) DDFreeSurface(lpSD);
+    lpSD->bLost = 0;
+    return CreateDirectDrawSurface(lpSD, nWidth, nHeight, bColorKey, bSystemMemory, true);
 }
 
 void DDFreeSurface(DDSURFACEDATA* lpSD)

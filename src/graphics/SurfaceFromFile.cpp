@@ -147,9 +147,18 @@ int CreateDirectDrawFromFile(DDSURFACEDATA* lpSD, const char* szPath, int bColor
         ECLog(szPath);
         return DDSURFACE_LOADIMAGE_ERR;
     }
-    if (!DDCreateSurface(lpSD, bitmap.Width(), bitmap.Height(), bColorKey, bSystemMemory, DTMEMORYTYPE_VIDEO_RT, 0, 0))
-        return DDSURFACE_CREATESURFACE_ERR;
-    if (!CopyBitmap(lpSD, szPath, nBpp, bIndexMap, nMirrorW, nMirrorH)) return DDSURFACE_LOADIMAGE_ERR;
+    // The file is read once and copied whole: without mirrored frames (whose incomplete last
+    // frame is not copied) no pixel of the new surface keeps what it was made with, so it is not
+    // cleared first.
+    const bool bWhole = nMirrorW <= 0 && nMirrorH <= 0;
+    const BOOL bMade = bWhole ? DDCreateSurfaceToFill(lpSD, bitmap.Width(), bitmap.Height(), bColorKey, bSystemMemory)
+                              : DDCreateSurface(lpSD, bitmap.Width(), bitmap.Height(), bColorKey, bSystemMemory,
+                                                DTMEMORYTYPE_VIDEO_RT, 0, 0);
+    if (!bMade) return DDSURFACE_CREATESURFACE_ERR;
+    if (!DDCopyLoadedBitmap(lpSD, bitmap, szPath, nBpp, bIndexMap, nMirrorW, nMirrorH, bWhole ? 1 : 0)) {
+        DDFreeSurface(lpSD);
+        return DDSURFACE_LOADIMAGE_ERR;
+    }
     lpSD->szSurfaceType = "OffScreenFromFile";
     return DDSURFACE_OK;
 }

@@ -1,7 +1,11 @@
 // Steps shared by the surface creators (not for use outside the surface code).
 #pragma once
 
+#include <string>
+
 #include "graphics/DDSurfaceData.h"
+
+class cLoadedBitmap;
 
 // A texture that cannot be made even in system memory: the close for a failure (FailureClose.h),
 // with the strTextureError text in the report log and its box when it is set.
@@ -15,3 +19,12 @@ HRESULT DDFetchLevelSurface(DTSURFACEDATA& dt);
 void DDListSurface(DDSURFACEDATA* lpSD);
 // DirectDraw: a new surface filled with palette number 0 (the transparent colour).
 void DDFillWithTransparent(IDirectDrawSurface7* lpSurface);
+// DirectDraw: a new surface as DDCreateSurface makes it, except that its pixels are not cleared
+// (nor filled with the transparent colour): for a caller that writes every pixel at once.
+BOOL DDCreateSurfaceToFill(DDSURFACEDATA* lpSD, int nWidth, int nHeight, int bColorKey, int bSystemMemory);
+// DirectDraw: copies a loaded bitmap (read from path) into the record's surface as CopyBitmap
+// does, its frames mirrored in place by nMirrorW x nMirrorH. With bMustFill, FALSE also when the
+// pixels could not be written (a failed lock, a surface of another size), so that a surface made
+// by DDCreateSurfaceToFill is never shown unfilled.
+BOOL DDCopyLoadedBitmap(DDSURFACEDATA* lpSD, const cLoadedBitmap& bitmap, const std::string& path, int nBpp,
+                        int bIndexMap, int nMirrorW, int nMirrorH, int bMustFill);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -469,6 +470,47 @@ TEST_F(FilesTest, AttributesTellFilesFromFolders)
     ASSERT_NE(file, INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(file & FILE_ATTRIBUTE_DIRECTORY, 0u);
     EXPECT_EQ(GetFileAttributesA("data\\system.dat\\"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(FilesTest, FileIdentityTellsAFileFromOthersAndFromItselfBeforeAChange)
+{
+    // Found as the readers find it (without regard to case) and the same while the file stays as
+    // it is; another for another file of the same size, for the file saved again in place to the
+    // same size (its time moved on) and for a file renamed into its place; none for a file that is
+    // not there, a folder, or a path that reading refuses.
+    ScratchFolder::Write("bmp/a.bmp", "abc");
+    ScratchFolder::Write("bmp/b.bmp", "abc");
+    FILEIDENTITY a;
+    FILEIDENTITY again;
+    FILEIDENTITY b;
+    ASSERT_TRUE(GetFileIdentity("BMP\\A.bmp", &a));
+    ASSERT_TRUE(GetFileIdentity("bmp\\a.bmp", &again));
+    EXPECT_EQ(a, again);
+    struct stat info {};
+    ASSERT_EQ(::stat("bmp/a.bmp", &info), 0);
+    EXPECT_EQ(a.inode, static_cast<unsigned long long>(info.st_ino));
+    EXPECT_EQ(a.size, 3u);
+    ASSERT_TRUE(GetFileIdentity("bmp\\b.bmp", &b));
+    EXPECT_NE(a, b);
+
+    const auto written = std::filesystem::last_write_time("bmp/a.bmp");
+    ScratchFolder::Write("bmp/a.bmp", "xyz");
+    std::filesystem::last_write_time("bmp/a.bmp", written + std::chrono::seconds(1));
+    FILEIDENTITY saved;
+    ASSERT_TRUE(GetFileIdentity("bmp\\a.bmp", &saved));
+    EXPECT_EQ(saved.inode, a.inode);
+    EXPECT_NE(saved, a);
+    std::filesystem::rename("bmp/b.bmp", "bmp/a.bmp");
+    FILEIDENTITY renamed;
+    ASSERT_TRUE(GetFileIdentity("bmp\\a.bmp", &renamed));
+    EXPECT_EQ(renamed, b);
+
+    FILEIDENTITY none = a;
+    EXPECT_FALSE(GetFileIdentity("bmp\\b.bmp", &none));
+    EXPECT_FALSE(GetFileIdentity("bmp", &none));
+    AddFileFailureForTest("bmp\\a.bmp");
+    EXPECT_FALSE(GetFileIdentity("bmp\\a.bmp", &none));
+    EXPECT_EQ(none, a) << "left as it was";
 }
 
 TEST_F(FilesTest, FoldersAreCreatedOnceAndOnlyInExistingFolders)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <list>
 #include <unordered_map>
 
@@ -11,6 +12,7 @@
 #include "core/TextHelpers.h"
 #include "graphics/BackEnd.h"
 #include "graphics/Surfaces.h"
+#include "platform/win/Files.h"
 
 namespace {
 
@@ -51,84 +53,143 @@ bool IsLost(const DDSURFACEDATA& sd)
 }  // namespace
 
 struct cPictureBitmaps::STATE {
-    // A surface no picture shows any more, kept to be shown again.
+    // A surface no picture shows any more, kept to be shown again while its file stays the same.
     struct KEPT {
         std::string name;
         int kind = 0;
+        FILEIDENTITY file;
         OWNEDSURFACE surface;
         std::size_t bytes = 0;
     };
+    using KEPTLIST = std::list<KEPT>;
     // The deleter of the handle the pictures share: the surface goes to the kept ones while
     // their owner exists, else it is released.
     struct GIVEUP {
         std::weak_ptr<STATE> owner;
         std::string name;
         int kind = 0;
+        FILEIDENTITY file;
         void operator()(DDSURFACEDATA* sd) const
         {
             if (std::shared_ptr<STATE> state = owner.lock()) {
-                state->Keep(OWNEDSURFACE(sd), name, kind);
+                state->Keep(OWNEDSURFACE(sd), name, kind, file);
             } else {
                 RELEASE{}(sd);
             }
         }
     };
+    // The handle that the pictures of one name and kind made since its file last changed share,
+    // and the file it was read from.
+    struct SHOWN {
+        std::weak_ptr<DDSURFACEDATA> surface;
+        FILEIDENTITY file;
+    };
 
-    // The handles the shown pictures share, by file name and memory kind. An entry goes with the
-    // last picture of both kinds, so the map holds the names shown now.
-    std::unordered_map<std::string, std::array<std::weak_ptr<DDSURFACEDATA>, 2>> shown;
-    std::list<KEPT> kept;  // the surface given up last first
+    // By file name and memory kind. An entry goes with the last picture of both kinds, so the
+    // map holds the names shown now.
+    std::unordered_map<std::string, std::array<SHOWN, 2>> shown;
+    KEPTLIST kept;  // the surface given up last first; at most one of each name and kind
+    std::unordered_map<std::string, std::array<KEPTLIST::iterator, 2>> keptIndex;
     std::size_t keptBytes = 0;
 
-    // surface as the one handle that pictures of name and kind share from now on.
+    // surface, read from file, as the one handle that pictures of name and kind share from now on.
     static std::shared_ptr<DDSURFACEDATA> Share(const std::shared_ptr<STATE>& self, OWNEDSURFACE surface,
-                                                const std::string& name, int kind)
+                                                const std::string& name, int kind, const FILEIDENTITY& file)
     {
-        std::shared_ptr<DDSURFACEDATA> shared(surface.release(), GIVEUP{self, name, kind});
-        self->shown[name][static_cast<std::size_t>(kind)] = shared;
+        std::shared_ptr<DDSURFACEDATA> shared(surface.release(), GIVEUP{self, name, kind, file});
+        self->shown[name][static_cast<std::size_t>(kind)] = SHOWN{shared, file};
         return shared;
     }
 
-    void Keep(OWNEDSURFACE surface, const std::string& name, int kind)
+    // The surface shown now of name and kind read from file; null when there is none.
+    std::shared_ptr<DDSURFACEDATA> Shown(const std::string& name, int kind, const FILEIDENTITY& file) const
     {
         auto entry = shown.find(name);
-        if (entry != shown.end() && entry->second[0].expired() && entry->second[1].expired()) {
+        if (entry == shown.end()) {
+            return nullptr;
+        }
+        const SHOWN& slot = entry->second[static_cast<std::size_t>(kind)];
+        return slot.file == file ? slot.surface.lock() : nullptr;
+    }
+
+    // The given-up surface goes to the front; the oldest go while the kept ones take more than
+    // kKeptBytes, but never the one given up last, so that two pictures replacing each other,
+    // one of a bitmap larger than the bound, read no file.
+    void Keep(OWNEDSURFACE surface, const std::string& name, int kind, const FILEIDENTITY& file)
+    {
+        auto entry = shown.find(name);
+        if (entry != shown.end() && entry->second[0].surface.expired() && entry->second[1].surface.expired()) {
             shown.erase(entry);
         }
-        const std::size_t bytes = SurfaceBytes(*surface);
-        if (bytes > kKeptBytes || IsLost(*surface)) {
+        if (IsLost(*surface)) {
             return;
         }
-        kept.push_front(KEPT{name, kind, std::move(surface), bytes});
+        // A surface of the same name and kind kept before is of the same file or of an older one.
+        Forget(FindKept(name, kind));
+        const std::size_t bytes = SurfaceBytes(*surface);
+        kept.push_front(KEPT{name, kind, file, std::move(surface), bytes});
+        keptIndex.try_emplace(name, std::array<KEPTLIST::iterator, 2>{kept.end(), kept.end()})
+            .first->second[static_cast<std::size_t>(kind)] = kept.begin();
         keptBytes += bytes;
-        while (kept.size() > kKeptBitmaps || keptBytes > kKeptBytes) {
-            keptBytes -= kept.back().bytes;
-            kept.pop_back();
+        while (keptBytes > kKeptBytes && kept.size() > 1) {
+            Forget(std::prev(kept.end()));
         }
     }
 
-    std::list<KEPT>::iterator FindKept(const std::string& name, int kind)
+    KEPTLIST::iterator FindKept(const std::string& name, int kind)
     {
-        return std::find_if(kept.begin(), kept.end(), [&](const KEPT& k) { return k.kind == kind && k.name == name; });
+        auto entry = keptIndex.find(name);
+        return entry != keptIndex.end() ? entry->second[static_cast<std::size_t>(kind)] : kept.end();
     }
 
-    // The kept surface of name and kind, taken out of the kept ones; null when none is kept or
-    // it was lost (then it is released).
-    OWNEDSURFACE TakeKept(const std::string& name, int kind)
+    // Releases a kept surface (nothing for kept.end()).
+    void Forget(KEPTLIST::iterator it) { static_cast<void>(Take(it)); }
+
+    // A kept surface taken out of the kept ones (null for kept.end()).
+    OWNEDSURFACE Take(KEPTLIST::iterator it)
     {
-        auto it = FindKept(name, kind);
         if (it == kept.end()) {
             return nullptr;
+        }
+        auto entry = keptIndex.find(it->name);
+        entry->second[static_cast<std::size_t>(it->kind)] = kept.end();
+        if (entry->second[0] == kept.end() && entry->second[1] == kept.end()) {
+            keptIndex.erase(entry);
         }
         OWNEDSURFACE surface = std::move(it->surface);
         keptBytes -= it->bytes;
         kept.erase(it);
+        return surface;
+    }
+
+    // The kept surface of name and kind read from file, taken out of the kept ones; null when
+    // none is kept or it was lost (then it is released). One of an older file stays kept.
+    OWNEDSURFACE TakeKept(const std::string& name, int kind, const FILEIDENTITY& file)
+    {
+        auto it = FindKept(name, kind);
+        if (it == kept.end() || it->file != file) {
+            return nullptr;
+        }
+        OWNEDSURFACE surface = Take(it);
         return IsLost(*surface) ? nullptr : std::move(surface);
+    }
+
+    // A surface of name read from file of the other kind than kind, shown or kept; null when none.
+    DDSURFACEDATA* OtherKind(const std::string& name, int kind, const FILEIDENTITY& file,
+                             std::shared_ptr<DDSURFACEDATA>& holder)
+    {
+        holder = Shown(name, 1 - kind, file);
+        if (holder != nullptr) {
+            return holder.get();
+        }
+        auto it = FindKept(name, 1 - kind);
+        return it != kept.end() && it->file == file ? it->surface.get() : nullptr;
     }
 
     void DropKept()
     {
         kept.clear();
+        keptIndex.clear();
         keptBytes = 0;
     }
 };
@@ -141,23 +202,19 @@ cPictureBitmaps::~cPictureBitmaps() = default;
 std::shared_ptr<DDSURFACEDATA> cPictureBitmaps::Find(const std::string& strPath, int nScalePercent)
 {
     STATE& state = *m_state;
+    FILEIDENTITY file;
+    if (!GetFileIdentity(strPath.c_str(), &file)) {
+        return nullptr;  // the load tells the failure
+    }
     const int kind = MemoryKind(nScalePercent);
-    std::shared_ptr<DDSURFACEDATA> otherKind;
-    auto entry = state.shown.find(strPath);
-    if (entry != state.shown.end()) {
-        if (std::shared_ptr<DDSURFACEDATA> surface = entry->second[static_cast<std::size_t>(kind)].lock()) {
-            return surface;
-        }
-        otherKind = entry->second[static_cast<std::size_t>(1 - kind)].lock();
+    if (std::shared_ptr<DDSURFACEDATA> surface = state.Shown(strPath, kind, file)) {
+        return surface;
     }
-    if (OWNEDSURFACE surface = state.TakeKept(strPath, kind)) {
-        return STATE::Share(m_state, std::move(surface), strPath, kind);
+    if (OWNEDSURFACE surface = state.TakeKept(strPath, kind, file)) {
+        return STATE::Share(m_state, std::move(surface), strPath, kind, file);
     }
-    DDSURFACEDATA* source = otherKind.get();
-    if (source == nullptr) {
-        auto keptOther = state.FindKept(strPath, 1 - kind);
-        source = keptOther != state.kept.end() ? keptOther->surface.get() : nullptr;
-    }
+    std::shared_ptr<DDSURFACEDATA> holder;
+    DDSURFACEDATA* source = state.OtherKind(strPath, kind, file, holder);
     if (source == nullptr) {
         return nullptr;
     }
@@ -165,7 +222,7 @@ std::shared_ptr<DDSURFACEDATA> cPictureBitmaps::Find(const std::string& strPath,
     if (!DDCreateSurfaceCopy(copy.get(), source, 1, kind)) {
         return nullptr;
     }
-    return STATE::Share(m_state, std::move(copy), strPath, kind);
+    return STATE::Share(m_state, std::move(copy), strPath, kind, file);
 }
 
 std::shared_ptr<DDSURFACEDATA> cPictureBitmaps::Load(const std::string& strPath, int nScalePercent)
@@ -173,8 +230,11 @@ std::shared_ptr<DDSURFACEDATA> cPictureBitmaps::Load(const std::string& strPath,
     OWNEDSURFACE surface(new DDSURFACEDATA());
     const int kind = MemoryKind(nScalePercent);
     const int memoryType = kind != 0 ? DTMEMORYTYPE_SYSTEM : DTMEMORYTYPE_VIDEO_RT;
-    if (DDCreateSurfaceFromFile(surface.get(), strPath.c_str(), 1, nScreenBpp, kind, memoryType, 0, 0, 0, 0, 0) !=
-        DDSURFACE_OK) {
+    // Taken before the read: a file changed during the read is read again at its next picture.
+    FILEIDENTITY file;
+    const BOOL bKnown = GetFileIdentity(strPath.c_str(), &file);
+    if (!bKnown || DDCreateSurfaceFromFile(surface.get(), strPath.c_str(), 1, nScreenBpp, kind, memoryType, 0, 0, 0, 0,
+                                           0) != DDSURFACE_OK) {
         // A picture the game names but cannot show closes the program, with the file named.
         // Without a drawing back-end (the logic tests' play harness) the play goes on without it.
         if (bDDReady.load()) {
@@ -186,7 +246,7 @@ std::shared_ptr<DDSURFACEDATA> cPictureBitmaps::Load(const std::string& strPath,
         }
         return nullptr;
     }
-    return STATE::Share(m_state, std::move(surface), strPath, kind);
+    return STATE::Share(m_state, std::move(surface), strPath, kind, file);
 }
 
 void cPictureBitmaps::DropKept()
@@ -197,6 +257,11 @@ void cPictureBitmaps::DropKept()
 std::size_t cPictureBitmaps::KeptCount() const
 {
     return m_state->kept.size();
+}
+
+std::size_t cPictureBitmaps::KeptBytes() const
+{
+    return m_state->keptBytes;
 }
 
 void PictureSurfaceSize(const DDSURFACEDATA& surface, int& nWidth, int& nHeight)

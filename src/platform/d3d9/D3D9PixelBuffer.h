@@ -1,6 +1,7 @@
 // The pixels of one software surface: rows top to bottom, each row padded to a multiple of
 // 16 bytes (so that code which assumes pitch == width x bytes per pixel shows its fault in tests).
-// A new buffer is black, transparent in the formats with alpha (X bits set in the others).
+// A new buffer is black, transparent in the formats with alpha (X bits set in the others), unless
+// it is made for a caller that writes every pixel at once.
 #pragma once
 
 #include <cstddef>
@@ -8,17 +9,24 @@
 #include <vector>
 
 #include "platform/d3d9/D3D9PixelFormat.h"
+#include "platform/ddraw/PixelBytes.h"
 
 class D3D9PixelBuffer {
 public:
-    // width, height >= 1; format one of the colour formats. Throws std::bad_alloc when the memory
-    // cannot be had (creators turn that into a result code).
-    D3D9PixelBuffer(UINT width, UINT height, D3DFORMAT format)
+    // width, height >= 1; format one of the colour formats. With bCleared false the pixels are
+    // left as they come (the bytes past each row's end are zero either way). Throws
+    // std::bad_alloc when the memory cannot be had (creators turn that into a result code).
+    D3D9PixelBuffer(UINT width, UINT height, D3DFORMAT format, bool bCleared = true)
         : width_(width), height_(height), format_(format), bpp_(D3D9BytesPerPixel(format)),
-          pitch_((width * bpp_ + 15u) & ~15u), bytes_(static_cast<std::size_t>(pitch_) * height, 0)
+          pitch_((width * bpp_ + 15u) & ~15u),
+          bytes_(bCleared ? PixelBytes(static_cast<std::size_t>(pitch_) * height, 0)
+                          : PixelBytes(static_cast<std::size_t>(pitch_) * height))
     {
-        if (format == D3DFMT_X8R8G8B8 || format == D3DFMT_X1R5G5B5)
+        if (!bCleared) {
+            for (UINT y = 0; y < height; ++y) std::memset(Row(y) + width * bpp_, 0, pitch_ - width * bpp_);
+        } else if (format == D3DFMT_X8R8G8B8 || format == D3DFMT_X1R5G5B5) {
             FillRaw(0, 0, width, height, D3D9EncodeValue(format, 0));
+        }
     }
 
     // Bytes a buffer of this size and format takes.
@@ -73,5 +81,5 @@ private:
     D3DFORMAT format_;
     UINT bpp_;
     UINT pitch_;
-    std::vector<BYTE> bytes_;
+    PixelBytes bytes_;
 };

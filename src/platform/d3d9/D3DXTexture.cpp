@@ -93,8 +93,8 @@ HRESULT D3DXCreateTextureFromFileEx(IDirect3DDevice9* pDevice, const char* pSrcF
     UINT height = OrDefault(Height, image.height);
     FitToCaps(pDevice, width, height);
     IDirect3DTexture9* texture = nullptr;
-    const HRESULT hr =
-        pDevice->CreateTexture(width, height, 1, Usage, FormatOrDefault(Format), Pool, &texture, nullptr);
+    // Every texel is written below: the new texture is not cleared first.
+    const HRESULT hr = pDevice->CreateTextureToFill(width, height, Usage, FormatOrDefault(Format), Pool, &texture);
     if (FAILED(hr)) return hr;
     {
         std::lock_guard<std::recursive_mutex> lock(pDevice->Core()->Mutex());

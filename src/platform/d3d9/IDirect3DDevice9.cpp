@@ -270,7 +270,20 @@ HRESULT IDirect3DDevice9::SetDialogBoxMode(BOOL bEnableDialogs)
 HRESULT IDirect3DDevice9::CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format,
                                         D3DPOOL Pool, IDirect3DTexture9** ppTexture, HANDLE* pSharedHandle)
 {
-    if (!ppTexture || pSharedHandle) return D3DERR_INVALIDCALL;
+    if (pSharedHandle) return D3DERR_INVALIDCALL;
+    return MakeTexture(Width, Height, Levels, Usage, Format, Pool, ppTexture, true);
+}
+
+HRESULT IDirect3DDevice9::CreateTextureToFill(UINT Width, UINT Height, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                                              IDirect3DTexture9** ppTexture)
+{
+    return MakeTexture(Width, Height, 1, Usage, Format, Pool, ppTexture, false);
+}
+
+HRESULT IDirect3DDevice9::MakeTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                                      IDirect3DTexture9** ppTexture, bool bCleared)
+{
+    if (!ppTexture) return D3DERR_INVALIDCALL;
     *ppTexture = nullptr;
     const D3DCAPS9& caps = core_->Caps();
     if (Width == 0 || Height == 0 || Width > caps.MaxTextureWidth || Height > caps.MaxTextureHeight)
@@ -287,7 +300,7 @@ HRESULT IDirect3DDevice9::CreateTexture(UINT Width, UINT Height, UINT Levels, DW
     const ULONGLONG bytes = charged ? D3D9PixelBuffer::BytesFor(Width, Height, Format) : 0;
     if (charged && !core_->ChargeTextureMemory(bytes)) return D3DERR_OUTOFVIDEOMEMORY;
     try {
-        *ppTexture = new IDirect3DTexture9(core_, Width, Height, Format, Usage, Pool, bytes);
+        *ppTexture = new IDirect3DTexture9(core_, Width, Height, Format, Usage, Pool, bytes, bCleared);
     } catch (const std::bad_alloc&) {
         core_->RefundTextureMemory(bytes);
         return D3DERR_OUTOFVIDEOMEMORY;

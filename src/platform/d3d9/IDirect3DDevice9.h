@@ -49,6 +49,10 @@ public:
     // when a DEFAULT or MANAGED texture does not fit the texture memory left.
     HRESULT CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
                           IDirect3DTexture9** ppTexture, HANDLE* pSharedHandle);
+    // Stand-in access: CreateTexture for a caller that writes every texel at once (the texture
+    // loader), whose texels are not cleared first.
+    HRESULT CreateTextureToFill(UINT Width, UINT Height, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                                IDirect3DTexture9** ppTexture);
     HRESULT CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool,
                                IDirect3DVertexBuffer9** ppVertexBuffer, HANDLE* pSharedHandle);
     // Format D3DFMT_INDEX16 or D3DFMT_INDEX32.
@@ -126,6 +130,8 @@ private:
     ~IDirect3DDevice9() override;
 
     HRESULT MakeBackBuffer();
+    HRESULT MakeTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool,
+                        IDirect3DTexture9** ppTexture, bool bCleared);
     HRESULT CheckDrawState(D3DPRIMITIVETYPE type, UINT primitiveCount, UINT& vertexCount) const;
     // Draws already fetched vertices with the current state and logs the call.
     void Rasterize(D3DPRIMITIVETYPE type, const std::vector<D3D9TLVertex>& vertices, D3D9CallRecord record);

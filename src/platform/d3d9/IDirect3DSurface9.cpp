@@ -4,9 +4,9 @@
 
 IDirect3DSurface9::IDirect3DSurface9(std::shared_ptr<D3D9DeviceCore> core, Kind kind, UINT width, UINT height,
                                      D3DFORMAT format, DWORD usage, D3DPOOL pool, bool lockable,
-                                     IDirect3DTexture9* container)
+                                     IDirect3DTexture9* container, bool bCleared)
     : D3D9Resource(std::move(core), pool, container == nullptr), kind_(kind), usage_(usage), lockable_(lockable),
-      container_(container), pixels_(std::make_unique<D3D9PixelBuffer>(width, height, format))
+      container_(container), pixels_(std::make_unique<D3D9PixelBuffer>(width, height, format, bCleared))
 {}
 
 ULONG IDirect3DSurface9::AddRef()

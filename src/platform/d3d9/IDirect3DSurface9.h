@@ -16,9 +16,10 @@ class IDirect3DSurface9 final : public D3D9Resource {
 public:
     enum class Kind { BackBuffer, TextureLevel, OffscreenPlain };
 
-    // Stand-in internal: made by the device and by textures. Throws std::bad_alloc.
+    // Stand-in internal: made by the device and by textures; its pixels as a new D3D9PixelBuffer
+    // made with bCleared has them. Throws std::bad_alloc.
     IDirect3DSurface9(std::shared_ptr<D3D9DeviceCore> core, Kind kind, UINT width, UINT height, D3DFORMAT format,
-                      DWORD usage, D3DPOOL pool, bool lockable, IDirect3DTexture9* container);
+                      DWORD usage, D3DPOOL pool, bool lockable, IDirect3DTexture9* container, bool bCleared = true);
 
     ULONG AddRef() override;
     ULONG Release() override;

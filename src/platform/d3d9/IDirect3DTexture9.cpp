@@ -12,10 +12,10 @@ bool LevelIsLockable(DWORD usage, D3DPOOL pool)
 }  // namespace
 
 IDirect3DTexture9::IDirect3DTexture9(std::shared_ptr<D3D9DeviceCore> core, UINT width, UINT height, D3DFORMAT format,
-                                     DWORD usage, D3DPOOL pool, ULONGLONG chargedBytes)
+                                     DWORD usage, D3DPOOL pool, ULONGLONG chargedBytes, bool bCleared)
     : D3D9Resource(core, pool, true),
       level_(std::make_unique<IDirect3DSurface9>(core, IDirect3DSurface9::Kind::TextureLevel, width, height, format,
-                                                 usage, pool, LevelIsLockable(usage, pool), this))
+                                                 usage, pool, LevelIsLockable(usage, pool), this, bCleared))
 {
     SetChargedBytes(chargedBytes);
 }

@@ -13,7 +13,7 @@ public:
     // and has charged `chargedBytes` of texture memory (refunded on destruction). Throws
     // std::bad_alloc.
     IDirect3DTexture9(std::shared_ptr<D3D9DeviceCore> core, UINT width, UINT height, D3DFORMAT format, DWORD usage,
-                      D3DPOOL pool, ULONGLONG chargedBytes);
+                      D3DPOOL pool, ULONGLONG chargedBytes, bool bCleared = true);
     ~IDirect3DTexture9() override;
 
     // Level 0 only; the surface is AddRef'd (its counts are the texture's).

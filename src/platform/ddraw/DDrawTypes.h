@@ -128,6 +128,10 @@ constexpr DWORD DDWAITVB_BLOCKBEGIN = 0x00000001;
 constexpr DWORD DDWAITVB_BLOCKBEGINEVENT = 0x00000002;
 constexpr DWORD DDWAITVB_BLOCKEND = 0x00000004;
 
+// DDSCAPS2::dwCaps2, the stand-in's own: a new off-screen surface whose pixels are left as they
+// come, for a caller that writes every one of them at once (others start all zero).
+constexpr DWORD DDSCAPS2_NOTCLEARED = 0x80000000;
+
 struct DDSCAPS2 {
     DWORD dwCaps = 0;
     DWORD dwCaps2 = 0;

@@ -200,7 +200,8 @@ HRESULT IDirectDraw7::CreateOffscreenLocked(const DDSURFACEDESC2& desc, LPDIRECT
             return DDERR_OUTOFVIDEOMEMORY;
     }
     const DWORD memoryCaps = system ? DDSCAPS_SYSTEMMEMORY : (DDSCAPS_VIDEOMEMORY | DDSCAPS_LOCALVIDMEM);
-    auto* surface = new IDirectDrawSurface7(this, m_format, width, height, DDSCAPS_OFFSCREENPLAIN | memoryCaps);
+    auto* surface = new IDirectDrawSurface7(this, m_format, width, height, DDSCAPS_OFFSCREENPLAIN | memoryCaps,
+                                            (desc.ddsCaps.dwCaps2 & DDSCAPS2_NOTCLEARED) == 0);
     if (desc.dwFlags & DDSD_CKSRCBLT) surface->SetSourceKeyLocked(desc.ddckCKSrcBlt);
     *lplpSurface = surface;
     return DD_OK;

@@ -32,10 +32,19 @@ RECT Intersect(const RECT& a, const RECT& b)
 
 }  // namespace
 
-IDirectDrawSurface7::IDirectDrawSurface7(IDirectDraw7* owner, const DDFormat& format, int width, int height, DWORD caps)
+IDirectDrawSurface7::IDirectDrawSurface7(IDirectDraw7* owner, const DDFormat& format, int width, int height, DWORD caps,
+                                         bool bCleared)
     : m_owner(owner), m_format(format), m_width(width), m_height(height), m_pitch(format.PitchFor(width)), m_caps(caps),
-      m_pixels(static_cast<size_t>(m_pitch) * height, 0), m_bufferId(DDraw().nextBufferId++)
+      m_pixels(bCleared ? PixelBytes(static_cast<size_t>(m_pitch) * height, 0)
+                        : PixelBytes(static_cast<size_t>(m_pitch) * height)),
+      m_bufferId(DDraw().nextBufferId++)
 {
+    if (!bCleared) {
+        const size_t rowBytes = static_cast<size_t>(width) * m_format.BytesPerPixel();
+        for (int y = 0; y < height; ++y)
+            std::memset(m_pixels.data() + static_cast<size_t>(y) * m_pitch + rowBytes, 0,
+                        static_cast<size_t>(m_pitch) - rowBytes);
+    }
     m_owner->AddRefLocked();
     DDraw().surfaces.push_back(this);
     DDraw().videoUsed += VideoBytes();
@@ -185,7 +194,7 @@ HRESULT IDirectDrawSurface7::BltCopyLocked(const RECT& dst, const RECT& clip, ID
     const int bpp = m_format.BytesPerPixel();
     const PixelBlock d{m_pixels.data(), m_pitch, bpp};
     PixelBlock s{src.m_pixels.data(), src.m_pitch, bpp};
-    std::vector<BYTE> snapshot;
+    PixelBytes snapshot;
     if (&src == this) {
         snapshot = m_pixels;  // source and destination may overlap
         s.base = snapshot.data();

@@ -29,6 +29,7 @@
 
 #include "platform/ddraw/DDrawFormat.h"
 #include "platform/ddraw/DDrawTypes.h"
+#include "platform/ddraw/PixelBytes.h"
 #include "platform/hostapi/Host.h"
 
 class IDirectDrawSurface7 {
@@ -77,7 +78,10 @@ public:
 
     // Internal (DirectDraw stand-in, lock held).
     struct Chain;
-    IDirectDrawSurface7(IDirectDraw7* owner, const DDFormat& format, int width, int height, DWORD caps);
+    // Its pixels start all zero; with bCleared false they are left as they come, except the bytes
+    // past each row's end, which are zero either way.
+    IDirectDrawSurface7(IDirectDraw7* owner, const DDFormat& format, int width, int height, DWORD caps,
+                        bool bCleared = true);
     static void DestroyChainLocked(const std::shared_ptr<Chain>& chain);
     void SetChain(std::shared_ptr<Chain> chain) { m_chain = std::move(chain); }
     void SetSourceKeyLocked(const DDCOLORKEY& key);
@@ -132,7 +136,7 @@ private:
     int m_height;
     LONG m_pitch;
     DWORD m_caps;
-    std::vector<BYTE> m_pixels;
+    PixelBytes m_pixels;
     int m_bufferId;
     std::shared_ptr<Chain> m_chain;  // flip chain members, null for a single surface
     bool m_lost = false;

@@ -314,6 +314,21 @@ DWORD GetFileAttributesA(const char* szPath)
     return (info.st_mode & S_IWUSR) ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
 }
 
+BOOL GetFileIdentity(const char* szPath, FILEIDENTITY* pIdentity)
+{
+    std::string host;
+    struct stat info {};
+    if (pIdentity == nullptr || !MapPathToUse(szPath, host) || ::stat(host.c_str(), &info) != 0 ||
+        S_ISDIR(info.st_mode)) {
+        return FALSE;
+    }
+    pIdentity->device = static_cast<unsigned long long>(info.st_dev);
+    pIdentity->inode = static_cast<unsigned long long>(info.st_ino);
+    pIdentity->size = static_cast<unsigned long long>(info.st_size);
+    pIdentity->modifiedNs = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    return TRUE;
+}
+
 // Creating, removing and renaming work in the folder reached without links (FilesWithoutLinks.h).
 BOOL CreateDirectoryA(const char* szPath, void* /*lpSecurityAttributes*/)
 {

@@ -103,6 +103,25 @@ void CloseFoldersWhenLinked(const std::vector<std::string>& folders);
 std::string ClosedFolderHolding(const char* szPath);
 
 DWORD GetFileAttributesA(const char* szPath);
+// What tells a file from every other and from itself before a change: its device and inode, its
+// size in bytes and the time of its last change in nanoseconds, as the host's stat gives them. A
+// file rewritten in place keeps its device and inode; its size or time tells the change (a rewrite
+// to the same size within the host clock's step, a few milliseconds, is not told apart).
+struct FILEIDENTITY {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    unsigned long long size = 0;
+    long long modifiedNs = 0;
+    bool operator==(const FILEIDENTITY& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size && modifiedNs == other.modifiedNs;
+    }
+    bool operator!=(const FILEIDENTITY& other) const { return !(*this == other); }
+};
+// The identity of the file szPath names, reached as FOpen reads it (the path mapping, links
+// followed). FALSE, leaving *pIdentity as it was, when there is no such file to read: missing, a
+// folder, in a closed folder, or a path a test made fail.
+BOOL GetFileIdentity(const char* szPath, FILEIDENTITY* pIdentity);
 // These four fail, changing nothing, when a folder on the way from the game folder to a path in it
 // is a symbolic link; a link at the name itself is removed or replaced, never followed.
 // Creates one folder; fails when it exists or the parent is missing.
