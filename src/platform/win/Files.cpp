@@ -296,16 +296,23 @@ BOOL FlushFileToDisk(FILE* fp)
     return ToBool(fd < 0 || ::fsync(fd) == 0);
 }
 
+namespace {
+
+// The stat of what a mapped path names, found where it really lies: opened first (without
+// reading), so that nothing in a closed folder is stat'ed. False when it cannot be reached.
+bool StatWhereItLies(const std::string& host, struct stat& info)
+{
+    const CheckedHostPath opened(host);
+    return opened.IsOpen() && ::fstat(opened.Descriptor(), &info) == 0;
+}
+
+}  // namespace
+
 DWORD GetFileAttributesA(const char* szPath)
 {
     std::string host;
-    if (!MapAnyPath(szPath, host)) {
-        return INVALID_FILE_ATTRIBUTES;
-    }
-    // Opened first (without reading), so that nothing in a closed folder is stat'ed.
-    const CheckedHostPath opened(host);
     struct stat info {};
-    if (!opened.IsOpen() || ::fstat(opened.Descriptor(), &info) != 0) {
+    if (!MapAnyPath(szPath, host) || !StatWhereItLies(host, info)) {
         return INVALID_FILE_ATTRIBUTES;
     }
     if (S_ISDIR(info.st_mode)) {
@@ -318,8 +325,8 @@ BOOL GetFileIdentity(const char* szPath, FILEIDENTITY* pIdentity)
 {
     std::string host;
     struct stat info {};
-    if (pIdentity == nullptr || !MapPathToUse(szPath, host) || ::stat(host.c_str(), &info) != 0 ||
-        S_ISDIR(info.st_mode)) {
+    if (pIdentity == nullptr || !MapAnyPath(szPath, host) || IsFileFailureForTest(host) ||
+        !StatWhereItLies(host, info) || S_ISDIR(info.st_mode)) {
         return FALSE;
     }
     pIdentity->device = static_cast<unsigned long long>(info.st_dev);
