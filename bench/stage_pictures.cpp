@@ -404,9 +404,10 @@ private:
 // (which reads both files) is not counted.
 // BM_PictureIdFight reports "commands_ms", the frame's picture commands, and "draw_ms", the
 // drawing of its picture, on Direct3D at 32 bits (direct3d:1) and DirectDraw at 16; goal: the
-// commands of the fight within a small share of its drawing, as with one bitmap. On a loaded
-// 8-core machine (13 December 2026): commands_ms 0.015 with the fight, 0.007 with one bitmap, on
-// both back-ends; draw_ms 0.05 to 0.12.
+// commands of the fight as cheap as with one bitmap. Each command asks for its file's identity
+// (one stat, so that a bitmap changed on the disk is read again), which now makes most of the
+// commands' time: on the quiet 8-core machine (13 December 2026) commands_ms 0.16-0.17 with and
+// without the fight, on both back-ends; draw_ms 0.03 to 0.06.
 constexpr int kFightStepsPerFrame = 18;
 constexpr int kFightFrames = 20;
 constexpr int kFightId = 3;
@@ -451,8 +452,9 @@ BENCHMARK(BM_PictureIdFight)
 // stage ends, and each command adds one more of another file with a name as long (the earlier
 // ones of that file shown after them). Finding the bitmap of a new picture costs one look-up by
 // its name however many pictures are shown; it walked the pictures and compared their names
-// before. Reports "command_us", the time of one command, on DirectDraw at 16 bits: 0.35 with 300
-// pictures shown, 0.42 with 3000 on a loaded machine (13 December 2026).
+// before. Reports "command_us", the time of one command, on DirectDraw at 16 bits: 4.3 with 300
+// pictures shown and with 3000 on the quiet machine (13 December 2026), most of it the stat of
+// the command's file.
 constexpr int kLookupCommands = 2000;
 
 void BM_PictureCommandAmongMany(benchmark::State& state)
@@ -493,7 +495,7 @@ BENCHMARK(BM_PictureCommandAmongMany)
 // The first frame, which reads every file, is not counted. BM_PictureIdFightMany reports
 // "frame_ms", the commands and the drawing of a frame, and "reads_per_frame", the files opened
 // a frame (each read opens the file once or twice). Goal: cases 1 and 2 within a few times case 0,
-// with no reads. On the quiet machine above: frame_ms 0.111 (case 0), 0.115 (case 1), 0.010
+// with no reads. On the quiet machine above: frame_ms 0.104 (case 0), 0.111 (case 1), 0.012
 // (case 2, whose frames end on the 1 x 1 picture), reads_per_frame 0 in each.
 constexpr int kManyFrames = 60;
 

@@ -149,13 +149,6 @@ std::vector<ClosedFolder> CloseWatchedLinks()
     return closed;
 }
 
-// The components of a host path, "" and "." left out.
-std::deque<std::string> Components(const std::string& path)
-{
-    std::vector<std::string> parts = HostPathComponents(path);
-    return std::deque<std::string>(std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
-}
-
 // What the link open as fd says; false with errno set when it cannot be read or says nothing.
 bool ReadLink(int fd, std::string& target)
 {
@@ -212,13 +205,18 @@ void WatchHostFoldersForLinks(const std::vector<FolderToClose>& folders)
     state.watched = std::move(watched);
 }
 
+bool AnyHostFolderClosed()
+{
+    return !CloseWatchedLinks().empty();
+}
+
 bool FindClosedHostFolder(const std::string& hostPath, bool bWhereItLies, std::string* gamePath)
 {
     std::string closed;
     if (bWhereItLies) {
         // With no folder closed (the usual game) nothing can hold the path: every file function
         // asks, so the walk is kept for when it can find something.
-        closed = CloseWatchedLinks().empty() ? std::string() : CheckedHostPath(hostPath).Closed();
+        closed = AnyHostFolderClosed() ? CheckedHostPath(hostPath).Closed() : std::string();
     } else {
         const std::vector<ClosedFolder> folders = ClosedNow();
         const std::string absolute = folders.empty() ? std::string() : AbsoluteHostPath(hostPath);
@@ -240,7 +238,7 @@ CheckedHostPath::CheckedHostPath(const std::string& hostPath)
         return;
     }
     // One component at a time, each folder checked before anything in it is looked up.
-    std::deque<std::string> rest = Components(hostPath);
+    std::deque<std::string> rest = HostPathComponentQueue(hostPath);
     int current = ::open(!hostPath.empty() && hostPath[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     const bool bFolderOnly = !hostPath.empty() && hostPath.back() == '/';
     int links = 0;
@@ -273,7 +271,7 @@ CheckedHostPath::CheckedHostPath(const std::string& hostPath)
             if (++links > kMaxLinks || !ReadLink(next, target)) {
                 m_error = links > kMaxLinks ? ELOOP : errno;
             } else {
-                const std::deque<std::string> parts = Components(target);
+                const std::deque<std::string> parts = HostPathComponentQueue(target);
                 rest.insert(rest.begin(), parts.begin(), parts.end());
                 if (target[0] == '/') {
                     Close(current);

@@ -36,6 +36,10 @@ void SetClosedHostFolders(const std::vector<FolderToClose>& folders);
 // Replaces the folders watched for links (in order: an outer folder before the folders in it).
 void WatchHostFoldersForLinks(const std::vector<FolderToClose>& folders);
 
+// Whether any folder is closed now (a watched folder that is a link now closed first). While none
+// is, nothing can lie in one, and a file function may look a path up directly.
+bool AnyHostFolderClosed();
+
 // The one answer for a path: the closed folder that holds hostPath (a host path, relative to the
 // current folder or absolute), where it lies as written ("." and ".." folded), or, with
 // bWhereItLies, also where it really lies (every link on the way and at the name followed, a

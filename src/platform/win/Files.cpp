@@ -299,9 +299,14 @@ BOOL FlushFileToDisk(FILE* fp)
 namespace {
 
 // The stat of what a mapped path names, found where it really lies: opened first (without
-// reading), so that nothing in a closed folder is stat'ed. False when it cannot be reached.
+// reading), so that nothing in a closed folder is stat'ed. False when it cannot be reached. With
+// no folder closed it is stat'ed at once: a picture command asks for its file's identity each
+// time, and the walk costs a few system calls a component.
 bool StatWhereItLies(const std::string& host, struct stat& info)
 {
+    if (!AnyHostFolderClosed()) {
+        return ::stat(host.c_str(), &info) == 0;
+    }
     const CheckedHostPath opened(host);
     return opened.IsOpen() && ::fstat(opened.Descriptor(), &info) == 0;
 }

@@ -7,11 +7,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "platform/win/ErrorText.h"
 #include "platform/win/FileSync.h"
+#include "platform/win/PathMapper.h"
 
 namespace {
 
@@ -58,22 +60,6 @@ int OwnDescriptorAt(const std::string& folder, const std::string& leaf)
     return below == "/fd" || bTask ? std::atoi(leaf.c_str()) : -1;
 }
 
-// The components of a path, "" and "." left out.
-std::deque<std::string> Components(const std::string& path)
-{
-    std::deque<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        std::string part = path.substr(start, end - start);
-        if (!part.empty() && part != ".") {
-            parts.push_back(std::move(part));
-        }
-        start = end + 1;
-    }
-    return parts;
-}
-
 std::string LinkTarget(const std::string& link)
 {
     std::vector<char> text(4096);
@@ -106,7 +92,7 @@ HostOutputFile::Route HostOutputFile::FollowUsersLinks(const std::string& hostPa
         }
         folder = std::string(cwd.get()) == "/" ? std::string() : std::string(cwd.get());
     }
-    std::deque<std::string> rest = Components(hostPath);
+    std::deque<std::string> rest = HostPathComponentQueue(hostPath);
     int links = 0;
     // A failure past a followed link says where the link led, as the refusals of HostOutputFile do.
     const auto failAt = [&route](const std::string& here, int error) {
@@ -147,7 +133,7 @@ HostOutputFile::Route HostOutputFile::FollowUsersLinks(const std::string& hostPa
             if (target[0] == '/') {
                 folder.clear();
             }
-            const std::deque<std::string> parts = Components(target);
+            const std::deque<std::string> parts = HostPathComponentQueue(target);
             rest.insert(rest.begin(), parts.begin(), parts.end());
             route.bFollowed = true;
             continue;

@@ -1,8 +1,10 @@
 #include "platform/win/PathMapper.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cctype>
 #include <memory>
 #include <vector>
@@ -128,6 +130,12 @@ std::vector<std::string> HostPathComponents(const std::string& hostPath)
     return parts;
 }
 
+std::deque<std::string> HostPathComponentQueue(const std::string& hostPath)
+{
+    std::vector<std::string> parts = HostPathComponents(hostPath);
+    return std::deque<std::string>(std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
+}
+
 std::string AbsoluteHostPath(const std::string& hostPath)
 {
     std::string full = hostPath;
@@ -221,6 +229,13 @@ std::string MapHostPath(const char* szPath, bool& unverified)
     return host;
 }
 
+// Whether what a path built from kept listings names is still there.
+bool HostPathStillThere(const std::string& host)
+{
+    struct stat info {};
+    return AnyHostFolderClosed() ? CheckedHostPath(host).IsOpen() : ::lstat(host.c_str(), &info) == 0;
+}
+
 }  // namespace
 
 std::string HostPath(const char* szPath)
@@ -230,9 +245,10 @@ std::string HostPath(const char* szPath)
     }
     bool unverified = false;
     std::string host = MapHostPath(szPath, unverified);
-    // Checked where it really lies, so that nothing in a closed folder is stat'ed (a kept listing
-    // may describe a folder that a link has replaced since).
-    if (unverified && !CheckedHostPath(host).IsOpen()) {
+    // Checked where it really lies while a folder is closed, so that nothing in one is stat'ed (a
+    // kept listing may describe a folder that a link has replaced since); with none closed, the
+    // name itself is enough, and costs one system call instead of a few a component.
+    if (unverified && !HostPathStillThere(host)) {
         // A kept listing named something that is gone: map again from fresh reads.
         ForgetHostListings();
         host = MapHostPath(szPath, unverified);

@@ -2,6 +2,7 @@
 // bytes, '/'), behind HostPath and GamePath of Files.h. Used only inside the stand-in.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ bool GameNameOfHostName(std::string_view hostName, std::string& gameName);
 
 // The components of a host path in order, "" and "." left out ("..", kept).
 std::vector<std::string> HostPathComponents(const std::string& hostPath);
+// The same as a queue, for the walks that take a path a component at a time and put a link's
+// components in front of the rest.
+std::deque<std::string> HostPathComponentQueue(const std::string& hostPath);
 
 // An absolute host path with "." and ".." folded textually (relative paths are taken from the
 // current folder); "" when the current folder cannot be read.
