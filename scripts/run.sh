@@ -183,36 +183,20 @@ if [ "$#" -ge 2 ]; then
   esac
 fi
 
-# The name $1 made absolute from the directory $2 by its text alone: "." and empty parts dropped,
-# ".." taking the part before it away, as the player takes a relative name. No link is resolved,
-# not even one at the name itself, so that the player gets the name the user gave and its own
-# rules decide what a link there means (a link in the game folder is replaced, never written
-# through). A closing "/" stays.
+# The name $1 made absolute from the directory $2: a relative name gets $2 and "/" put before it,
+# and nothing else changes. Nothing is folded and no link resolved, so that the player meets the
+# name as it meets the relative one when it is started directly in $2: a ".." after a link leads
+# out of the folder the link leads to, as the kernel takes it, and a link at the name is left to
+# the player's own rules (a link in the game folder is replaced, never written through).
 absolute_name() {
-  local name="$1" rest part path=""
-  case "$name" in
-    /*) rest="${name#/}" ;;
-    *) rest="${2#/}/$name" ;;
+  case "$1" in
+    /*) printf '%s\n' "$1" ;;
+    *) printf '%s\n' "${2%/}/$1" ;;
   esac
-  while [ -n "$rest" ]; do
-    part="${rest%%/*}"
-    case "$rest" in
-      */*) rest="${rest#*/}" ;;
-      *) rest="" ;;
-    esac
-    case "$part" in
-      "" | .) ;;
-      ..) path="${path%/*}" ;;
-      *) path="$path/$part" ;;
-    esac
-  done
-  case "$name" in
-    */) path="$path/" ;;
-  esac
-  printf '%s\n' "${path:-/}"
 }
 
-# The files of a scripted run are named from the caller's directory too.
+# The files of a scripted run are named from the caller's directory too: the directory itself, as
+# the kernel knows it, since that is what a relative name starts from.
 here="$(pwd -P)"
 for var in QB_INPUT QB_STATE QB_SHOT; do
   if [ -n "${!var:-}" ]; then

@@ -21,6 +21,7 @@
 #include "core/TextHelpers.h"
 #include "core/UserFiles.h"
 #include "definitions/DefinitionContext.h"
+#include "definitions/LoadStage.h"
 #include "definitions/cEdCommonPalette.h"
 #include "graphics/BackEnd.h"
 #include "graphics/Boxes.h"
@@ -353,6 +354,9 @@ bool StartStage()
     }
     StageShell.bDirectPlay = 1;
     if (!LoadFreeStage(newest.c_str(), 1)) {
+        // A close while the file was read (a signal, the close box) ended the read: the start
+        // stops as the user asked, not as failed.
+        g_built.bStoppedByUser = StageLoadStoppedByQuit();
         return false;
     }
     SaveData.bWorldRun = 0;

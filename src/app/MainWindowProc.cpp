@@ -153,17 +153,34 @@ void WriteScriptFile(const char* szVariable, const std::string& hostPath, Write 
     }
 }
 
+// Whether a screen of the game has been made: none has during the start-up and until the game
+// thread's first frame, when the scene manager's screen id names a screen that never showed.
+bool AnyScreenMade()
+{
+    for (int id = 0; id < kSceneCount; ++id) {
+        if (SceneManager.Scene(id) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void WritePlayStateFile()
 {
     if (ShellRun.statePath.empty()) {
         return;
     }
-    const std::string text = PlayStateJson(SceneManager.m_nScene);
+    const std::string text =
+        AnyScreenMade() ? PlayStateJson(SceneManager.m_nScene) : StartingStateJson(StageFileBeingRead());
     WriteScriptFile(
         "QB_STATE", ShellRun.statePath,
         [&text](FILE* fp) { return std::fwrite(text.data(), 1, text.size(), fp) == text.size(); },
         "The play state could not be written");
 }
+
+namespace {
 
 // The last frame handed to the screen, as the player showed it, for scripts that look at it.
 // Taken once, at the first close request: a close that ends a stage's wait (a message waiting

@@ -20,6 +20,12 @@
 // it); every message the procedure does not handle goes to DefWindowProcA.
 LRESULT MainWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 
+// Writes the play state to the file a script named (QB_STATE; nothing without one), as the close
+// does once the game thread has ended: "starting" and the stage file being read while none of the
+// game's screens has been made yet. A file that cannot be written is said on standard error and
+// marks the run as failed (NoteFailure). For a start-up that stopped without a close.
+void WritePlayStateFile();
+
 // Suspends thGame, thPause, RankingThread and StageLoaderThread in that order (cooperatively;
 // a wrapper without a thread is skipped), and resumes them in the same order.
 void SuspendThreads();

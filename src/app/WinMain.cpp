@@ -10,6 +10,7 @@
 #include "app/GameLoop.h"
 #include "app/InitGame.h"
 #include "app/ShellDialogs.h"
+#include "app/ShellRequests.h"
 #include "app/ShellState.h"
 #include "app/SingleInstance.h"
 #include "app/cMainWindow.h"
@@ -28,7 +29,6 @@
 #include "platform/win/Files.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
-#include "platform/win/ProcessSetup.h"
 #include "platform/win/ReadFailure.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
@@ -205,14 +205,21 @@ int MessageLoop()
     }
 }
 
-// After a start-up that failed: everything built is released and the editor told.
+// After a start-up that failed or that the user stopped: everything built is released and the
+// editor told. A stop is an orderly close: the play state says where the start-up was, written
+// here unless the close sequence that stopped it wrote it already.
 int EndFailedStart(HWND hWnd)
 {
+    const bool bStopped = StartStoppedByUser() && !FailureClose.bRequested.load();
+    if (bStopped && !IsCloseSequenceBegun()) {
+        WritePlayStateFile();
+    }
     UnInitGame();
     if (TestPlayMode) {
         SendEditorEnd(hWnd, 0);
     }
-    return StartStoppedByUser() ? kExitOk : kExitFailed;
+    // A state file that could not be written fails the run, as at any close.
+    return bStopped && !FailureClose.bRequested.load() ? kExitOk : kExitFailed;
 }
 
 int Run(const COMMANDLINE& line)
@@ -305,7 +312,6 @@ int Run(const COMMANDLINE& line)
 
 int WinMain(int argc, const char* const* argv)
 {
-    PrepareProcess();
     const COMMANDLINE line = ParseCommandLine(argc, argv);
     if (line.bHelp) {
         std::printf("%s\n", kUsage);

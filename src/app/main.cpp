@@ -5,9 +5,13 @@
 namespace {
 
 // Runs before every static initialiser of the program (101 is the first priority a program may
-// use), so that not even one of those can open a file on a standard stream's free number.
-__attribute__((constructor(101))) void TakeStandardStreams()
+// use): the close signals are the program's from the first moment its own code runs, so that a
+// signal during the start-up closes it as any later one does (only one that comes while the
+// dynamic loader still works ends it as an unhandled signal does), and not even a static
+// initialiser can open a file on a standard stream's free number.
+__attribute__((constructor(101))) void PrepareStart()
 {
+    PrepareProcess();
     KeepStandardStreamsOpen();
 }
 

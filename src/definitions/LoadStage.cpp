@@ -106,6 +106,19 @@ std::atomic<std::shared_ptr<StageLoadJob>> retiredJob;
 // The last load ended because its thread was told to quit: the program is closing in order.
 std::atomic<bool> lastLoadQuit{false};
 
+// The job of the LoadStage call under way, from its file's opening to its return; nullptr between
+// loads. Its path is set before it is published and never changed.
+std::atomic<std::shared_ptr<const StageLoadJob>> readingJob;
+
+// Publishes a job as the one read now for as long as it lives.
+class ReadingJob {
+public:
+    explicit ReadingJob(std::shared_ptr<const StageLoadJob> job) { readingJob.store(std::move(job)); }
+    ~ReadingJob() { readingJob.store(nullptr); }
+    ReadingJob(const ReadingJob&) = delete;
+    ReadingJob& operator=(const ReadingJob&) = delete;
+};
+
 void FreeRetiredStage()
 {
     retiredJob.exchange(nullptr);
@@ -186,6 +199,12 @@ bool StageLoadClosedProgram()
     return lastLoadClosed.load();
 }
 
+std::string StageFileBeingRead()
+{
+    const std::shared_ptr<const StageLoadJob> job = readingJob.load();
+    return job != nullptr ? job->strPath : std::string();
+}
+
 int CheckStageFileEnd(const char* szPath)
 {
     DatFile file(OpenDatLoad(szPath), &CloseDat);
@@ -215,6 +234,7 @@ int LoadStage(const char* szName, int bNewest, cEdStage* lpOut)
     // it from just after its version.
     auto job = std::make_shared<StageLoadJob>();
     job->strPath = path;
+    const ReadingJob reading(job);
     job->file.reset(OpenDatLoad(path.c_str()));
     if (job->file) {
         if (!HasStageEnd(job->file.get())) {

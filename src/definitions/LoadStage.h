@@ -46,6 +46,11 @@ bool StageLoadStoppedByQuit();
 // Any thread.
 bool StageLoadClosedProgram();
 
+// The file the LoadStage call under way reads, in the form Stage's m_strPath takes once it is read
+// ('\' separators, relative to the current folder when possible), from its opening until the call
+// returns; "" while no load runs. A close that comes while a file is read says which. Any thread.
+std::string StageFileBeingRead();
+
 // The end-code test of a stage file, run before it is read: 1 when the file cannot be opened
 // (the read that follows reports it), is older than version 174, or ends with the end code;
 // otherwise the damage text ("ステージファイル %s が破損しています！") in the report log and its

@@ -88,13 +88,14 @@ void AddThing(std::string& out, const char* szKind, const cGameObject& object)
     out += "}";
 }
 
-}  // namespace
-
-std::string PlayStateJson(int nScene)
+// The state's text after its "screen" field (a JSON value) and an optional "loading" one.
+std::string StateJson(const std::string& screen, const std::string* lpLoading)
 {
     const bool bStage = lpSceneStage != nullptr;
-    std::string out = "{\"screen\": ";
-    out += nScene >= 0 && nScene < kSceneCount ? JsonText(kSceneNames[nScene]) : std::string("null");
+    std::string out = "{\"screen\": " + screen;
+    if (lpLoading != nullptr) {
+        out += ", \"loading\": " + (lpLoading->empty() ? std::string("null") : JsonText(*lpLoading));
+    }
     out += ", \"stageFile\": " + JsonText(Stage.m_strPath);
     out += ", \"frame\": " + std::to_string(bStage ? lpSceneStage->m_nFrame : 0);
     out += ", \"score\": " + std::to_string(SaveData.nTotalScore);
@@ -117,4 +118,17 @@ std::string PlayStateJson(int nScene)
     }
     out += "]}\n";
     return out;
+}
+
+}  // namespace
+
+std::string PlayStateJson(int nScene)
+{
+    return StateJson(nScene >= 0 && nScene < kSceneCount ? JsonText(kSceneNames[nScene]) : std::string("null"),
+                     nullptr);
+}
+
+std::string StartingStateJson(const std::string& loading)
+{
+    return StateJson(JsonText("starting"), &loading);
 }

@@ -7,9 +7,11 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -1041,23 +1043,45 @@ bool WaitForReport(PlayerProcess& player, const testsupport::GameFolder& folder,
     return WaitFor([&] { return reached() || player.Ended(); }) && reached();
 }
 
+// Whether one of the process's descriptors leads to the file at path (a FIFO is not opened to
+// tell).
+bool HoldsOpen(pid_t pid, const fs::path& path)
+{
+    struct stat wanted {};
+    if (::stat(path.c_str(), &wanted) != 0) {
+        return false;
+    }
+    std::error_code error;
+    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", error), end; !error && it != end;
+         it.increment(error)) {
+        struct stat held {};
+        if (::stat(it->path().c_str(), &held) == 0 && held.st_dev == wanted.st_dev && held.st_ino == wanted.st_ino) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A headless run without a frame limit never ends by itself: a signal is a script's way to end
 // it. The first SIGINT, SIGTERM or SIGHUP closes it as its window's close box does, with everything
 // a close writes (the play state, the report log's closing lines) and a close's exit
-// code, whether it comes while the game runs or during the start-up. A second signal ends it at
-// once: the close already under way does not hold it.
+// code, whether it comes while the game runs or during the start-up (its state then names the
+// title only once the title has run). A second signal ends a close already under way at once:
+// that close is held in the write of the play state to a FIFO whose pipe is full and whose
+// reader does not read.
 TEST_F(ProgramTest, TheFirstSignalClosesInOrderAndASecondEndsAtOnce)
 {
     struct Case {
         const char* name;
         int signal;
         const char* waitFor;  // in the report log before the signal: "" for none
+        const char* screens;  // the screens the state may name
     };
     const Case cases[] = {
-        {"SIGTERM while the game runs", SIGTERM, "RR : "},
-        {"SIGINT while the game runs", SIGINT, "RR : "},
-        {"SIGHUP while the game runs", SIGHUP, "RR : "},
-        {"SIGTERM during the start-up", SIGTERM, "App : ver"},
+        {"SIGTERM while the game runs", SIGTERM, "RR : ", "title"},
+        {"SIGINT while the game runs", SIGINT, "RR : ", "title"},
+        {"SIGHUP while the game runs", SIGHUP, "RR : ", "title"},
+        {"SIGTERM during the start-up", SIGTERM, "App : ver", "starting|title"},
     };
     const std::regex closingLine("Font16 : [0-9]+");
     for (const Case& c : cases) {
@@ -1071,22 +1095,104 @@ TEST_F(ProgramTest, TheFirstSignalClosesInOrderAndASecondEndsAtOnce)
         kill(player.Pid(), c.signal);
         EXPECT_EQ(player.Wait(60), 0) << player.Output();
         EXPECT_EQ(player.EndingSignal(), 0);
-        EXPECT_NE(folder.Read("state.json").find("\"screen\": \"title\""), std::string::npos) << player.Output();
+        const std::string state = folder.Read("state.json");
+        EXPECT_TRUE(std::regex_search(state, std::regex("^\\{\"screen\": \"(" + std::string(c.screens) + ")\"")))
+            << state << player.Output();
         const std::vector<std::string> lines = ReportLines(folder.Root());
         ASSERT_FALSE(lines.empty());
         EXPECT_TRUE(std::regex_match(lines.back(), closingLine)) << lines.back();
     }
-    // Two signals of different kinds (two of one kind may arrive as one): the second ends the
-    // program with its own default action, whichever came first.
+    // The second signal, of another kind than the first (two of one kind may arrive as one),
+    // ends the held close with its own default action.
     testsupport::GameFolder folder;
     WriteGame(folder.Root(), {});
+    const fs::path fifo = folder.Root() / "state.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    {
+        const int filler = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(filler, 0);
+        const std::string block(4096, 'x');
+        for (const std::size_t size : {block.size(), std::size_t{1}}) {
+            while (::write(filler, block.data(), size) > 0) {
+            }
+        }
+        ::close(filler);
+    }
     PlayerProcess player(folder.Root(), {}, {"QB_FRAMES=0", "QB_STATE=state.json"});
     ASSERT_TRUE(WaitForReport(player, folder, "RR : ")) << player.Output();
     ASSERT_GT(player.Pid(), 0);
     kill(player.Pid(), SIGTERM);
-    kill(player.Pid(), SIGINT);
-    EXPECT_EQ(player.Wait(60), -1) << player.Output();
-    EXPECT_TRUE(player.EndingSignal() == SIGINT || player.EndingSignal() == SIGTERM) << player.EndingSignal();
+    const bool bHeld = WaitFor([&] { return HoldsOpen(player.Pid(), fifo) || player.Ended(); }) && !player.Ended();
+    EXPECT_TRUE(bHeld) << "the first signal did not start a close that writes the state\n" << player.Output();
+    if (bHeld) {
+        kill(player.Pid(), SIGINT);
+        EXPECT_EQ(player.Wait(60), -1) << player.Output();
+        EXPECT_EQ(player.EndingSignal(), SIGINT);
+    }
+    player.Wait(0);
+    ::close(reader);
+}
+
+// Waits until the process has stopped (SIGSTOP); false when it ended instead.
+bool WaitUntilStopped(pid_t pid)
+{
+    int status = 0;
+    return ::waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
+}
+
+// A signal while the stage given on the command line is read closes the player in order: exit 0,
+// and the play state says that none of the game's screens has run yet and which stage file the
+// start-up was reading, not a screen it never showed. The signal surely comes during the read:
+// the player is stopped as soon as it is seen holding the stage file open, and the signal is sent
+// once it is seen, stopped, still holding it (the loader closes the file when it has read it); a
+// stage of many blocks leaves the loader far more to read then than the pump's millisecond
+// between two looks at the signal.
+TEST_F(ProgramTest, ASignalWhileTheStageGivenAtTheStartIsReadClosesInOrderAndSaysSo)
+{
+    testsupport::GameFolder folder;
+    testsupport::GameSpec spec = testsupport::MinimalGame();
+    ASSERT_FALSE(spec.stages.empty());
+    std::vector<testsupport::BlockDefSpec>& blocks = spec.stages.front().stage.placedBlocks;
+    for (int i = 0; i < 20000; ++i) {
+        testsupport::BlockDefSpec block;
+        block.graphic = 1;
+        block.x = static_cast<std::uint16_t>(i % 20);
+        block.y = static_cast<std::uint16_t>(i % 14);
+        blocks.push_back(block);
+    }
+    ASSERT_TRUE(testsupport::WriteGameFolder(folder.Root(), spec));
+    const fs::path stage = folder.Root() / "data" / "stg4" / "test.stg4_000";
+    PlayerProcess player(folder.Root(), {"data\\stg4\\test.stg4"}, {"QB_FRAMES=0", "QB_STATE=state.json"});
+    ASSERT_GT(player.Pid(), 0);
+    // Looked for without a pause between two looks, so that the read has only begun when it is
+    // seen; a look at the file that ended before the player stopped lets it go on. Bounded as
+    // WaitFor is.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    bool bReading = false;
+    while (!bReading && !player.Ended() && std::chrono::steady_clock::now() < bound) {
+        if (HoldsOpen(player.Pid(), stage)) {
+            kill(player.Pid(), SIGSTOP);
+            ASSERT_TRUE(WaitUntilStopped(player.Pid()));
+            bReading = HoldsOpen(player.Pid(), stage);
+            if (!bReading) {
+                kill(player.Pid(), SIGCONT);
+            }
+        }
+    }
+    ASSERT_TRUE(bReading) << player.Output();
+    kill(player.Pid(), SIGTERM);
+    kill(player.Pid(), SIGCONT);
+    EXPECT_EQ(player.Wait(60), 0) << player.Output();
+    EXPECT_EQ(player.EndingSignal(), 0);
+    const std::string state = folder.Read("state.json");
+    EXPECT_EQ(state.rfind("{\"screen\": \"starting\", \"loading\": \"data\\\\stg4\\\\test.stg4_000\", "
+                          "\"stageFile\": \"\", \"frame\": 0, ",
+                          0),
+              0u)
+        << state;
+    EXPECT_NE(state.find("\"objects\": []}"), std::string::npos) << state;
 }
 
 // QB_SHOT: the last frame, as presented, is written as a PNG picture when the program closes:

@@ -246,12 +246,25 @@ TEST(RunScriptTest, ABuildWithNothingToDoSaysNothing)
     EXPECT_NE(broken.output.find("broken.c"), std::string::npos) << broken.output;
 }
 
-// The run command hands the player the files of a scripted run as the user named them, made
-// absolute from the caller's directory by their text alone, so that the player's own rules decide
-// what a link there means: a link at QB_STATE or QB_SHOT in the game folder is replaced by the
-// player's file, never written through, so another user's file it leads to keeps its content and
-// the place a dangling one names is not created. The script runs from a copy of the repository
-// whose install does nothing and whose build puts the player built with these tests in place.
+// A copy of the run command in here's "repo", whose install does nothing and whose build puts the
+// player built with these tests in place, beside the minimal game in here's "game"; its path.
+fs::path RunCommandWithTheTestedPlayer(const testsupport::GameFolder& here)
+{
+    here.Write("repo/scripts/deps.sh", "");
+    here.Write("repo/scripts/build.sh", "mkdir -p build/release/src/app\n"
+                                        "ln -sfn '" +
+                                            apptest::PlayerPath() + "' build/release/src/app/quillborn4-player\n");
+    const fs::path copy = here.Root() / "repo" / "scripts" / "run.sh";
+    fs::copy_file(RepositoryRoot() / "scripts" / "run.sh", copy);
+    EXPECT_TRUE(testsupport::WriteGameFolder(here.Root() / "game", testsupport::MinimalGame()));
+    return copy;
+}
+
+// The run command hands the player the files of a scripted run as the user named them, with the
+// caller's directory put before a relative name, so that the player's own rules decide what a
+// link there means: a link at QB_STATE or QB_SHOT in the game folder is replaced by the player's
+// file, never written through, so another user's file it leads to keeps its content and the place
+// a dangling one names is not created.
 TEST(RunScriptTest, TheFilesOfAScriptedRunAreNamedAsGivenNotWhereTheirLinksLead)
 {
     const fs::path script = RepositoryRoot() / "scripts" / "run.sh";
@@ -259,13 +272,7 @@ TEST(RunScriptTest, TheFilesOfAScriptedRunAreNamedAsGivenNotWhereTheirLinksLead)
         GTEST_SKIP() << "not run from a build folder of the repository";
     }
     testsupport::GameFolder here;
-    here.Write("repo/scripts/deps.sh", "");
-    here.Write("repo/scripts/build.sh", "mkdir -p build/release/src/app\n"
-                                        "ln -sfn '" +
-                                            apptest::PlayerPath() + "' build/release/src/app/quillborn4-player\n");
-    const fs::path copy = here.Root() / "repo" / "scripts" / "run.sh";
-    fs::copy_file(script, copy);
-    ASSERT_TRUE(testsupport::WriteGameFolder(here.Root() / "game", testsupport::MinimalGame()));
+    const fs::path copy = RunCommandWithTheTestedPlayer(here);
     const fs::path out = here.Root() / "game" / "out";
     const fs::path outside = here.Root() / "outside";
     fs::create_directories(out);
@@ -277,7 +284,7 @@ TEST(RunScriptTest, TheFilesOfAScriptedRunAreNamedAsGivenNotWhereTheirLinksLead)
     };
     const Case cases[] = {
         {"relative", "game/out/state.json", "game/out/shot.png"},
-        {"with . and .. and doubled slashes", "./game/none/../out/state.json", "game//out/./shot.png"},
+        {"with . and .. and doubled slashes", "./game/data/../out/state.json", "game//out/./shot.png"},
         {"absolute", (out / "state.json").string(), (out / "shot.png").string()},
     };
     for (const Case& c : cases) {
@@ -297,6 +304,38 @@ TEST(RunScriptTest, TheFilesOfAScriptedRunAreNamedAsGivenNotWhereTheirLinksLead)
         EXPECT_NE(here.Read("game/out/state.json").find("\"screen\""), std::string::npos);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out / "shot.png")));
     }
+}
+
+// A relative name reaches the player as it does when the player is started directly in the
+// caller's directory: ".." after a link to a folder leads out of the folder the link leads to, as
+// the kernel (and the shell's own ">") takes it, not back beside the link; ".." after a folder
+// that is not there is not taken as leading anywhere.
+TEST(RunScriptTest, AParentAfterALinkLeadsWhereTheKernelTakesIt)
+{
+    const fs::path script = RepositoryRoot() / "scripts" / "run.sh";
+    if (!fs::exists(script) || apptest::PlayerPath().empty()) {
+        GTEST_SKIP() << "not run from a build folder of the repository";
+    }
+    testsupport::GameFolder here;
+    const fs::path copy = RunCommandWithTheTestedPlayer(here);
+    fs::create_directories(here.Root() / "real" / "sub");
+    fs::create_directory_symlink(here.Root() / "real" / "sub", here.Root() / "link");
+
+    const Outcome outcome = RunScript(copy, "QB_HEADLESS=1 QB_FRAMES=2 QB_STATE=link/../state.json", "game");
+    EXPECT_EQ(outcome.code, 0) << outcome.output;
+    EXPECT_NE(here.Read("real/state.json").find("\"screen\""), std::string::npos);
+    EXPECT_FALSE(here.Exists("state.json"));
+    // The player started directly in the same directory's game folder puts it in the same place.
+    fs::remove(here.Root() / "real" / "state.json");
+    const apptest::RunResult direct =
+        apptest::RunPlayer(here.Root() / "game", {}, {"QB_FRAMES=2", "QB_STATE=../link/../state.json"});
+    EXPECT_EQ(direct.code, 0) << direct.output;
+    EXPECT_NE(here.Read("real/state.json").find("\"screen\""), std::string::npos);
+
+    const Outcome missing = RunScript(copy, "QB_HEADLESS=1 QB_FRAMES=2 QB_STATE=none/../state.json", "game");
+    EXPECT_EQ(missing.code, 1) << missing.output;
+    EXPECT_NE(missing.output.find("No such file or directory"), std::string::npos) << missing.output;
+    EXPECT_FALSE(here.Exists("state.json"));
 }
 
 // Every path under root, relative to it (folders and files).

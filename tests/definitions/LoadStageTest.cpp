@@ -325,6 +325,27 @@ TEST_F(LoadStageTest, QuitWhileReadingIsPostedAgainAndIsNoFailure)
     EXPECT_FALSE(StageLoadStoppedByQuit());
 }
 
+// A close that comes while a file is read (the messages the reading thread serves meanwhile) can
+// say which file that is, in the form Stage takes once it is read; outside a load there is none.
+TEST_F(LoadStageTest, TheFileBeingReadIsNamedOnlyWhileItIsRead)
+{
+    static std::string seen;
+    seen = "(no close served)";
+    MainWindow window([](HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (uMsg == WM_CLOSE) {
+            seen = StageFileBeingRead();
+            return 0;
+        }
+        return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+    });
+    WriteStage("data\\stg4\\b.stg4_000", DistinctStage(50));
+    EXPECT_EQ(StageFileBeingRead(), "");
+    PostMessage(window.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(LoadStage("data/stg4/b.stg4", 1, &StageBackup), 1);
+    EXPECT_EQ(seen, "data\\stg4\\b.stg4_000");
+    EXPECT_EQ(StageFileBeingRead(), "");
+}
+
 TEST_F(LoadStageTest, CommonPaletteStageReferencesStayAsCheckedAtStartUp)
 {
     // A common block that gives stage item 3: cut at start-up, against the reset stage.

@@ -20,7 +20,9 @@ void KeepStandardStreamsOpen();
 // its window's close box, writing what a close writes. From that signal on all three have their
 // default action again, so that a second one ends the program at once. A signal the program was
 // started with ignored (`nohup`, a background job) stays ignored.
-// Main thread, first thing in the start, before any thread of the program runs.
+// Main thread, before any thread of the program runs; the program's copy runs in its first
+// static constructor, so that a signal finds the handler from the first moment the program's own
+// code runs.
 void PrepareProcess();
 
 // Any thread: whether a close signal came that has not been taken yet. Dialogs and file choosers
