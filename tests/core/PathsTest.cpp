@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 #include "CoreTestSupport.h"
 #include "core/TextHelpers.h"
 #include "platform/win/MessageBox.h"
+#include "support/FolderOpenWatch.h"
 
 namespace {
 
@@ -138,6 +140,7 @@ protected:
     }
     void TearDown() override
     {
+        CloseFolders({});
         ClearFileFailuresForTest();
         ScriptMessageBoxAnswers({});
     }
@@ -182,7 +185,8 @@ TEST_F(PathsFolderTest, FindNewestNumberedFileFindsWhatProbingEveryGenerationFin
     };
     // A base name of 255 bytes takes a generation (259 bytes); one of 256 is refused.
     const std::string folders = std::string(60, 'd') + "\\" + std::string(60, 'e') + "\\" + std::string(60, 'f') + "\\";
-    const std::string hostFolders = std::string(60, 'd') + "/" + std::string(60, 'e') + "/" + std::string(60, 'f') + "/";
+    const std::string hostFolders =
+        std::string(60, 'd') + "/" + std::string(60, 'e') + "/" + std::string(60, 'f') + "/";
     const std::string fits = std::string(67, 'n') + ".stg4";
     const std::string tooLong = std::string(68, 'n') + ".stg4";
     const Case cases[] = {
@@ -192,8 +196,15 @@ TEST_F(PathsFolderTest, FindNewestNumberedFileFindsWhatProbingEveryGenerationFin
         {"the limits", {{"a.stg4_000"}, {"a.stg4_999"}}, "a.stg4_500", "a.stg4_999"},
         {"zero alone", {{"a.stg4_000"}}, "a.stg4", "a.stg4_000"},
         {"more, fewer or no digits, signs, letters",
-         {{"a.stg4_1000"}, {"a.stg4_99"}, {"a.stg4_9"}, {"a.stg4_"}, {"a.stg4_-01"}, {"a.stg4_+99"}, {"a.stg4_07a"},
-          {"a.stg4_ 99"}, {"a.stg4_\xef\xbc\x90\xef\xbc\x90\xef\xbc\x91"}},
+         {{"a.stg4_1000"},
+          {"a.stg4_99"},
+          {"a.stg4_9"},
+          {"a.stg4_"},
+          {"a.stg4_-01"},
+          {"a.stg4_+99"},
+          {"a.stg4_07a"},
+          {"a.stg4_ 99"},
+          {"a.stg4_\xef\xbc\x90\xef\xbc\x90\xef\xbc\x91"}},
          "a.stg4",
          ""},
         {"other names with generations",
@@ -216,18 +227,24 @@ TEST_F(PathsFolderTest, FindNewestNumberedFileFindsWhatProbingEveryGenerationFin
          "missing\\..\\data\\.\\stg4\\a.stg4",
          "missing\\..\\data\\.\\stg4\\a.stg4_001"},
         {"a missing folder", {{"a.stg4_001"}}, "missing\\a.stg4", ""},
+        {"the current folder named by its drive", {{"a.stg4_003"}}, "Z:a.stg4", "Z:a.stg4_003"},
         {"a file in place of the folder", {{"data"}, {"a.stg4_001"}}, "data\\a.stg4", ""},
         {"0x5C trail bytes in the folder and the name",
          {{"ソフト/表.stg4_012"}, {"ソフト/表.stg4_004"}, {"表.stg4_013"}},
          Sjis("ソフト\\表.stg4"),
          Sjis("ソフト\\表.stg4_012")},
         {"a 0x5C trail byte ending a name without extension", {{"表_003"}, {"_009"}}, Sjis("表"), Sjis("表_003")},
-        {"trail bytes that are ASCII letters", {{"チ.stg4_009"}, {"ア.stg4_003"}}, Sjis("ア.stg4"), Sjis("ア.stg4_003")},
+        {"trail bytes that are ASCII letters",
+         {{"チ.stg4_009"}, {"ア.stg4_003"}},
+         Sjis("ア.stg4"),
+         Sjis("ア.stg4_003")},
         {"a host name kept in Shift-JIS bytes", {{"\x83\x41.stg4_006"}}, Sjis("ア.stg4"), Sjis("ア.stg4_006")},
         {"a character with two Shift-JIS codes", {{"≒.stg4_011"}}, "\x87\x90.stg4", "\x87\x90.stg4_011"},
         {"bytes that are no Shift-JIS", {{"\xA0.stg4_008"}}, "\xA0.stg4", "\xA0.stg4_008"},
         {"a lead byte that takes the '_' for its trail byte", {{"ダ000"}}, "\x83", "\x83_000"},
-        {"the longest name that takes a generation", {{hostFolders + fits + "_001"}}, folders + fits,
+        {"the longest name that takes a generation",
+         {{hostFolders + fits + "_001"}},
+         folders + fits,
          folders + fits + "_001"},
         {"a name too long for a generation", {{hostFolders + tooLong + "_001"}}, folders + tooLong, ""},
     };
@@ -248,6 +265,35 @@ TEST_F(PathsFolderTest, FindNewestNumberedFileFindsWhatProbingEveryGenerationFin
         EXPECT_EQ(FindNewestNumberedFile(buffer, c.src.c_str(), "stg4"), c.found.empty() ? 0 : 1);
         EXPECT_EQ(std::string(buffer), c.found.empty() ? "unchanged" : c.found);
     }
+}
+
+// Finding the newest generation reads its folder a few times, not once for each generation that
+// is not there; nothing of a closed folder is read for it, and a link into one is no generation.
+TEST_F(PathsFolderTest, FindNewestNumberedFileReadsTheFolderAFewTimes)
+{
+    for (int n = 0; n < 40; ++n) {
+        folder.Write("data/stg4/c" + std::to_string(n) + ".stg4_0" + std::to_string(10 + n), "x");
+    }
+    folder.Write("data/stg4/c01.stg4_004", "x");
+    folder.Write("data/stg4/c01.stg4_002", "x");
+    folder.Write("elsewhere/c01.stg4_009", "theirs");
+    std::filesystem::create_directory_symlink(folder.Host("elsewhere"), folder.Host("user_data"));
+    std::filesystem::create_symlink("../../user_data/c01.stg4_009", folder.Host("data/stg4/C01.stg4_009"));
+    CloseFolders({"user_data"});
+    FolderOpenWatch watch;
+    ASSERT_TRUE(watch.Watch(folder.Host("data/stg4").string(), true));
+    ASSERT_TRUE(watch.Watch(folder.Host("elsewhere").string()));
+
+    std::string found;
+    EXPECT_EQ(FindNewestNumberedFileStr(found, "data\\stg4\\c01.stg4", "stg4"), 1);
+    EXPECT_EQ(found, "data\\stg4\\c01.stg4_004");
+    EXPECT_EQ(FindNewestNumberedFileStr(found, "user_data\\c01.stg4", "stg4"), 0);
+    const std::vector<std::string> opened = watch.Opened();
+    EXPECT_LE(std::count(opened.begin(), opened.end(), folder.Host("data/stg4").string()), 3);
+    EXPECT_EQ(
+        std::count_if(opened.begin(), opened.end(),
+                      [&](const std::string& path) { return path.rfind(folder.Host("elsewhere").string(), 0) == 0; }),
+        0);
 }
 
 TEST_F(PathsFolderTest, FullAndRelativePathsRoundTrip)
