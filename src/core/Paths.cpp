@@ -1,10 +1,15 @@
 #include "core/Paths.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "core/TextHelpers.h"
+#include "platform/win/CodePage.h"
 #include "platform/win/Files.h"
+#include "platform/win/GamePathText.h"
 #include "platform/win/MessageBox.h"
 
 const std::string PathTable[kPathTableSize] = {
@@ -141,6 +146,99 @@ bool ShellOperation(HWND hWndOwner, UINT wFunc, const std::string& from, const s
     operation.pTo = to.empty() ? nullptr : toList.c_str();
     operation.fFlags = kCopyFlags;
     return SHFileOperationA(&operation) == 0 && !operation.fAnyOperationsAborted;
+}
+
+// The numbered generations of a file: "_000" to "_999" after its name.
+constexpr int kGenerationCount = 1000;
+constexpr std::size_t kGenerationLength = 4;
+
+// "_" and the three digits of a generation (0..999).
+std::string GenerationSuffix(int number)
+{
+    return {'_', static_cast<char>('0' + number / 100), static_cast<char>('0' + number / 10 % 10),
+            static_cast<char>('0' + number % 10)};
+}
+
+// The generation that the last four bytes of a name spell ("_" and three digits), or -1. Bytes
+// are taken as they are: a lead byte before them may have paired with the '_', as it does in the
+// name probed.
+int GenerationOf(std::string_view name)
+{
+    if (name.size() < kGenerationLength || name[name.size() - kGenerationLength] != '_') {
+        return -1;
+    }
+    int number = 0;
+    for (char c : name.substr(name.size() - kGenerationLength + 1)) {
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+bool HasNonAscii(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+std::vector<int> AllGenerations()
+{
+    std::vector<int> numbers(kGenerationCount);
+    for (int i = 0; i < kGenerationCount; ++i) {
+        numbers[i] = kGenerationCount - 1 - i;
+    }
+    return numbers;
+}
+
+// The generations an entry of the listed folder may be for the name: the one it spells when it is
+// the name's without regard to case. A name with a character beyond ASCII can be the host's name
+// of another spelling (a character with two Shift-JIS codes, a host name in raw bytes read as
+// UTF-8), so for such a name every generation listed is one.
+std::vector<int> ListedGenerations(const std::vector<FindEntry>& entries, std::string_view name)
+{
+    const bool bAnySpelling = HasNonAscii(name);
+    std::vector<int> numbers;
+    for (const FindEntry& entry : entries) {
+        const int number = GenerationOf(entry.name);
+        if (number >= 0 &&
+            (bAnySpelling || EqualsNoCaseSjis(entry.name, std::string(name) + GenerationSuffix(number)))) {
+            numbers.push_back(number);
+        }
+    }
+    std::sort(numbers.rbegin(), numbers.rend());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+// Whether one listing of the folder shows every host entry that a probe of the generation name
+// `first` (its last component starting at nameStart) can reach. Not for a drive-relative
+// "X:name", whose folder a listing of "X:" does not read, nor for a name that is no Shift-JIS:
+// the host keeps such a name in raw bytes, which listings leave out.
+bool ListingShowsWhatProbesReach(const std::string& first, std::size_t nameStart)
+{
+    std::string utf8;
+    return (nameStart == 0 || IsGamePathSeparator(first[nameStart - 1])) &&
+           TryCp932ToUtf8(std::string_view(first).substr(nameStart), utf8);
+}
+
+// The generations of base worth probing, highest first: those that one listing of its folder
+// shows; none where the folder is not there. Every generation where a listing cannot stand for
+// the probes, or the folder exists but cannot be listed (a probe of a name as written may still
+// reach it).
+std::vector<int> GenerationsToProbe(const std::string& base)
+{
+    const std::string first = base + GenerationSuffix(0);
+    const std::size_t nameStart = SplitGamePath(first).components.back().offset;  // "_000" is one at least
+    if (!ListingShowsWhatProbesReach(first, nameStart)) {
+        return AllGenerations();
+    }
+    const std::string folder = first.substr(0, nameStart);
+    std::vector<FindEntry> entries;
+    if (!FindFiles((folder + "*").c_str(), entries)) {
+        return IsFolder(folder.empty() ? "." : folder.c_str()) ? AllGenerations() : std::vector<int>();
+    }
+    return ListedGenerations(entries, std::string_view(base).substr(nameStart));
 }
 
 }  // namespace
@@ -290,13 +388,13 @@ int FindNewestNumberedFileStr(std::string& dst, const std::string& src, const ch
     }
     char base[MAX_PATH];
     ChangeExtension(base, src.c_str(), szExt);
-    if (!FitsPath(std::strlen(base) + 4)) {
+    if (!FitsPath(std::strlen(base) + kGenerationLength)) {
         return 0;
     }
-    for (int number = 999; number >= 0; --number) {
-        const char digits[] = {'_', static_cast<char>('0' + number / 100), static_cast<char>('0' + number / 10 % 10),
-                               static_cast<char>('0' + number % 10), '\0'};
-        std::string candidate = std::string(base) + digits;
+    // Each generation left is probed as before, highest first: the listing only spares the probes
+    // of names that are not there, and what the probe finds, a folder too, decides.
+    for (int number : GenerationsToProbe(base)) {
+        std::string candidate = base + GenerationSuffix(number);
         if (GetFileAttributesA(candidate.c_str()) != INVALID_FILE_ATTRIBUTES) {
             dst = candidate;
             return 1;

@@ -52,7 +52,9 @@ int GetExtension(char* szDst, const char* szPath);
 int InsertFileNumber(char* szDst, const char* szSrc, int d1, int d2);
 // The newest numbered generation of a file: the extension of szSrc is replaced by szExt (a name
 // without extension is used as it is) and "_999" down to "_000" are appended in turn; the first
-// name that exists goes to szDst with the result 1; 0 when none exists.
+// name that exists (a file or a folder, found as GetFileAttributesA finds names) goes to szDst,
+// spelled as given, with the result 1; 0 when none exists. One listing of the folder tells which
+// names to probe, so the folder is read a few times, not once for every missing generation.
 int FindNewestNumberedFile(char* szDst, const char* szSrc, const char* szExt);
 int FindNewestNumberedFileStr(std::string& dst, const std::string& src, const char* szExt);
 

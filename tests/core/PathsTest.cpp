@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "CoreTestSupport.h"
 #include "core/TextHelpers.h"
 #include "platform/win/MessageBox.h"
+#include "support/FolderOpenWatch.h"
 
 namespace {
 
@@ -136,6 +140,7 @@ protected:
     }
     void TearDown() override
     {
+        CloseFolders({});
         ClearFileFailuresForTest();
         ScriptMessageBoxAnswers({});
     }
@@ -161,6 +166,134 @@ TEST_F(PathsFolderTest, FindNewestNumberedFileTakesTheHighestNumber)
     EXPECT_EQ(FindNewestNumberedFileStr(found, "data\\stg4\\c01.stg4_005", "stg4"), 1);
     EXPECT_EQ(found, "data\\stg4\\c01.stg4_000");
     EXPECT_EQ(FindNewestNumberedFileStr(found, "data\\stg4\\c02.stg4", "stg4"), 0);
+}
+
+// The newest generation is the one the probe of every name from "_999" down to "_000" finds: the
+// table pins those answers for names as a game folder may hold them.
+TEST_F(PathsFolderTest, FindNewestNumberedFileFindsWhatProbingEveryGenerationFinds)
+{
+    enum class Kind { File, Folder, LinkToNothing };
+    struct Entry {
+        std::string host;  // relative host path, '/' separated, UTF-8 or raw bytes
+        Kind kind = Kind::File;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        std::string src;
+        std::string found;  // "" when there is none
+    };
+    // A base name of 255 bytes takes a generation (259 bytes); one of 256 is refused.
+    const std::string folders = std::string(60, 'd') + "\\" + std::string(60, 'e') + "\\" + std::string(60, 'f') + "\\";
+    const std::string hostFolders =
+        std::string(60, 'd') + "/" + std::string(60, 'e') + "/" + std::string(60, 'f') + "/";
+    const std::string fits = std::string(67, 'n') + ".stg4";
+    const std::string tooLong = std::string(68, 'n') + ".stg4";
+    const Case cases[] = {
+        {"nothing there", {}, "a.stg4", ""},
+        {"only the plain name", {{"a.stg4"}}, "a.stg4", ""},
+        {"gaps", {{"a.stg4_000"}, {"a.stg4_003"}, {"a.stg4_010"}}, "a.stg4", "a.stg4_010"},
+        {"the limits", {{"a.stg4_000"}, {"a.stg4_999"}}, "a.stg4_500", "a.stg4_999"},
+        {"zero alone", {{"a.stg4_000"}}, "a.stg4", "a.stg4_000"},
+        {"more, fewer or no digits, signs, letters",
+         {{"a.stg4_1000"},
+          {"a.stg4_99"},
+          {"a.stg4_9"},
+          {"a.stg4_"},
+          {"a.stg4_-01"},
+          {"a.stg4_+99"},
+          {"a.stg4_07a"},
+          {"a.stg4_ 99"},
+          {"a.stg4_\xef\xbc\x90\xef\xbc\x90\xef\xbc\x91"}},
+         "a.stg4",
+         ""},
+        {"other names with generations",
+         {{"b.stg4_050"}, {"xa.stg4_060"}, {"a.stg4__070"}, {"a.stg4.stg4_080"}, {"a.plt4_090"}, {"a.stg4_001"}},
+         "a.stg4",
+         "a.stg4_001"},
+        {"entries in another case", {{"A.STG4_007"}, {"a.Stg4_004"}}, "a.stg4", "a.stg4_007"},
+        {"a name given in another case", {{"c01.stg4_004"}}, "C01.STG4", "C01.stg4_004"},
+        {"another extension given", {{"a.stg4_002"}, {"a.txt_009"}}, "a.txt", "a.stg4_002"},
+        {"a name without extension", {{"noext_002"}, {"noext.stg4_009"}}, "noext", "noext_002"},
+        {"a folder named as a generation", {{"a.stg4_005", Kind::Folder}, {"a.stg4_002"}}, "a.stg4", "a.stg4_005"},
+        {"a link to nothing", {{"a.stg4_009", Kind::LinkToNothing}, {"a.stg4_002"}}, "a.stg4", "a.stg4_002"},
+        {"folders found without regard to case",
+         {{"Data/STG4/c01.stg4_003"}, {"c01.stg4_008"}},
+         "data\\stg4\\C01.stg4",
+         "data\\stg4\\C01.stg4_003"},
+        {"'/' separates as '\\' does", {{"data/stg4/a.stg4_001"}}, "data/stg4/a.stg4", "data/stg4/a.stg4_001"},
+        {"'.' and '..' folded",
+         {{"data/stg4/a.stg4_001"}},
+         "missing\\..\\data\\.\\stg4\\a.stg4",
+         "missing\\..\\data\\.\\stg4\\a.stg4_001"},
+        {"a missing folder", {{"a.stg4_001"}}, "missing\\a.stg4", ""},
+        {"the current folder named by its drive", {{"a.stg4_003"}}, "Z:a.stg4", "Z:a.stg4_003"},
+        {"a file in place of the folder", {{"data"}, {"a.stg4_001"}}, "data\\a.stg4", ""},
+        {"0x5C trail bytes in the folder and the name",
+         {{"ソフト/表.stg4_012"}, {"ソフト/表.stg4_004"}, {"表.stg4_013"}},
+         Sjis("ソフト\\表.stg4"),
+         Sjis("ソフト\\表.stg4_012")},
+        {"a 0x5C trail byte ending a name without extension", {{"表_003"}, {"_009"}}, Sjis("表"), Sjis("表_003")},
+        {"trail bytes that are ASCII letters",
+         {{"チ.stg4_009"}, {"ア.stg4_003"}},
+         Sjis("ア.stg4"),
+         Sjis("ア.stg4_003")},
+        {"a host name kept in Shift-JIS bytes", {{"\x83\x41.stg4_006"}}, Sjis("ア.stg4"), Sjis("ア.stg4_006")},
+        {"a character with two Shift-JIS codes", {{"≒.stg4_011"}}, "\x87\x90.stg4", "\x87\x90.stg4_011"},
+        {"bytes that are no Shift-JIS", {{"\xA0.stg4_008"}}, "\xA0.stg4", "\xA0.stg4_008"},
+        {"a lead byte that takes the '_' for its trail byte", {{"ダ000"}}, "\x83", "\x83_000"},
+        {"the longest name that takes a generation",
+         {{hostFolders + fits + "_001"}},
+         folders + fits,
+         folders + fits + "_001"},
+        {"a name too long for a generation", {{hostFolders + tooLong + "_001"}}, folders + tooLong, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder caseFolder;
+        for (const Entry& entry : c.entries) {
+            switch (entry.kind) {
+            case Kind::File: caseFolder.Write(entry.host, "x"); break;
+            case Kind::Folder: caseFolder.MakeFolder(entry.host); break;
+            case Kind::LinkToNothing: std::filesystem::create_symlink("nowhere", caseFolder.Host(entry.host)); break;
+            }
+        }
+        std::string found = "unchanged";
+        EXPECT_EQ(FindNewestNumberedFileStr(found, c.src, "stg4"), c.found.empty() ? 0 : 1);
+        EXPECT_EQ(found, c.found.empty() ? "unchanged" : c.found);
+        char buffer[MAX_PATH] = "unchanged";
+        EXPECT_EQ(FindNewestNumberedFile(buffer, c.src.c_str(), "stg4"), c.found.empty() ? 0 : 1);
+        EXPECT_EQ(std::string(buffer), c.found.empty() ? "unchanged" : c.found);
+    }
+}
+
+// Finding the newest generation reads its folder a few times, not once for each generation that
+// is not there; nothing of a closed folder is read for it, and a link into one is no generation.
+TEST_F(PathsFolderTest, FindNewestNumberedFileReadsTheFolderAFewTimes)
+{
+    for (int n = 0; n < 40; ++n) {
+        folder.Write("data/stg4/c" + std::to_string(n) + ".stg4_0" + std::to_string(10 + n), "x");
+    }
+    folder.Write("data/stg4/c01.stg4_004", "x");
+    folder.Write("data/stg4/c01.stg4_002", "x");
+    folder.Write("elsewhere/c01.stg4_009", "theirs");
+    std::filesystem::create_directory_symlink(folder.Host("elsewhere"), folder.Host("user_data"));
+    std::filesystem::create_symlink("../../user_data/c01.stg4_009", folder.Host("data/stg4/C01.stg4_009"));
+    CloseFolders({"user_data"});
+    FolderOpenWatch watch;
+    ASSERT_TRUE(watch.Watch(folder.Host("data/stg4").string(), true));
+    ASSERT_TRUE(watch.Watch(folder.Host("elsewhere").string()));
+
+    std::string found;
+    EXPECT_EQ(FindNewestNumberedFileStr(found, "data\\stg4\\c01.stg4", "stg4"), 1);
+    EXPECT_EQ(found, "data\\stg4\\c01.stg4_004");
+    EXPECT_EQ(FindNewestNumberedFileStr(found, "user_data\\c01.stg4", "stg4"), 0);
+    const std::vector<std::string> opened = watch.Opened();
+    EXPECT_LE(std::count(opened.begin(), opened.end(), folder.Host("data/stg4").string()), 3);
+    EXPECT_EQ(
+        std::count_if(opened.begin(), opened.end(),
+                      [&](const std::string& path) { return path.rfind(folder.Host("elsewhere").string(), 0) == 0; }),
+        0);
 }
 
 TEST_F(PathsFolderTest, FullAndRelativePathsRoundTrip)

@@ -6,6 +6,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,9 +24,12 @@ public:
     FolderOpenWatch& operator=(const FolderOpenWatch&) = delete;
 
     // Watches one existing folder (its entries, not those of its subfolders). False on failure.
-    bool Watch(const std::string& folder)
+    // With bEachOpen, every open is told: the host merges an open into the one before it while
+    // that is unread, unless a close came between (closes are then watched, and not told).
+    bool Watch(const std::string& folder, bool bEachOpen = false)
     {
-        const int wd = m_fd >= 0 ? ::inotify_add_watch(m_fd, folder.c_str(), IN_OPEN) : -1;
+        const std::uint32_t mask = bEachOpen ? IN_OPEN | IN_CLOSE : IN_OPEN;
+        const int wd = m_fd >= 0 ? ::inotify_add_watch(m_fd, folder.c_str(), mask) : -1;
         if (wd >= 0) {
             m_folders[wd] = folder;
         }
@@ -43,7 +47,9 @@ public:
             for (char* p = buffer; p < buffer + got;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(p);
                 const std::string& folder = m_folders[event->wd];
-                opened.push_back(event->len > 0 ? folder + "/" + event->name : folder);
+                if ((event->mask & IN_OPEN) != 0) {
+                    opened.push_back(event->len > 0 ? folder + "/" + event->name : folder);
+                }
                 p += sizeof(inotify_event) + event->len;
             }
         }
