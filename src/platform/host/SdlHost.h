@@ -52,6 +52,15 @@ public:
     std::vector<int> TakeBackKeyboard() override;
     void RaiseWindow() override;
 
+    // Main thread: reads where the main window is now and tells the program (the window's
+    // rectangle, which boxes and choosers are centred on and the close stores), as the host's own
+    // pump does when the window moves. A dialog runs an event loop of its own, which takes the
+    // main window's events meanwhile: it calls this when it opens and when it ends.
+    void NoteWindowPlace() { NotePlace(); }
+    // Main thread: a move or a resize of the main window (other events are left alone), taken by
+    // a dialog's event loop in place of the host's pump.
+    void NoteWindowChange(const SDL_WindowEvent& ev);
+
     // Main thread: the game window, nullptr while none is open (the dialogs belong to it).
     SDL_Window* Window() const { return m_window.get(); }
 
@@ -147,6 +156,9 @@ private:
     bool m_managerHoldsPlace = false;
     // Full screen was made here, the window taken from a window manager that does not make one.
     bool m_coveredByHand = false;
+    // The window is shown by an X server inside a Wayland compositor (Xwayland), which reports
+    // places of its own, not where the compositor shows the window.
+    std::atomic<bool> m_onXwayland{false};
 
     // Window changes asked for from other threads, applied by the next Pump.
     std::mutex m_pendingMutex;
