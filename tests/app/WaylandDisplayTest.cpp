@@ -110,19 +110,30 @@ protected:
         return m_bXwayland ? m_desktop.XwaylandWindowsOf(player.Pid()) > 1 : HasCaptionBar(m_desktop.Grab());
     }
 
-    // A stage's replay save chooser (F1), cancelled with Esc: the game window has the keyboard
+    // A stage's replay save chooser (F1), left with the key (held as a user holds it: Esc cancels
+    // it, Enter saves the replay under the name it proposes): the game window has the keyboard
     // again without a click, and the next Esc closes the player in order.
-    void CancelTheChooserAndCloseWithEsc()
+    void LeaveTheChooserAndCloseWithEsc(const std::string& key)
     {
         ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), testsupport::SampleGame()));
         PlayerProcess player(m_folder.Root(), {"data\\stg4\\stage1.stg4"}, Environment());
         ASSERT_TRUE(m_desktop.PressUntil("F1", [&] { return DialogShown(player) || player.Ended(); }));
         ASSERT_FALSE(player.Ended()) << player.Output();
         std::this_thread::sleep_for(kSettle);
-        m_desktop.Key("Escape");  // the chooser has the keyboard and is cancelled
+        m_desktop.Hold(key);  // the chooser has the keyboard
         EXPECT_TRUE(WaitFor([&] { return !DialogShown(player) || player.Ended(); }));
         std::this_thread::sleep_for(kSettle);
         ASSERT_FALSE(player.Ended()) << player.Output();
+        // With no key pressed, the game goes on: it runs frames only while its window has the
+        // keyboard, and the stage's picture moves.
+        HostFrame before = m_desktop.Grab();
+        EXPECT_TRUE(WaitFor([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const HostFrame now = m_desktop.Grab();
+            const bool bMoved = !now.pixels.empty() && now.pixels != before.pixels;
+            before = now;
+            return bMoved || player.Ended();
+        })) << "the game stands still: its window has not got the keyboard back";
         EXPECT_TRUE(m_desktop.PressUntil("Escape", [&] { return player.Ended(); })) << "Esc never reached the game";
         EXPECT_EQ(player.Wait(0), 0) << player.Output();
     }
@@ -190,12 +201,17 @@ TEST_F(WaylandDisplayTest, ADamagedStageChosenForFreePlayEndsWithItsBoxAndExitCo
 
 TEST_F(WaylandDisplayTest, TheGameHasTheKeyboardAgainAfterACancelledChooserWithoutAClick)
 {
-    CancelTheChooserAndCloseWithEsc();
+    LeaveTheChooserAndCloseWithEsc("Escape");
 }
 
-TEST_F(XwaylandDisplayTest, TheGameHasTheKeyboardAgainAfterACancelledChooserWithoutAClick)
+// weston leaves the keyboard with no window when the chooser's X window goes, and undoes a focus
+// the program sets itself.
+TEST_F(XwaylandDisplayTest, TheGameHasTheKeyboardAgainAfterTheChooserWithoutAClick)
 {
-    CancelTheChooserAndCloseWithEsc();
+    for (const char* key : {"Return", "Escape"}) {
+        SCOPED_TRACE(key);
+        LeaveTheChooserAndCloseWithEsc(key);
+    }
 }
 
 // weston puts the window where it likes, and Xwayland reports a place of its own: a run closed

@@ -93,7 +93,8 @@ void NoteGameWindowPlace()
 // Under Wayland: a compositor takes the keyboard off a window that is hidden and gives it to
 // nobody (it hands it on only when a window's surface goes, which the dialog's may not), and no
 // program may ask for it. It gives the keyboard to a window it maps, so the game window is
-// mapped again: hidden and shown at once.
+// mapped again: hidden and shown at once. Through Xwayland too: the compositor leaves the
+// keyboard with nobody when the dialog's window goes, and undoes an X program's own focus.
 void HandKeyboardToGameWindow()
 {
     SDL_Window* const game = GameWindow();
@@ -109,6 +110,10 @@ void PutDialogWindowAside(SDL_Window* window)
 {
     if (!OnWaylandDisplay()) {
         SDL_DestroyWindow(window);
+        SdlHost* const host = ScreenHost();
+        if (host != nullptr && host->OnXwayland()) {
+            HandKeyboardToGameWindow();
+        }
         return;
     }
     SDL_HideWindow(window);

@@ -621,6 +621,12 @@ void SdlHost::GiveKeyboard()
         return;
     }
     SDL_RaiseWindow(m_window.get());
+    // A compositor that serves X through Xwayland undoes a focus that an X program sets itself
+    // (the X focus goes back where it had it, and the window hears it gained and lost the
+    // keyboard): it gives the keyboard to the window it maps, or the one the user clicks.
+    if (m_onXwayland) {
+        return;
+    }
     if (SDL_SetWindowInputFocus(m_window.get()) != 0) {
         std::fprintf(stderr, "SDL: the keyboard focus could not be set: %s\n", SDL_GetError());
     }

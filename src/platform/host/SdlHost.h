@@ -61,6 +61,11 @@ public:
     // a dialog's event loop in place of the host's pump.
     void NoteWindowChange(const SDL_WindowEvent& ev);
 
+    // Main thread: whether the main window is shown through Xwayland (an X server inside a
+    // Wayland compositor), whose compositor places windows and gives the keyboard as a Wayland
+    // compositor does.
+    bool OnXwayland() const { return m_onXwayland.load(); }
+
     // Main thread: the game window, nullptr while none is open (the dialogs belong to it).
     SDL_Window* Window() const { return m_window.get(); }
 
@@ -87,7 +92,8 @@ private:
     void HandleMouseButton(const SDL_MouseButtonEvent& button);
     // Main thread: raises the main window and sets the keyboard focus on it. A window manager
     // would hand the focus back when another window of the program closes; on an X display
-    // without one the focus stays nowhere, so the program asks for it itself.
+    // without one the focus stays nowhere, so the program asks for it itself. Not through
+    // Xwayland, whose compositor undoes it.
     void GiveKeyboard();
     void SetActive(bool bActive);
     void PostToWindow(UINT uMsg, WPARAM wParam, LPARAM lParam);
