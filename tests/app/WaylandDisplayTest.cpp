@@ -96,6 +96,19 @@ protected:
         return m_folder.Read("Report_Game.txt").find(text) != std::string::npos;
     }
 
+    // Stores a 640 x 480 window's place at (x, y) as a run on an X display would; Window.dat's
+    // bytes ("" when it could not be written).
+    std::string StorePlace(int x, int y) const
+    {
+        cWindowData stored;
+        stored.x = x;
+        stored.y = y;
+        stored.nWidth = 640;
+        stored.nHeight = 480;
+        fs::create_directories(m_folder.Root() / "user_data");
+        return stored.SaveFile("user_data\\Window.dat") ? m_folder.Read("user_data\\Window.dat") : "";
+    }
+
     // The environment that shows the program on this desktop.
     std::vector<std::string> Environment() const
     {
@@ -159,14 +172,8 @@ TEST_F(WaylandDisplayTest, TheGameGoesOnAfterTheDrawingModeDialogAndKeepsItsStor
     testsupport::GameSpec spec = testsupport::MinimalGame();
     spec.systemIni.entries = {{"Direct3D", "2"}, {"WindowMode", "1"}, {"English", "1"}};
     ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), spec));
-    cWindowData stored;
-    stored.x = 200;
-    stored.y = 150;
-    stored.nWidth = 640;
-    stored.nHeight = 480;
-    fs::create_directories(m_folder.Root() / "user_data");
-    ASSERT_TRUE(stored.SaveFile("user_data\\Window.dat"));
-    const std::string before = m_folder.Read("user_data\\Window.dat");
+    const std::string before = StorePlace(200, 150);
+    ASSERT_FALSE(before.empty());
 
     PlayerProcess player(m_folder.Root(), {}, m_desktop.PlayerEnvironment());
     // Enter reaches the dialog once weston shows it; the dialog keeps its answer in Boot.dat.
@@ -224,16 +231,8 @@ TEST_F(XwaylandDisplayTest, TheStoredPlaceStaysAsItWas)
         SCOPED_TRACE(bStored ? "a place stored" : "none stored");
         m_folder.Remove("user_data");
         ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), testsupport::SampleGame()));
-        if (bStored) {
-            cWindowData stored;
-            stored.x = 3000;
-            stored.y = 2500;
-            stored.nWidth = 640;
-            stored.nHeight = 480;
-            fs::create_directories(m_folder.Root() / "user_data");
-            ASSERT_TRUE(stored.SaveFile("user_data\\Window.dat"));
-        }
-        const std::string before = bStored ? m_folder.Read("user_data\\Window.dat") : "";
+        const std::string before = bStored ? StorePlace(3000, 2500) : "";
+        ASSERT_EQ(before.empty(), !bStored);
 
         PlayerProcess player(m_folder.Root(), {}, Environment());
         ASSERT_TRUE(WaitFor([&] { return Logged("RR : ") || player.Ended(); }));
