@@ -5,13 +5,13 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld
-  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
+  libsdl2-dev libx11-dev libxrandr-dev libfreetype-dev libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
   libvorbis-dev libfluidsynth-dev timgm6mb-soundfont
   vorbis-tools fluidsynth openttd-openmsx
   libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format
-  xvfb xauth xdotool openbox icewm twm xfonts-base x11-utils weston
+  xvfb xauth xdotool openbox icewm twm xfonts-base x11-utils weston xwayland
   imagemagick
   sox
 )

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "PlayerProcess.h"
+#include "SampleGame.h"
 #include "XDesktop.h"
 #include "app/cWindowData.h"
 #include "platform/win/Messages.h"
@@ -882,6 +883,108 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DisplayCentringTest,
                          ::testing::Values(XDesktop::Manager::None, XDesktop::Manager::Openbox,
                                            XDesktop::Manager::Icewm, XDesktop::Manager::Twm),
                          ManagerName);
+
+// The game window moved while free play's stage chooser is open: a damaged stage chosen then
+// brings its box centred over where the window is now, and the close that follows stores that
+// place; a signal that closes the program with the chooser open stores it too. The chooser's own
+// event loop takes the window's moves while it runs, and the box or the close follows the chooser
+// at once, with no frame of play between.
+class DisplayMovedWindowTest : public DisplayCentringTest {
+protected:
+    // Opens free play's stage chooser from the sample game's title; the chooser's window, "" when
+    // it did not open.
+    std::string OpenFreePlayChooser(PlayerProcess& player, const std::string& game)
+    {
+        // The display report comes just before the title; the title then fades in. Keys count
+        // once the fade-in has ended: the picture stands still and is not black.
+        const auto logged = [&] { return m_folder.Read("Report_Game.txt").find("RR : ") != std::string::npos; };
+        if (!WaitFor([&] { return logged() || player.Ended(); }) || player.Ended()) {
+            return "";
+        }
+        HostFrame before;
+        WaitFor([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const HostFrame now = m_desktop.Grab();
+            const XDesktop::Rect area = m_desktop.Geometry(game);
+            const bool bSteady = !now.pixels.empty() && now.pixels == before.pixels && area.w > 0 &&
+                                 now.At(area.x + area.w / 2, area.y + area.h / 3) != 0;
+            before = now;
+            return bSteady || player.Ended();
+        });
+        // The keyboard to the game window, where no window manager gives it.
+        m_desktop.Click(game, 10, 10);
+        for (int entry = 0; entry < 3; ++entry) {
+            m_desktop.Hold("Down");  // to "FREE PLAY", the fourth entry
+        }
+        m_desktop.Hold("z");
+        const std::string chooser = NewWindow(player, {game});
+        if (!chooser.empty()) {
+            WaitFor([&] { return m_desktop.Focus() == chooser || player.Ended(); });
+        }
+        return chooser;
+    }
+
+    // Moves the game window: its frame's corner, or its client area's where nothing frames it, to
+    // (100, 90); the corner the program stores for that place (the outer corner: the frame's, or
+    // where no frame is drawn, the client's less the frame the metrics count).
+    std::pair<int, int> MoveGameWindow(PlayerProcess& player, const std::string& game)
+    {
+        const bool bFramed = GetParam() != XDesktop::Manager::None;
+        m_desktop.Tool("windowmove --sync " + game + " 100 90");
+        EXPECT_TRUE(WaitFor([&] {
+            return (bFramed ? m_desktop.FrameCorner(game) : m_desktop.Corner(game)) == std::make_pair(100, 90) ||
+                   player.Ended();
+        })) << "the window is at "
+            << m_desktop.Corner(game).first << ", " << m_desktop.Corner(game).second;
+        Settled(player, game);
+        if (bFramed) {
+            return m_desktop.FrameCorner(game);
+        }
+        return {100 - GetSystemMetrics(SM_CXDLGFRAME),
+                90 - GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYDLGFRAME)};
+    }
+};
+
+TEST_P(DisplayMovedWindowTest, ABoxAndTheCloseAfterAChooserGoByWhereTheWindowWasMovedMeanwhile)
+{
+    struct Case {
+        const char* name;
+        bool damagedStage;  // else the program is closed by a signal with the chooser open
+        int code;
+    };
+    const Case cases[] = {{"a damaged stage chosen", true, 1}, {"a signal", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_folder.Remove("data");
+        m_folder.Remove("user_data");
+        ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), testsupport::SampleGame()));
+        testsupport::WriteGameFile(m_folder.Root(), "data\\stg4\\broken.stg4_000", std::string_view("not a stage"));
+        PlayerProcess player(m_folder.Root(), {}, m_desktop.PlayerEnvironment());
+        const std::string game = NewWindow(player, {});
+        ASSERT_FALSE(game.empty()) << player.Output();
+        Settled(player, game);
+        const std::string chooser = OpenFreePlayChooser(player, game);
+        ASSERT_FALSE(chooser.empty()) << player.Output();
+        const std::pair<int, int> stored = MoveGameWindow(player, game);
+        ASSERT_FALSE(player.Ended()) << player.Output();
+        if (c.damagedStage) {
+            m_desktop.Tool("type --delay 30 'broken.stg4_000'");
+            m_desktop.Key("Return");
+            const std::string box = NewWindow(player, {game, chooser});
+            ASSERT_FALSE(box.empty()) << player.Output();
+            EXPECT_TRUE(CentredOn(m_desktop.ShownFrame(box), m_desktop.ShownFrame(game))) << "the box";
+            m_desktop.PressUntil("Return", [&] { return player.Ended(); });
+        } else {
+            ASSERT_GT(player.Pid(), 0);  // kill(-1) would reach every process of the user
+            kill(player.Pid(), SIGTERM);
+        }
+        EXPECT_EQ(player.Wait(60), c.code) << player.Output();
+        EXPECT_EQ(StoredCorner(), stored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DisplayMovedWindowTest,
+                         ::testing::Values(XDesktop::Manager::None, XDesktop::Manager::Icewm), ManagerName);
 
 // Over the full-screen game, whose window has no frame to go by, a box is centred on the screen in
 // the frame the window manager says it draws around the box (icewm's is not the metrics' frame),

@@ -2,8 +2,11 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -13,9 +16,23 @@ namespace {
 constexpr const char* kSettings = "[core]\nidle-time=0\n"
                                   "[shell]\npanel-position=none\nbackground-color=0xff203040\nlocking=false\n";
 
+// The X display weston's log names for Xwayland (":N"); "" while it names none.
+std::string XwaylandDisplayIn(const std::string& log)
+{
+    std::ifstream in(log);
+    const std::string said = "xserver listening on display ";
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t at = line.find(said);
+        if (at != std::string::npos) {
+            return line.substr(at + said.size());
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
-WaylandDesktop::WaylandDesktop()
+WaylandDesktop::WaylandDesktop(bool bXwayland)
 {
     if (!m_x.Ready(m_why)) {
         return;
@@ -28,14 +45,34 @@ WaylandDesktop::WaylandDesktop()
     m_folder = name;
     m_socket = "wayland-qb";
     std::ofstream(m_folder + "/weston.ini") << kSettings;
-    m_weston = Spawn({"weston", "--backend=x11-backend.so", "--use-pixman", "--socket=" + m_socket,
-                      "--width=" + std::to_string(kWidth), "--height=" + std::to_string(kHeight),
-                      "--config=" + m_folder + "/weston.ini"},
-                     {"DISPLAY=" + m_x.Display(), "XDG_RUNTIME_DIR=" + m_folder});
+    const std::string log = m_folder + "/weston.log";
+    std::vector<std::string> command = {"weston",
+                                        "--backend=x11-backend.so",
+                                        "--use-pixman",
+                                        "--socket=" + m_socket,
+                                        "--width=" + std::to_string(kWidth),
+                                        "--height=" + std::to_string(kHeight),
+                                        "--config=" + m_folder + "/weston.ini",
+                                        "--log=" + log};
+    if (bXwayland) {
+        command.emplace_back("--xwayland");
+    }
+    m_weston = Spawn(command, {"DISPLAY=" + m_x.Display(), "XDG_RUNTIME_DIR=" + m_folder});
     const std::string socket = m_folder + "/" + m_socket;
     if (m_weston <= 0 || !WaitFor([&] { return std::filesystem::exists(socket) || Ended(m_weston); }) ||
         Ended(m_weston)) {
         m_why = "weston did not start (scripts/deps.sh installs it)";
+        return;
+    }
+    if (bXwayland) {
+        // weston starts Xwayland when the first X program comes, on the display it names in its log.
+        WaitFor([&] {
+            m_xwaylandDisplay = XwaylandDisplayIn(log);
+            return !m_xwaylandDisplay.empty() || Ended(m_weston);
+        });
+        if (m_xwaylandDisplay.empty() || !std::filesystem::exists("/usr/bin/Xwayland")) {
+            m_why = "weston offers no Xwayland display (scripts/deps.sh installs xwayland)";
+        }
     }
 }
 
@@ -60,6 +97,33 @@ std::vector<std::string> WaylandDesktop::PlayerEnvironment() const
     return {"QB_HEADLESS=0", "WAYLAND_DISPLAY=" + m_folder + "/" + m_socket, "SDL_VIDEODRIVER=wayland", "DISPLAY",
             // As on X: the display libraries keep blocks until the end.
             "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
+}
+
+std::vector<std::string> WaylandDesktop::XwaylandEnvironment() const
+{
+    if (m_xwaylandDisplay.empty()) {
+        return {};
+    }
+    std::vector<std::string> env = PlayerEnvironment();
+    for (std::string& entry : env) {
+        if (entry == "DISPLAY") {
+            entry = "DISPLAY=" + m_xwaylandDisplay;
+        } else if (entry == "SDL_VIDEODRIVER=wayland") {
+            entry = "SDL_VIDEODRIVER=x11";
+        }
+    }
+    return env;
+}
+
+int WaylandDesktop::XwaylandWindowsOf(pid_t pid) const
+{
+    if (m_xwaylandDisplay.empty() || pid <= 0) {
+        return 0;
+    }
+    // The later DISPLAY of the command line is the one xdotool gets.
+    const std::string ids = m_x.Run("DISPLAY=" + m_xwaylandDisplay + " timeout 30 xdotool search --onlyvisible --pid " +
+                                    std::to_string(pid));
+    return static_cast<int>(std::count(ids.begin(), ids.end(), '\n'));
 }
 
 void WaylandDesktop::ClickMiddle() const

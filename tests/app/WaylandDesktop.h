@@ -1,5 +1,6 @@
 // A private Wayland display for the tests that run the program under a Wayland compositor: weston
-// with its X11 back-end on a private Xvfb server, for the life of the object. weston's headless
+// with its X11 back-end on a private Xvfb server (and Xwayland in it, when asked), for the life of
+// the object. weston's headless
 // back-end has no seat, so no keys could reach a window there; on X, weston's own window takes
 // xdotool's keys and clicks and hands them to the window that has weston's focus. No program can
 // ask a Wayland compositor where it put a window: the output is small enough that the game's
@@ -22,7 +23,8 @@ public:
     static constexpr int kWidth = 700;
     static constexpr int kHeight = 600;
 
-    WaylandDesktop();
+    // With bXwayland, weston also runs an X server for X programs (Xwayland).
+    explicit WaylandDesktop(bool bXwayland = false);
     ~WaylandDesktop();
     WaylandDesktop(const WaylandDesktop&) = delete;
     WaylandDesktop& operator=(const WaylandDesktop&) = delete;
@@ -32,12 +34,15 @@ public:
     // The environment entries (as PlayerProcess takes them) that show the program on this display
     // through SDL's Wayland driver, with no X display to fall back on.
     std::vector<std::string> PlayerEnvironment() const;
+    // The environment entries that show the program through Xwayland with SDL's X11 driver, as a
+    // Wayland session offers both displays; empty without Xwayland.
+    std::vector<std::string> XwaylandEnvironment() const;
 
     // Presses the keys (xdotool's names) where weston's keyboard focus is.
     void Key(const std::string& keys) const { m_x.Key(keys); }
     // Holds the key down for a few of the game's frames (which read the keys' state once a
     // frame), then lets it go.
-    void Hold(const std::string& key) const { m_x.Tool("keydown " + key + " sleep 0.15 keyup " + key + " sleep 0.3"); }
+    void Hold(const std::string& key) const { m_x.Hold(key); }
     // Types the text where weston's keyboard focus is.
     void Type(const std::string& text) const { m_x.Tool("type --delay 40 '" + text + "'"); }
     // Presses the key, and again after a while, until done() holds or the bound passes; whether
@@ -46,6 +51,8 @@ public:
     {
         return m_x.PressUntil(key, done);
     }
+    // How many windows the process shows on Xwayland's display (0 without Xwayland).
+    int XwaylandWindowsOf(pid_t pid) const;
     // Clicks the left button in the middle of the output, on the game's window.
     void ClickMiddle() const;
     // The output as it shows now (kWidth x kHeight; empty when it cannot be read).
@@ -56,6 +63,7 @@ private:
     pid_t m_weston = -1;
     std::string m_folder;
     std::string m_socket;
+    std::string m_xwaylandDisplay;  // ":N", "" without Xwayland
     std::string m_why;
 };
 

@@ -2,8 +2,9 @@
 // dialog that has closed never brings the program down when the compositor hands its focus on,
 // the game window has the keyboard again after a dialog without a click, the dialogs show their
 // captions themselves (weston draws no frames), and the window's stored place, which the
-// compositor does not tell, is kept as it was.
+// compositor does not tell, is kept as it was; the same through weston's Xwayland.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdint>
@@ -47,6 +48,9 @@ bool HasCaptionBar(const HostFrame& picture)
 
 class WaylandDisplayTest : public ::testing::Test {
 protected:
+    // bXwayland: the program runs through weston's Xwayland with SDL's X11 driver.
+    explicit WaylandDisplayTest(bool bXwayland = false) : m_bXwayland(bXwayland), m_desktop(bXwayland) {}
+
     void SetUp() override
     {
         if (PlayerPath().empty() || !fs::exists(PlayerPath())) {
@@ -92,8 +96,71 @@ protected:
         return m_folder.Read("Report_Game.txt").find(text) != std::string::npos;
     }
 
+    // Stores a 640 x 480 window's place at (x, y) as a run on an X display would; Window.dat's
+    // bytes ("" when it could not be written).
+    std::string StorePlace(int x, int y) const
+    {
+        cWindowData stored;
+        stored.x = x;
+        stored.y = y;
+        stored.nWidth = 640;
+        stored.nHeight = 480;
+        fs::create_directories(m_folder.Root() / "user_data");
+        return stored.SaveFile("user_data\\Window.dat") ? m_folder.Read("user_data\\Window.dat") : "";
+    }
+
+    // The environment that shows the program on this desktop.
+    std::vector<std::string> Environment() const
+    {
+        return m_bXwayland ? m_desktop.XwaylandEnvironment() : m_desktop.PlayerEnvironment();
+    }
+
+    // Whether a dialog of the player shows. weston draws no frames around a Wayland program's
+    // windows: the dialog shows its own caption bar. It frames X windows: there the dialog is
+    // the second window of the player's.
+    bool DialogShown(PlayerProcess& player) const
+    {
+        return m_bXwayland ? m_desktop.XwaylandWindowsOf(player.Pid()) > 1 : HasCaptionBar(m_desktop.Grab());
+    }
+
+    // A stage's replay save chooser (F1), left with the key (held as a user holds it: Esc cancels
+    // it, Enter saves the replay under the name it proposes): the game window has the keyboard
+    // again without a click, and the next Esc closes the player in order.
+    void LeaveTheChooserAndCloseWithEsc(const std::string& key)
+    {
+        ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), testsupport::SampleGame()));
+        PlayerProcess player(m_folder.Root(), {"data\\stg4\\stage1.stg4"}, Environment());
+        ASSERT_TRUE(m_desktop.PressUntil("F1", [&] { return DialogShown(player) || player.Ended(); }));
+        ASSERT_FALSE(player.Ended()) << player.Output();
+        std::this_thread::sleep_for(kSettle);
+        m_desktop.Hold(key);  // the chooser has the keyboard
+        EXPECT_TRUE(WaitFor([&] { return !DialogShown(player) || player.Ended(); }));
+        std::this_thread::sleep_for(kSettle);
+        ASSERT_FALSE(player.Ended()) << player.Output();
+        // With no key pressed, the game goes on: it runs frames only while its window has the
+        // keyboard, and the stage's picture moves.
+        HostFrame before = m_desktop.Grab();
+        EXPECT_TRUE(WaitFor([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            const HostFrame now = m_desktop.Grab();
+            const bool bMoved = !now.pixels.empty() && now.pixels != before.pixels;
+            before = now;
+            return bMoved || player.Ended();
+        })) << "the game stands still: its window has not got the keyboard back";
+        EXPECT_TRUE(m_desktop.PressUntil("Escape", [&] { return player.Ended(); })) << "Esc never reached the game";
+        EXPECT_EQ(player.Wait(0), 0) << player.Output();
+    }
+
+    const bool m_bXwayland;
     const WaylandDesktop m_desktop;
     testsupport::GameFolder m_folder;
+};
+
+// The program through weston's Xwayland, an X server whose places are its own, not where weston
+// shows the windows.
+class XwaylandDisplayTest : public WaylandDisplayTest {
+protected:
+    XwaylandDisplayTest() : WaylandDisplayTest(true) {}
 };
 
 // The drawing-mode dialog is answered with Enter and closes; the click that then gives the game's
@@ -105,14 +172,8 @@ TEST_F(WaylandDisplayTest, TheGameGoesOnAfterTheDrawingModeDialogAndKeepsItsStor
     testsupport::GameSpec spec = testsupport::MinimalGame();
     spec.systemIni.entries = {{"Direct3D", "2"}, {"WindowMode", "1"}, {"English", "1"}};
     ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), spec));
-    cWindowData stored;
-    stored.x = 200;
-    stored.y = 150;
-    stored.nWidth = 640;
-    stored.nHeight = 480;
-    fs::create_directories(m_folder.Root() / "user_data");
-    ASSERT_TRUE(stored.SaveFile("user_data\\Window.dat"));
-    const std::string before = m_folder.Read("user_data\\Window.dat");
+    const std::string before = StorePlace(200, 150);
+    ASSERT_FALSE(before.empty());
 
     PlayerProcess player(m_folder.Root(), {}, m_desktop.PlayerEnvironment());
     // Enter reaches the dialog once weston shows it; the dialog keeps its answer in Boot.dat.
@@ -145,22 +206,52 @@ TEST_F(WaylandDisplayTest, ADamagedStageChosenForFreePlayEndsWithItsBoxAndExitCo
     EXPECT_EQ(player.Wait(0), 1) << player.Output();
 }
 
-// A stage's replay save chooser (F1), cancelled with Esc: the game window has the keyboard again
-// without a click, and the next Esc closes the player in order.
 TEST_F(WaylandDisplayTest, TheGameHasTheKeyboardAgainAfterACancelledChooserWithoutAClick)
 {
-    ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), testsupport::SampleGame()));
-    PlayerProcess player(m_folder.Root(), {"data\\stg4\\stage1.stg4"}, m_desktop.PlayerEnvironment());
-    // weston draws no frames: the chooser shows its own caption bar.
-    ASSERT_TRUE(m_desktop.PressUntil("F1", [&] { return HasCaptionBar(m_desktop.Grab()) || player.Ended(); }));
-    ASSERT_FALSE(player.Ended()) << player.Output();
-    std::this_thread::sleep_for(kSettle);
-    m_desktop.Key("Escape");  // the chooser has the keyboard and is cancelled
-    EXPECT_TRUE(WaitFor([&] { return !HasCaptionBar(m_desktop.Grab()) || player.Ended(); }));
-    std::this_thread::sleep_for(kSettle);
-    ASSERT_FALSE(player.Ended()) << player.Output();
-    EXPECT_TRUE(m_desktop.PressUntil("Escape", [&] { return player.Ended(); })) << "Esc never reached the game";
-    EXPECT_EQ(player.Wait(0), 0) << player.Output();
+    LeaveTheChooserAndCloseWithEsc("Escape");
+}
+
+// weston leaves the keyboard with no window when the chooser's X window goes, and undoes a focus
+// the program sets itself.
+TEST_F(XwaylandDisplayTest, TheGameHasTheKeyboardAgainAfterTheChooserWithoutAClick)
+{
+    for (const char* key : {"Return", "Escape"}) {
+        SCOPED_TRACE(key);
+        LeaveTheChooserAndCloseWithEsc(key);
+    }
+}
+
+// weston puts the window where it likes, and Xwayland reports a place of its own: a run closed
+// there, by a signal once the title shows, leaves Window.dat as it was, byte for byte: absent
+// after a first start (which centres the window), and a stored place off the screen (which the
+// start brings back onto it) kept as stored.
+TEST_F(XwaylandDisplayTest, TheStoredPlaceStaysAsItWas)
+{
+    for (const bool bStored : {false, true}) {
+        SCOPED_TRACE(bStored ? "a place stored" : "none stored");
+        m_folder.Remove("user_data");
+        ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), testsupport::SampleGame()));
+        const std::string before = bStored ? StorePlace(3000, 2500) : "";
+        ASSERT_EQ(before.empty(), !bStored);
+
+        PlayerProcess player(m_folder.Root(), {}, Environment());
+        ASSERT_TRUE(WaitFor([&] { return Logged("RR : ") || player.Ended(); }));
+        // The title is drawn: the game runs, and its close would store the window's place.
+        ASSERT_TRUE(WaitFor([&] {
+            const HostFrame output = m_desktop.Grab();
+            return (!output.pixels.empty() &&
+                    output.At(WaylandDesktop::kWidth / 2, WaylandDesktop::kHeight / 3) != 0) ||
+                   player.Ended();
+        }));
+        ASSERT_FALSE(player.Ended()) << player.Output();
+        ASSERT_GT(player.Pid(), 0);  // kill(-1) would reach every process of the user
+        kill(player.Pid(), SIGTERM);
+        EXPECT_EQ(player.Wait(60), 0) << player.Output();
+        EXPECT_EQ(m_folder.Exists("user_data\\Window.dat"), bStored);
+        if (bStored) {
+            EXPECT_EQ(m_folder.Read("user_data\\Window.dat"), before);
+        }
+    }
 }
 
 }  // namespace

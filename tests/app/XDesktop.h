@@ -62,6 +62,9 @@ public:
     std::string Tool(const std::string& args) const { return Run("timeout 30 xdotool " + args); }
     // Presses the keys (xdotool's names, one after the other) where the keyboard is.
     void Key(const std::string& keys) const { Tool("key " + keys); }
+    // Holds the key down for a few of the game's frames (which read the keys' state once a
+    // frame), then lets it go.
+    void Hold(const std::string& key) const { Tool("keydown " + key + " sleep 0.15 keyup " + key + " sleep 0.3"); }
     // Presses the key, and again after a while, until done() holds or the bound passes; whether
     // it held.
     bool PressUntil(const std::string& key, const std::function<bool()>& done) const;

@@ -66,17 +66,35 @@ SDL_Window* TakeDialogWindow(const char* titleUtf8, int x, int y, int width, int
     return SDL_CreateWindow(titleUtf8, x, y, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP);
 }
 
+// The screen host, nullptr when the process's host is another.
+SdlHost* ScreenHost()
+{
+    return dynamic_cast<SdlHost*>(&GetHost());
+}
+
 // The game window the dialogs belong to; nullptr without one.
 SDL_Window* GameWindow()
 {
-    auto* host = dynamic_cast<SdlHost*>(&GetHost());
+    SdlHost* const host = ScreenHost();
     return host != nullptr ? host->Window() : nullptr;
+}
+
+// Tells the program where the game window is now. The game window may have been moved while no
+// event of it reached the host: it is read when a dialog opens, so that the dialog is centred
+// where the window is, and when one ends, so that a dialog or a close that follows at once goes
+// by where it is.
+void NoteGameWindowPlace()
+{
+    if (SdlHost* const host = ScreenHost()) {
+        host->NoteWindowPlace();
+    }
 }
 
 // Under Wayland: a compositor takes the keyboard off a window that is hidden and gives it to
 // nobody (it hands it on only when a window's surface goes, which the dialog's may not), and no
 // program may ask for it. It gives the keyboard to a window it maps, so the game window is
-// mapped again: hidden and shown at once.
+// mapped again: hidden and shown at once. Through Xwayland too: the compositor leaves the
+// keyboard with nobody when the dialog's window goes, and undoes an X program's own focus.
 void HandKeyboardToGameWindow()
 {
     SDL_Window* const game = GameWindow();
@@ -92,6 +110,10 @@ void PutDialogWindowAside(SDL_Window* window)
 {
     if (!OnWaylandDisplay()) {
         SDL_DestroyWindow(window);
+        SdlHost* const host = ScreenHost();
+        if (host != nullptr && host->OnXwayland()) {
+            HandKeyboardToGameWindow();
+        }
         return;
     }
     SDL_HideWindow(window);
@@ -153,6 +175,7 @@ public:
             std::fprintf(stderr, "SDL: no video for a dialog: %s\n", SDL_GetError());
             return false;
         }
+        NoteGameWindowPlace();
         // Made where the frame known before puts it, which the announced one mostly does.
         const DialogWindowPlace guess = placeAt(NewDialogFrame(std::nullopt));
         SDL_Window* const owner = GameWindow();
@@ -222,6 +245,7 @@ public:
     {
         if (m_window) {
             SDL_StopTextInput();
+            NoteGameWindowPlace();
         }
     }
     // Shows the picture, less the caption rows the display's frame shows (Skip()).
@@ -313,10 +337,15 @@ Uint32 EventWindow(const SDL_Event& ev)
 // are modal: a click on the window below, or the keyboard given to it (as a window manager does
 // on that click), shows the dialog again (a window manager may have let the user minimise it)
 // and hands the keyboard back to it. A window uncovered, by a chooser that has just closed say,
-// shows its picture again: the game waits for the dialog and draws nothing new meanwhile.
+// shows its picture again: the game waits for the dialog and draws nothing new meanwhile. The game
+// window's moves and resizes are the host's to note, as its own pump would.
 void OtherWindowEvent(const SDL_Event& ev, PictureWindow& dialog)
 {
     const bool bWindowEvent = ev.type == SDL_WINDOWEVENT;
+    SDL_Window* const game = GameWindow();
+    if (bWindowEvent && game != nullptr && ev.window.windowID == SDL_GetWindowID(game)) {
+        ScreenHost()->NoteWindowChange(ev.window);
+    }
     // The game window's close box is such a click too: the dialog has to be answered first.
     const bool bChosen =
         bWindowEvent && (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_CLOSE);

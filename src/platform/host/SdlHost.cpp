@@ -319,6 +319,7 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
     }
     // After the renderer: making one may give the window a new X window with SDL's own title.
     SetHostWindowTitle(m_window.get(), title);
+    m_onXwayland = ServedByXwayland(m_window.get());
     m_coveredByHand = spec.fullScreen && CoverScreenWhereUnmanaged(m_window.get());
     // The game reads keys, not text: keep an input method from taking key presses.
     SDL_StopTextInput();
@@ -565,18 +566,26 @@ void SdlHost::HandleWindowEvent(const SDL_WindowEvent& ev)
     case SDL_WINDOWEVENT_RESTORED: SetActive(true); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED: SetActive(false); break;
-    case SDL_WINDOWEVENT_MOVED:
-        // The event's place may be older than one the program has given since (a window
-        // manager's first move waits in the queue while the program places the window).
-        NotePlace();
-        break;
+    case SDL_WINDOWEVENT_MOVED: NoteWindowChange(ev); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        NoteSize(ev.data1, ev.data2);
+        NoteWindowChange(ev);
         Present(true);
         break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_EXPOSED: Present(true); break;
     default: break;
+    }
+}
+
+void SdlHost::NoteWindowChange(const SDL_WindowEvent& ev)
+{
+    if (ev.event == SDL_WINDOWEVENT_MOVED) {
+        // The event's place may be older than one the program has given since (a window
+        // manager's first move waits in the queue while the program places the window): the
+        // place is read from the display.
+        NotePlace();
+    } else if (ev.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        NoteSize(ev.data1, ev.data2);
     }
 }
 
@@ -612,6 +621,12 @@ void SdlHost::GiveKeyboard()
         return;
     }
     SDL_RaiseWindow(m_window.get());
+    // A compositor that serves X through Xwayland undoes a focus that an X program sets itself
+    // (the X focus goes back where it had it, and the window hears it gained and lost the
+    // keyboard): it gives the keyboard to the window it maps, or the one the user clicks.
+    if (m_onXwayland) {
+        return;
+    }
     if (SDL_SetWindowInputFocus(m_window.get()) != 0) {
         std::fprintf(stderr, "SDL: the keyboard focus could not be set: %s\n", SDL_GetError());
     }
@@ -796,7 +811,7 @@ bool OnWaylandDisplay()
 
 bool SdlHost::KnowsWindowPlace() const
 {
-    return !OnWaylandDisplay();
+    return !OnWaylandDisplay() && !m_onXwayland.load();
 }
 
 bool SdlHost::DrawnFrame(FrameSides& sides) const
@@ -820,7 +835,8 @@ void SdlHost::NotePlace()
 {
     // A full screen sits at the screen's corner: the window's own place is where it goes back to.
     // Where the place cannot be read, the window keeps the one the program gave it.
-    if (m_hWnd == nullptr || (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN) != 0 || !KnowsWindowPlace()) {
+    if (!m_window || m_hWnd == nullptr || (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN) != 0 ||
+        !KnowsWindowPlace()) {
         return;
     }
     SDL_Point corner{};

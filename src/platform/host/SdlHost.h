@@ -52,6 +52,20 @@ public:
     std::vector<int> TakeBackKeyboard() override;
     void RaiseWindow() override;
 
+    // Main thread: reads where the main window is now and tells the program (the window's
+    // rectangle, which boxes and choosers are centred on and the close stores), as the host's own
+    // pump does when the window moves. A dialog runs an event loop of its own, which takes the
+    // main window's events meanwhile: it calls this when it opens and when it ends.
+    void NoteWindowPlace() { NotePlace(); }
+    // Main thread: a move or a resize of the main window (other events are left alone), taken by
+    // a dialog's event loop in place of the host's pump.
+    void NoteWindowChange(const SDL_WindowEvent& ev);
+
+    // Main thread: whether the main window is shown through Xwayland (an X server inside a
+    // Wayland compositor), whose compositor places windows and gives the keyboard as a Wayland
+    // compositor does.
+    bool OnXwayland() const { return m_onXwayland.load(); }
+
     // Main thread: the game window, nullptr while none is open (the dialogs belong to it).
     SDL_Window* Window() const { return m_window.get(); }
 
@@ -78,7 +92,8 @@ private:
     void HandleMouseButton(const SDL_MouseButtonEvent& button);
     // Main thread: raises the main window and sets the keyboard focus on it. A window manager
     // would hand the focus back when another window of the program closes; on an X display
-    // without one the focus stays nowhere, so the program asks for it itself.
+    // without one the focus stays nowhere, so the program asks for it itself. Not through
+    // Xwayland, whose compositor undoes it.
     void GiveKeyboard();
     void SetActive(bool bActive);
     void PostToWindow(UINT uMsg, WPARAM wParam, LPARAM lParam);
@@ -147,6 +162,9 @@ private:
     bool m_managerHoldsPlace = false;
     // Full screen was made here, the window taken from a window manager that does not make one.
     bool m_coveredByHand = false;
+    // The window is shown by an X server inside a Wayland compositor (Xwayland), which reports
+    // places of its own, not where the compositor shows the window.
+    std::atomic<bool> m_onXwayland{false};
 
     // Window changes asked for from other threads, applied by the next Pump.
     std::mutex m_pendingMutex;

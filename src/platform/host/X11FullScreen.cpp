@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -52,6 +53,26 @@ Window ParentOf(const XWindowRef& ref, Window window)
         ref.x->Free(children);
     }
     return parent;
+}
+
+// Whether one of the screen's RandR outputs has a name Xwayland gives its outputs.
+bool HasXwaylandOutput(const XWindowRef& ref)
+{
+    const XrandrCalls* rr = Xrandr();
+    XRRScreenResources* screen = rr != nullptr ? rr->GetScreenResourcesCurrent(ref.display, ref.root) : nullptr;
+    if (screen == nullptr) {
+        return false;
+    }
+    bool bFound = false;
+    for (int i = 0; i < screen->noutput && !bFound; ++i) {
+        XRROutputInfo* output = rr->GetOutputInfo(ref.display, screen, screen->outputs[i]);
+        if (output != nullptr) {
+            bFound = output->name != nullptr && std::strncmp(output->name, "XWAYLAND", 8) == 0;
+            rr->FreeOutputInfo(output);
+        }
+    }
+    rr->FreeScreenResources(screen);
+    return bFound;
 }
 
 // Whether a window manager runs: someone redirects the root's children to itself.
@@ -268,6 +289,21 @@ bool WaitUntilAt(SDL_Window* window, const SDL_Point& at)
                           0 &&
                       now.x == at.x && now.y == at.y;
            });
+}
+
+bool ServedByXwayland(SDL_Window* window)
+{
+    XWindowRef ref;
+    if (!RefOf(window, ref)) {
+        return false;
+    }
+    int opcode = 0;
+    int firstEvent = 0;
+    int firstError = 0;
+    if (ref.x->QueryExtension(ref.display, "XWAYLAND", &opcode, &firstEvent, &firstError) != 0) {
+        return true;
+    }
+    return HasXwaylandOutput(ref);
 }
 
 bool WindowManagerRuns(SDL_Window* window)

@@ -28,6 +28,13 @@ std::optional<FrameSides> EstimatedFrame(SDL_Window* window);
 // read.
 bool ClientCornerNow(SDL_Window* window, SDL_Point& corner);
 
+// Under X11: whether the window's X server is Xwayland, an X server inside a Wayland compositor,
+// which places the windows itself and does not tell where: the places X reports there are its own
+// and not where the compositor shows the windows. Told by the server's XWAYLAND extension (newer
+// Xwayland servers offer it for this) or its RandR outputs, which Xwayland names "XWAYLAND" and a
+// number. False under any other driver, or where Xlib cannot be reached.
+bool ServedByXwayland(SDL_Window* window);
+
 // Under X11: whether a window manager runs on the window's display (a client takes the root
 // window's requests for its children), and so draws a frame around the window; true under any
 // other driver or where Xlib cannot be reached, where SDL's own frame stands.

@@ -30,6 +30,17 @@ const XlibCalls* Xlib()
         Look(s_calls.CheckIfEvent, "XCheckIfEvent") && Look(s_calls.PutBackEvent, "XPutBackEvent") &&
         Look(s_calls.Sync, "XSync") && Look(s_calls.Flush, "XFlush") &&
         Look(s_calls.Utf8TextListToTextProperty, "Xutf8TextListToTextProperty") &&
-        Look(s_calls.SetWMName, "XSetWMName") && Look(s_calls.SetErrorHandler, "XSetErrorHandler");
+        Look(s_calls.SetWMName, "XSetWMName") && Look(s_calls.SetErrorHandler, "XSetErrorHandler") &&
+        Look(s_calls.QueryExtension, "XQueryExtension");
+    return s_complete ? &s_calls : nullptr;
+}
+
+const XrandrCalls* Xrandr()
+{
+    static XrandrCalls s_calls;
+    static const bool s_complete = Look(s_calls.GetScreenResourcesCurrent, "XRRGetScreenResourcesCurrent") &&
+                                   Look(s_calls.FreeScreenResources, "XRRFreeScreenResources") &&
+                                   Look(s_calls.GetOutputInfo, "XRRGetOutputInfo") &&
+                                   Look(s_calls.FreeOutputInfo, "XRRFreeOutputInfo");
     return s_complete ? &s_calls : nullptr;
 }

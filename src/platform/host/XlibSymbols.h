@@ -10,6 +10,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 
 // Each member has the type of the Xlib function of its name with "X" in front.
 struct XlibCalls {
@@ -36,11 +37,25 @@ struct XlibCalls {
     decltype(&Xutf8TextListToTextProperty) Utf8TextListToTextProperty = nullptr;
     decltype(&XSetWMName) SetWMName = nullptr;
     decltype(&XSetErrorHandler) SetErrorHandler = nullptr;
+    decltype(&XQueryExtension) QueryExtension = nullptr;
 };
 
 // The table when every call of it is in the process's global symbol scope; nullptr when one is
 // not (an SDL that loads Xlib privately at run time, or none at all), and then no X call is made.
 const XlibCalls* Xlib();
+
+// RandR's calls, in a table of their own: a process may have Xlib without the RandR library.
+// Each member has the type of the RandR function of its name with "XRR" in front.
+struct XrandrCalls {
+    decltype(&XRRGetScreenResourcesCurrent) GetScreenResourcesCurrent = nullptr;
+    decltype(&XRRFreeScreenResources) FreeScreenResources = nullptr;
+    decltype(&XRRGetOutputInfo) GetOutputInfo = nullptr;
+    decltype(&XRRFreeOutputInfo) FreeOutputInfo = nullptr;
+};
+
+// The table when every call of it is in the process's global symbol scope (SDL's x11 driver links
+// the RandR library); nullptr when one is not.
+const XrandrCalls* Xrandr();
 
 // Xlib's values of the macros undone below.
 constexpr long kXNone = 0L;

@@ -119,7 +119,8 @@ public:
 
     // Main thread: whether the main window's place on the screen can be read. A Wayland
     // compositor places windows itself and tells no program where: the place the window reports
-    // there is only the one it was asked to take.
+    // there is only the one it was asked to take, also through Xwayland (an X server inside the
+    // compositor, whose places are its own). False without a screen.
     virtual bool KnowsWindowPlace() const { return true; }
 
     // Main thread: the frame the display draws around the main window now: the one a window
