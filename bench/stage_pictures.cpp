@@ -14,20 +14,27 @@
 // BM_StageScreenPictures does the same with 180 pictures of a 640 x 480 bitmap, each covering
 // most of the screen (a picture as large as the screen shown until the stage ends, added every
 // sub-step), at 100 %, 150 %, 50 % and 33 % and at 8 bits as well (DirectDraw only: Direct3D has
-// no 8-bit mode); its goals are Direct3D at 16 bits within twice the time at 32 bits, on each
-// back-end and depth the pictures stretched to 150 % within 1.5 times those at 100 % (the stretched
-// ones, larger, cover about a third more of the screen), and those reduced to 50 % and 33 % within
-// the time of those at 100 % (they cover less of it).
+// no 8-bit mode; DirectDraw in a window draws at the desktop's depth whatever the depth asked, so
+// its three depths run the same 32-bit loops). Its goals: on each back-end every depth at 100 %
+// within 1.25 times the cheapest depth at 100 %, the pictures stretched to 150 % within 1.5 times
+// those at 100 % (the stretched ones, larger, cover about a third more of the screen), and those
+// reduced to 50 % and 33 % within the time of those at 100 % (they cover less of it).
 // Each iteration opens the back-ends anew and loads the pictures; five frames are drawn before the
 // timing (the first drawings touch the surfaces' memory for the first time), then 120 are timed,
-// and the counters are the medians of the iterations (nine for BM_StageScreenPictures). Two runs
-// in turn of BM_StageScreenPictures on the quiet 8-core machine (load average under 1, 13
-// December 2026) agreed within 5 % on every figure but two of the 8-bit ones (5.0 and 5.2 %); the
-// first of them: frame_ddraw_share at 100 / 150 / 50 / 33 % 0.112 / 0.129 / 0.084 / 0.093 (8
-// bits), 0.449 / 0.127 / 0.086 / 0.090 (16), 0.108 / 0.123 / 0.082 / 0.089 (32);
-// frame_d3d_share 0.239 / 0.146 / 0.100 / 0.075 (16), 0.100 / 0.142 / 0.110 / 0.099 (32). With
-// other builds running (load average 4-9) two runs differed by up to a third on some figures,
-// in the drawing thread's processor time as much as in elapsed time.
+// and the counters are the medians of the iterations (nine for BM_StageScreenPictures).
+// Elapsed and processor times of these frames move with where the surfaces land in memory and
+// with other work on the machine (two runs of one build have differed by nearly twice on one figure),
+// so the instructions of the drawing, counted by callgrind over 7 frames of one iteration
+// (repeatable), decide;
+// in millions, DirectDraw / Direct3D 16 / Direct3D 32 at 100 / 150 / 50 / 33 %: DirectDraw (every
+// depth) 240 / 250 / 127 / 108; Direct3D 16 149 / 260 / 139 / 97 (233 / 321 / 183 at the first
+// three before the 16-bit texels were stored in one pass, without the buffers of values and
+// masks); Direct3D 32 237 / 295 / 226 / 157. Two runs in turn on the 8-core machine shared with
+// other builds (load average 19-30, 13 December 2026), frame_d3d_cpu_share / frame_ddraw_cpu_share
+// at 100 / 150 / 50 / 33 %: 8 bits -- / 0.217 0.363 0.275 0.336, and -- / 0.204 0.348 0.278 0.224;
+// 16 bits 0.143 0.272 0.311 0.165 / 0.212 0.349 0.384 0.244, and 0.141 0.275 0.318 0.164 / 0.208
+// 0.357 0.386 0.229; 32 bits 0.494 0.374 0.493 0.284 / 0.311 0.350 0.282 0.220, and 0.486 0.385
+// 0.361 0.285 / 0.357 0.359 0.282 0.226.
 // BM_PictureIdFight, BM_PictureCommandAmongMany and BM_PictureIdFightMany run the picture command
 // itself (see there).
 // Figures come from the shipped build (bash scripts/build.sh release bench_stage_pictures).

@@ -11,6 +11,7 @@
 #include "graphics/SurfaceInternal.h"
 #include "graphics/Surfaces.h"
 #include "platform/d3d9/D3DX.h"
+#include "platform/gdi/BmpFile.h"
 
 namespace {
 
@@ -20,19 +21,25 @@ DWORD ArgbOf(const RGBTRIPLE& rgb)
            rgb.rgbtBlue;
 }
 
-HRESULT LoadTexture(DTSURFACEDATA& dt, const char* szPath, int nTexW, int nTexH, DWORD dwUsage, D3DPOOL pool,
-                    D3DCOLOR dwKey)
+// The texture of the picture read from a file; lpImage null: the picture lies beyond what a
+// texture can be made of.
+HRESULT LoadTexture(DTSURFACEDATA& dt, const D3DXDecodedImage* lpImage, int nTexW, int nTexH, DWORD dwUsage,
+                    D3DPOOL pool, D3DCOLOR dwKey)
 {
-    const HRESULT hr = D3DXCreateTextureFromFileEx(lpDevice, szPath, static_cast<UINT>(nTexW), static_cast<UINT>(nTexH),
-                                                   1, dwUsage, lpDTCon->TextureFormat, pool, D3DX_FILTER_NONE,
-                                                   D3DX_DEFAULT, dwKey, nullptr, nullptr, &dt.lpTexture);
+    const HRESULT hr =
+        lpImage == nullptr
+            ? D3DXERR_INVALIDDATA
+            : D3DXCreateTextureFromImageEx(lpDevice, *lpImage, static_cast<UINT>(nTexW), static_cast<UINT>(nTexH),
+                                           dwUsage, lpDTCon->TextureFormat, pool, dwKey, &dt.lpTexture);
     if (FAILED(hr)) dt.lpTexture = nullptr;
     return hr;
 }
 
 // The texture of a file surface: managed (video) or dynamic in system memory, also when video
 // memory runs out. D3D_OK, or the failure's code when no texture could be made.
-HRESULT CreateFileTexture(DTSURFACEDATA& dt, const char* szPath, int nTexW, int nTexH, D3DCOLOR dwKey, int bRestore)
+// szPath names the file in the messages.
+HRESULT CreateFileTexture(DTSURFACEDATA& dt, const char* szPath, const D3DXDecodedImage* lpImage, int nTexW, int nTexH,
+                          D3DCOLOR dwKey, int bRestore)
 {
     int nType = dt.nMemoryType;
     if (nType == DTMEMORYTYPE_VIDEO_NORT) {
@@ -44,7 +51,7 @@ HRESULT CreateFileTexture(DTSURFACEDATA& dt, const char* szPath, int nTexW, int 
     }
     if (nType == DTMEMORYTYPE_VIDEO_RT) {
         dt.bRenderTarget = 0;
-        const HRESULT hr = LoadTexture(dt, szPath, nTexW, nTexH, 0, D3DPOOL_MANAGED, dwKey);
+        const HRESULT hr = LoadTexture(dt, lpImage, nTexW, nTexH, 0, D3DPOOL_MANAGED, dwKey);
         if (hr == D3DERR_OUTOFVIDEOMEMORY) {
             static const std::string kText = Sjis("VRAM不足のためシステムメモリにテクスチャを作成します。(%s)");
             ReportLog(kText.c_str(), szPath);
@@ -58,7 +65,7 @@ HRESULT CreateFileTexture(DTSURFACEDATA& dt, const char* szPath, int nTexW, int 
     // A restore keeps a system-memory texture; one is made when there is none.
     if (nType == DTMEMORYTYPE_SYSTEM && (!bRestore || dt.lpTexture == nullptr)) {
         dt.bRenderTarget = 0;
-        const HRESULT hr = LoadTexture(dt, szPath, nTexW, nTexH, D3DUSAGE_DYNAMIC, D3DPOOL_SYSTEMMEM, dwKey);
+        const HRESULT hr = LoadTexture(dt, lpImage, nTexW, nTexH, D3DUSAGE_DYNAMIC, D3DPOOL_SYSTEMMEM, dwKey);
         if (FAILED(hr)) {
             ReportLog("D3DXCreateTextureFromFileEx Err %x %s", static_cast<unsigned>(hr), szPath);
             DDReportTextureFailure();
@@ -106,26 +113,31 @@ int CreateDirect3DFromFile(DDSURFACEDATA* lpSD, const char* szPath, int bColorKe
             }
         }
     }
-    cLoadedBitmap bitmap;
-    if (!bitmap.Load(szPath)) {
+    // The bitmap is decoded as the DirectDraw loader's LoadImageA decodes it, and its texture is
+    // made from what was read (the file is read once).
+    BmpImage bitmap;
+    if (szPath[0] == '\0' || !LoadBmpFile(szPath, bitmap)) {
         if (szPath[0] != '\0') ReportLog("LoadImage Err %s", szPath);
         return DDSURFACE_LOADIMAGE_ERR;
     }
-    lpSD->nWidth = bitmap.Width();
-    lpSD->nHeight = bitmap.Height();
+    lpSD->nWidth = bitmap.width;
+    lpSD->nHeight = bitmap.height;
     if (bShare) {
-        lpSD->nTexWidth = bitmap.Width();
-        lpSD->nTexHeight = bitmap.Height();
+        lpSD->nTexWidth = bitmap.width;
+        lpSD->nTexHeight = bitmap.height;
     } else {
-        int nTexW = bitmap.Width();
-        int nTexH = bitmap.Height();
+        int nTexW = bitmap.width;
+        int nTexH = bitmap.height;
         DDGetTextureSize(&nTexW, &nTexH);
         if (!DDCheckTextureSize(nTexW, nTexH)) {
             static const std::string kText = Sjis("上記の理由でテクスチャの描画が失敗する可能性があります。(%s)");
             ReportLog(kText.c_str(), szPath);
         }
         const D3DCOLOR key = nBpp == 32 ? ArgbOf(lpDTCon->rgbTransmit) : ArgbOf(lpDTCon->rgbPalTransmit);
-        if (const HRESULT hr = CreateFileTexture(dt, szPath, nTexW, nTexH, key, bRestore); FAILED(hr)) return hr;
+        D3DXDecodedImage image;
+        const D3DXDecodedImage* lpImage = D3DXImageFromBmp(bitmap, image) ? &image : nullptr;
+        if (const HRESULT hr = CreateFileTexture(dt, szPath, lpImage, nTexW, nTexH, key, bRestore); FAILED(hr))
+            return hr;
         if (const HRESULT hr = DDFetchLevelSurface(dt); FAILED(hr)) return hr;
         lpSD->nTexWidth = static_cast<int>(dt.LevelDesc.Width);
         lpSD->nTexHeight = static_cast<int>(dt.LevelDesc.Height);

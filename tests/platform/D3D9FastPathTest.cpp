@@ -214,6 +214,8 @@ TEST(D3D9TexelRowTest, QuadsDrawThePixelsOfThePerTexelPipeline)
     };
     const Geometry geometries[] = {
         {"OneToOne", 2.5f, 1.5f, 31.5f, 8.5f, 0, 0, 1, 1},
+        {"OneToOneCutLeftTop", -3.5f, -2.5f, 25.5f, 4.5f, 0, 0, 1, 1},
+        {"OneToOneCutRightBottom", 11.5f, 8.5f, 40.5f, 15.5f, 0, 0, 1, 1},
         {"Stretch150", -3.5f, -0.5f, 40.0f, 10.0f, 0, 0, 1, 1},
         {"StretchOdd", 0.5f, 0.5f, 36.5f, 12.5f, 0.1f, 0.2f, 0.9f, 0.8f},
         {"Shrink", 2.5f, 1.5f, 13.5f, 5.5f, 0, 0, 1, 1},

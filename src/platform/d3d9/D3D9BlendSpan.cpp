@@ -324,48 +324,51 @@ __m128i Convert16x8(__m128i t)
 #endif
 
 template <D3DFORMAT T, D3DFORMAT F>
-void SelectTexels16(bool blend, const BYTE* texels, std::size_t n, std::uint16_t* values, std::uint16_t* masks)
+void StoreTexels16(bool blend, const BYTE* texels, std::size_t n, BYTE* dst)
 {
     // Only A1R5G5B5 texels can be clear; the others read with alpha 255.
     const bool keyed = blend && T == D3DFMT_A1R5G5B5;
     std::size_t i = 0;
 #if defined(__SSE2__)
-    const __m128i all = _mm_set1_epi16(-1);
     for (; i + 8 <= n; i += 8) {
         const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i * 2));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(values + i), Convert16x8<T, F>(t));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(masks + i), keyed ? _mm_srai_epi16(t, 15) : all);
+        __m128i v = Convert16x8<T, F>(t);
+        if (keyed) {
+            const __m128i m = _mm_srai_epi16(t, 15);
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 2));
+            v = _mm_or_si128(_mm_and_si128(m, v), _mm_andnot_si128(m, d));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 2), v);
     }
 #endif
     for (; i < n; ++i) {
         std::uint16_t t;
         std::memcpy(&t, texels + i * 2, 2);
-        values[i] = Convert16<T, F>(t);
-        masks[i] = !keyed || (t & 0x8000u) != 0 ? 0xFFFFu : 0u;
+        if (keyed && (t & 0x8000u) == 0) continue;
+        const std::uint16_t v = Convert16<T, F>(t);
+        std::memcpy(dst + i * 2, &v, 2);
     }
 }
 
 template <D3DFORMAT T>
-void SelectTexels16To(D3DFORMAT target, bool blend, const BYTE* texels, std::size_t n, std::uint16_t* values,
-                      std::uint16_t* masks)
+void StoreTexels16To(D3DFORMAT target, bool blend, const BYTE* texels, std::size_t n, BYTE* dst)
 {
     switch (target) {
-    case D3DFMT_R5G6B5: return SelectTexels16<T, D3DFMT_R5G6B5>(blend, texels, n, values, masks);
-    case D3DFMT_X1R5G5B5: return SelectTexels16<T, D3DFMT_X1R5G5B5>(blend, texels, n, values, masks);
-    case D3DFMT_A1R5G5B5: return SelectTexels16<T, D3DFMT_A1R5G5B5>(blend, texels, n, values, masks);
-    default: std::fill(masks, masks + n, std::uint16_t{0});
+    case D3DFMT_R5G6B5: return StoreTexels16<T, D3DFMT_R5G6B5>(blend, texels, n, dst);
+    case D3DFMT_X1R5G5B5: return StoreTexels16<T, D3DFMT_X1R5G5B5>(blend, texels, n, dst);
+    case D3DFMT_A1R5G5B5: return StoreTexels16<T, D3DFMT_A1R5G5B5>(blend, texels, n, dst);
+    default: return;
     }
 }
 
 }  // namespace
 
-void D3D9SelectTexels16(D3DFORMAT texture, D3DFORMAT target, bool blend, const BYTE* texels, std::size_t n,
-                        std::uint16_t* values, std::uint16_t* masks)
+void D3D9StoreTexels16(D3DFORMAT texture, D3DFORMAT target, bool blend, const BYTE* texels, std::size_t n, BYTE* dst)
 {
     switch (texture) {
-    case D3DFMT_R5G6B5: return SelectTexels16To<D3DFMT_R5G6B5>(target, blend, texels, n, values, masks);
-    case D3DFMT_X1R5G5B5: return SelectTexels16To<D3DFMT_X1R5G5B5>(target, blend, texels, n, values, masks);
-    case D3DFMT_A1R5G5B5: return SelectTexels16To<D3DFMT_A1R5G5B5>(target, blend, texels, n, values, masks);
-    default: std::fill(masks, masks + n, std::uint16_t{0});
+    case D3DFMT_R5G6B5: return StoreTexels16To<D3DFMT_R5G6B5>(target, blend, texels, n, dst);
+    case D3DFMT_X1R5G5B5: return StoreTexels16To<D3DFMT_X1R5G5B5>(target, blend, texels, n, dst);
+    case D3DFMT_A1R5G5B5: return StoreTexels16To<D3DFMT_A1R5G5B5>(target, blend, texels, n, dst);
+    default: return;
     }
 }

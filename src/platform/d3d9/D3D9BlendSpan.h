@@ -40,11 +40,11 @@ void D3D9FillColour32(BYTE* dst, std::uint32_t colour, std::size_t n, bool setX)
 // masks[i] is 0 (dst: n pixels of 2 bytes, any alignment). SSE2 does eight pixels at a time.
 void D3D9SelectPixels16(BYTE* dst, const std::uint16_t* values, const std::uint16_t* masks, std::size_t n);
 
-// The values and masks of n texels of a 16-bit texture for a 16-bit target, as the pipeline stores
-// the texels themselves (stage 0 passing the texel through): values[i] is
-// D3D9EncodeValue(target, D3D9DecodePixel(texture, texel i)), worked out on the bits, and masks[i]
-// 0xFFFF where the texel is stored: always without blending (blend false), else where its alpha
-// is 255 (SRCALPHA / INVSRCALPHA; a 16-bit texel's alpha is 0 or 255). Texel i is at
-// texels + 2 x i; SSE2 does eight at a time. Both formats are one of R5G6B5, X1R5G5B5, A1R5G5B5.
-void D3D9SelectTexels16(D3DFORMAT texture, D3DFORMAT target, bool blend, const BYTE* texels, std::size_t n,
-                        std::uint16_t* values, std::uint16_t* masks);
+// n texels of a 16-bit texture stored into n pixels of a 16-bit target as the pipeline stores the
+// texels themselves (stage 0 passing the texel through), in one pass: pixel i becomes
+// D3D9EncodeValue(target, D3D9DecodePixel(texture, texel i)), worked out on the bits, always
+// without blending (blend false), else where the texel's alpha is 255 (SRCALPHA / INVSRCALPHA; a
+// 16-bit texel's alpha is 0 or 255), the other pixels left as they are. Texel i is at
+// texels + 2 x i, pixel i at dst + 2 x i (any alignment; the two rows do not overlap); SSE2 does
+// eight at a time. Both formats are one of R5G6B5, X1R5G5B5, A1R5G5B5.
+void D3D9StoreTexels16(D3DFORMAT texture, D3DFORMAT target, bool blend, const BYTE* texels, std::size_t n, BYTE* dst);

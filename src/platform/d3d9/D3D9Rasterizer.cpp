@@ -280,7 +280,7 @@ void D3D9Rasterizer::FillRect(const RectJob& job)
     constexpr bool kTarget32 = F == D3DFMT_A8R8G8B8 || F == D3DFMT_X8R8G8B8;
     const bool blit32 = kTarget32 && raw32 && direct && (pipeline_.BlendsSourceAlpha() || pipeline_.BlendsOff());
     // Its 16-bit counterpart: the texels of a 16-bit texture turned into a 16-bit target's values
-    // and masks on their bits, then a masked copy.
+    // on their bits and stored where they are drawn, in one pass.
     const bool blit16 = !kTarget32 && texture_ && texture_->BytesPerPixel() == 2 && direct &&
                         (pipeline_.BlendsSourceAlpha() || pipeline_.BlendsOff());
     // Plain pointers: stores through them cannot be taken to change the vectors themselves.
@@ -304,15 +304,18 @@ void D3D9Rasterizer::FillRect(const RectJob& job)
     }
     fragments_.resize(width);
     std::uint32_t* fragments = fragments_.data();
-    int madeRow = -1;              // the texel row whose final fragments the buffer holds (a stretch repeats rows)
-    bool selected = false;         // the made row is in values16_ and masks16_ (StoreSpan's masked copy)
-    const BYTE* madeIn = nullptr;  // else the target row that holds the made row's texels as they are
+    int madeRow = -1;                  // the texel row whose final fragments the buffer holds (a stretch repeats rows)
+    bool selected = false;             // the made row is in values16_ and masks16_ (StoreSpan's masked copy)
+    const BYTE* madeIn = nullptr;      // else the target row that holds the made row's texels as they are
+    const BYTE* madeTexels = nullptr;  // or the 16-bit texels of the made row, stored again for a row repeating it
     for (int y = job.y0; y < job.y1; ++y) {
         BYTE* dst = target_.At(static_cast<UINT>(job.x0), static_cast<UINT>(y));
         const int row = rows_[static_cast<std::size_t>(y - job.y0)];
         if (row == madeRow) {
             if (madeIn != nullptr)
                 std::memcpy(dst, madeIn, width * 4);
+            else if (madeTexels != nullptr)
+                D3D9StoreTexels16(texture_->Format(), F, !pipeline_.BlendsOff(), madeTexels, width, dst);
             else if (blit32)
                 BlitTexels32<F>(dst, reinterpret_cast<const BYTE*>(fragments), width);
             else if (selected)
@@ -323,6 +326,7 @@ void D3D9Rasterizer::FillRect(const RectJob& job)
         }
         madeRow = -1;
         madeIn = nullptr;
+        madeTexels = nullptr;
         if (texture_ == nullptr) {
             std::fill(fragments, fragments + width, 0xFFFFFFFFu);  // the unbound texture: opaque white
         } else {
@@ -332,18 +336,13 @@ void D3D9Rasterizer::FillRect(const RectJob& job)
                 continue;
             }
             if (blit16) {
-                values16_.resize(width);
-                masks16_.resize(width);
-                const BYTE* texels = src + static_cast<std::size_t>(columns[0]) * 2;
+                madeTexels = src + static_cast<std::size_t>(columns[0]) * 2;
                 if (!contiguous) {
-                    texels = reinterpret_cast<const BYTE*>(texels16_.data());
+                    madeTexels = reinterpret_cast<const BYTE*>(texels16_.data());
                     gather_.Gather(src, reinterpret_cast<BYTE*>(texels16_.data()));
                 }
-                D3D9SelectTexels16(texture_->Format(), F, !pipeline_.BlendsOff(), texels, width, values16_.data(),
-                                   masks16_.data());
-                D3D9SelectPixels16(dst, values16_.data(), masks16_.data(), width);
+                D3D9StoreTexels16(texture_->Format(), F, !pipeline_.BlendsOff(), madeTexels, width, dst);
                 madeRow = row;
-                selected = true;
                 continue;
             }
             if (opaqueDirect &&

@@ -20,7 +20,9 @@
 // a stretched or mirrored rectangle's textured blit are taken through its columns worked out once
 // per rectangle (RowGather.h), and a texture row it repeats is not taken again. A row whose texels
 // under those columns are all opaque is gathered straight into the target, and a row repeating it
-// is a copy of the one above, since the blit stores opaque texels as they are.
+// is a copy of the one above, since the blit stores opaque texels as they are. The blit of a
+// 16-bit texture into a 16-bit target converts each row's texels and stores those it draws in one
+// pass, straight from the texture row or from the row gathered through the columns.
 #pragma once
 
 #include <vector>

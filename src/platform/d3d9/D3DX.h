@@ -44,3 +44,10 @@ HRESULT D3DXCreateTextureFromFileEx(IDirect3DDevice9* pDevice, const char* pSrcF
                                     UINT MipLevels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,
                                     DWORD MipFilter, D3DCOLOR ColorKey, D3DXIMAGE_INFO* pSrcInfo,
                                     PALETTEENTRY* pPalette, IDirect3DTexture9** ppTexture);
+
+// The texture D3DXCreateTextureFromFileEx makes, of a picture already read and decoded
+// (D3DXLoadImageFile, D3DXImageFromBmp), so that a caller that needs the picture's size first
+// reads its file once. D3DXERR_INVALIDDATA for an empty picture or one beyond the loader's limits.
+HRESULT D3DXCreateTextureFromImageEx(IDirect3DDevice9* pDevice, const D3DXDecodedImage& image, UINT Width, UINT Height,
+                                     DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, D3DCOLOR ColorKey,
+                                     IDirect3DTexture9** ppTexture);

@@ -14,18 +14,7 @@ namespace {
 bool DecodeBmpImage(const BYTE* data, std::size_t size, D3DXDecodedImage& out)
 {
     BmpImage bmp;
-    if (!DecodeBmp(data, size, bmp) ||
-        !D3DXImageSizeAllowed(static_cast<std::size_t>(bmp.width), static_cast<std::size_t>(bmp.height)))
-        return false;
-    out.width = static_cast<UINT>(bmp.width);
-    out.height = static_cast<UINT>(bmp.height);
-    out.fileFormat = D3DXIFF_BMP;
-    out.argb.resize(static_cast<std::size_t>(out.width) * out.height);
-    for (int y = 0; y < bmp.height; ++y)
-        for (int x = 0; x < bmp.width; ++x)
-            out.argb[static_cast<std::size_t>(y) * out.width + static_cast<std::size_t>(x)] =
-                0xFF000000u | BmpPixelToXRGB(bmp, x, y);
-    return true;
+    return DecodeBmp(data, size, bmp) && D3DXImageFromBmp(bmp, out);
 }
 
 }  // namespace
@@ -34,6 +23,25 @@ bool D3DXImageSizeAllowed(std::size_t width, std::size_t height)
 {
     return width > 0 && height > 0 && width <= kD3DXMaxImageSide && height <= kD3DXMaxImageSide &&
            width * height <= kD3DXMaxImagePixels;
+}
+
+bool D3DXImageFromBmp(const BmpImage& bmp, D3DXDecodedImage& out)
+{
+    if (!D3DXImageSizeAllowed(static_cast<std::size_t>(bmp.width), static_cast<std::size_t>(bmp.height))) return false;
+    out.width = static_cast<UINT>(bmp.width);
+    out.height = static_cast<UINT>(bmp.height);
+    out.fileFormat = D3DXIFF_BMP;
+    try {
+        out.argb.resize(static_cast<std::size_t>(out.width) * out.height);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "d3dx: out of memory decoding a picture\n");
+        return false;
+    }
+    for (int y = 0; y < bmp.height; ++y)
+        for (int x = 0; x < bmp.width; ++x)
+            out.argb[static_cast<std::size_t>(y) * out.width + static_cast<std::size_t>(x)] =
+                0xFF000000u | BmpPixelToXRGB(bmp, x, y);
+    return true;
 }
 
 bool D3DXDecodeImage(const BYTE* data, std::size_t size, D3DXDecodedImage& out)

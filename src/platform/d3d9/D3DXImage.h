@@ -31,6 +31,12 @@ constexpr std::size_t kD3DXMaxImagePixels = 64u * 1024 * 1024;
 // True when width x height is within the limits above (and not empty).
 bool D3DXImageSizeAllowed(std::size_t width, std::size_t height);
 
+struct BmpImage;
+
+// A bitmap decoded by the shared BMP decoder as a picture of this loader (alpha 255); false when
+// it lies beyond the limits above.
+bool D3DXImageFromBmp(const BmpImage& bmp, D3DXDecodedImage& out);
+
 // Decodes a file's bytes. False for an unknown or malformed picture.
 bool D3DXDecodeImage(const BYTE* data, std::size_t size, D3DXDecodedImage& out);
 

@@ -89,6 +89,18 @@ HRESULT D3DXCreateTextureFromFileEx(IDirect3DDevice9* pDevice, const char* pSrcF
         pSrcInfo->ResourceType = D3DRTYPE_TEXTURE;
         pSrcInfo->ImageFileFormat = image.fileFormat;
     }
+    return D3DXCreateTextureFromImageEx(pDevice, image, Width, Height, Usage, Format, Pool, ColorKey, ppTexture);
+}
+
+HRESULT D3DXCreateTextureFromImageEx(IDirect3DDevice9* pDevice, const D3DXDecodedImage& image, UINT Width, UINT Height,
+                                     DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, D3DCOLOR ColorKey,
+                                     IDirect3DTexture9** ppTexture)
+{
+    if (!pDevice || !ppTexture) return D3DERR_INVALIDCALL;
+    *ppTexture = nullptr;
+    if (!D3DXImageSizeAllowed(image.width, image.height) ||
+        image.argb.size() != static_cast<std::size_t>(image.width) * image.height)
+        return D3DXERR_INVALIDDATA;
     UINT width = OrDefault(Width, image.width);
     UINT height = OrDefault(Height, image.height);
     FitToCaps(pDevice, width, height);
