@@ -113,6 +113,14 @@ TEST(TestMainTest, AProgramIsStoppedByACaseThatHangsNotByItsTotalTime)
     }
 }
 
+// Sleeps a minute, longer than the children are let run.
+void SleepPastAnyLimit()
+{
+    for (int i = 0; i < 600; ++i) {
+        ::usleep(100 * 1000);
+    }
+}
+
 // The cases the tests above run, one at a time; never run in the program's own run.
 TEST(DISABLED_Fixture, Passes)
 {
@@ -129,9 +137,7 @@ TEST(DISABLED_Fixture, Fails)
 TEST(DISABLED_Fixture, RunsOutOfTime)
 {
     std::fprintf(stderr, "written before the time ran out\n");
-    for (int i = 0; i < 600; ++i) {
-        ::usleep(100 * 1000);
-    }
+    SleepPastAnyLimit();
 }
 
 TEST(DISABLED_Fixture, TakesASecond)
@@ -150,12 +156,7 @@ TEST(DISABLED_Fixture, Aborts)
 // A suite whose set-up never ends, so that its cases never start.
 class DISABLED_HangingSuite : public ::testing::Test {
 public:
-    static void SetUpTestSuite()
-    {
-        for (int i = 0; i < 600; ++i) {
-            ::usleep(100 * 1000);
-        }
-    }
+    static void SetUpTestSuite() { SleepPastAnyLimit(); }
 };
 
 TEST_F(DISABLED_HangingSuite, NeverStarts)
