@@ -9,8 +9,9 @@
 #                                names, and layout); builds only the test programs it selects (all
 #                                of them when that cannot be told) and skips fuzzing and the
 #                                shipped build
-# Other arguments go to ctest. QB_TEST_TIMEOUT_SCALE=N (a whole number from 1 to 100) multiplies
-# every test program's time limit, for a slow or busy machine.
+# Other arguments go to ctest. A test case that runs for minutes is taken as hung (a program slow
+# as a whole, on a busy machine, is not); QB_TEST_TIMEOUT_SCALE=N (a whole number from 1 to 100)
+# multiplies every time limit, for a machine far slower still.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -93,11 +94,12 @@ failed=()
 if [ "$status" -ne 0 ] && [ -f "$failed_list" ]; then
     mapfile -t failed < <(sed 's/^[0-9]*://' "$failed_list")
 fi
-# A program that ran out of time has said so and named its case; the way to more time is said
-# again here, where it is not lost among the other programs' output.
+# A program with a case that ran out of time has said so and named the case; the way to more time
+# is said again here, where it is not lost among the other programs' output.
 if grep -qE '\*\*\*Timeout|: timed out after [0-9]+ s' "$ctest_log"; then
-    echo "test.sh: a test program ran out of time; on a slow or busy machine give every program more" \
-        "time with QB_TEST_TIMEOUT_SCALE=N (QB_TEST_TIMEOUT_SCALE=3 bash scripts/test.sh)"
+    echo "test.sh: a test ran out of time, most likely hung (see above); were it only slow, on a machine" \
+        "far slower than a busy one, give it more time with QB_TEST_TIMEOUT_SCALE=N" \
+        "(QB_TEST_TIMEOUT_SCALE=3 bash scripts/test.sh)"
 fi
 ran="$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$ctest_log" | tail -1)"
 if [ "$status" -ne 0 ] && [ -z "$ran" ]; then

@@ -7,20 +7,16 @@ namespace testsupport {
 
 namespace {
 
-// Said with every time-out: on a slow or busy machine the limits are raised this way.
+// Said with every time-out: the limit is one case's, ample on a busy machine, so the case is
+// taken as hung; a machine far slower still raises it this way.
 constexpr const char* kMoreTimeHint =
-    "A busy or slow machine needs more time: QB_TEST_TIMEOUT_SCALE=N multiplies every test program's time limit "
+    "A test case that runs this long, many times its usual time, is taken as hung. Were it only slow (a machine far "
+    "slower than a busy one), QB_TEST_TIMEOUT_SCALE=N multiplies each case's time limit "
     "(QB_TEST_TIMEOUT_SCALE=3 bash scripts/test.sh; see the README's test section).\n";
 
 std::chrono::steady_clock::rep Now()
 {
     return std::chrono::steady_clock::now().time_since_epoch().count();
-}
-
-long long SecondsSince(std::chrono::steady_clock::rep start)
-{
-    const std::chrono::steady_clock::duration ran(Now() - start);
-    return std::chrono::duration_cast<std::chrono::seconds>(ran).count();
 }
 
 std::atomic<const CaseWatch*>& InstalledWatch()
@@ -31,7 +27,7 @@ std::atomic<const CaseWatch*>& InstalledWatch()
 
 }  // namespace
 
-CaseWatch::CaseWatch(std::string program) : m_program(std::move(program))
+CaseWatch::CaseWatch(std::string program) : m_program(std::move(program)), m_movedAt(Now())
 {
     InstalledWatch() = this;
 }
@@ -47,9 +43,14 @@ const CaseWatch* CaseWatch::Installed()
     return InstalledWatch();
 }
 
+std::chrono::steady_clock::time_point CaseWatch::LastMove() const
+{
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(m_movedAt));
+}
+
 void CaseWatch::OnTestStart(const ::testing::TestInfo& info)
 {
-    m_startedAt = Now();
+    m_movedAt = Now();
     m_last = &info;
     m_running = &info;
     m_held.Begin();
@@ -59,6 +60,7 @@ void CaseWatch::OnTestEnd(const ::testing::TestInfo& info)
 {
     m_held.End();
     m_running = nullptr;
+    m_movedAt = Now();
     if (info.result() != nullptr && info.result()->Failed() && m_held.HasHeld()) {
         m_held.Say(("standard error of " + Where(info) + ":\n").c_str());
         m_held.ShowHeld();
@@ -69,9 +71,9 @@ void CaseWatch::ReportTimeOut(int limit) const
 {
     std::string text = m_program + ": timed out after " + std::to_string(limit) + " s ";
     if (const ::testing::TestInfo* running = m_running) {
-        text += "in " + Where(*running) + " (which had run " + std::to_string(SecondsSince(m_startedAt)) + " s)\n";
+        text += "in " + Where(*running) + ", the time limit of one test case\n";
     } else if (const ::testing::TestInfo* last = m_last) {
-        text += "after " + Where(*last) + ", outside any test case\n";
+        text += "outside any test case, since " + Where(*last) + " ended (a suite's set-up or tear-down)\n";
     } else {
         text += "before the first test case\n";
     }

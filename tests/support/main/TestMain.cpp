@@ -1,7 +1,8 @@
 // The main of every test program: gtest's, with a watch on the running case. Each case's
-// standard error is held back and shown only when it fails; a crash or the program's time limit
-// (QB_TEST_TIME_LIMIT seconds, set by the test registration a little below the runner's own
-// limit; none when unset) names the case that was running.
+// standard error is held back and shown only when it fails; a crash, or a case that runs longer
+// than one case may (QB_TEST_CASE_LIMIT seconds, set by the test registration; none when unset),
+// names the case that was running. The limit is one case's, not the program's: a program that is
+// slow as a whole on a busy machine goes on as long as each of its cases ends in time.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -54,10 +55,10 @@ void InstallCrashReports()
     }
 }
 
-// QB_TEST_TIME_LIMIT in seconds; 0 (no limit) when unset or not a positive whole number.
-int TimeLimitSeconds()
+// QB_TEST_CASE_LIMIT in seconds; 0 (no limit) when unset or not a positive whole number.
+int CaseLimitSeconds()
 {
-    const char* text = std::getenv("QB_TEST_TIME_LIMIT");
+    const char* text = std::getenv("QB_TEST_CASE_LIMIT");
     if (text == nullptr) {
         return 0;
     }
@@ -83,12 +84,14 @@ int main(int argc, char** argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(watch);
     InstallCrashReports();
     std::unique_ptr<testsupport::Watchdog> watchdog;
-    if (const int limit = TimeLimitSeconds(); limit > 0) {
-        watchdog = std::make_unique<testsupport::Watchdog>(std::chrono::seconds(limit), [watch, limit] {
-            watch->ReportTimeOut(limit);
-            std::fflush(stdout);
-            std::_Exit(1);
-        });
+    if (const int limit = CaseLimitSeconds(); limit > 0) {
+        watchdog = std::make_unique<testsupport::Watchdog>(
+            std::chrono::seconds(limit), [watch] { return watch->LastMove(); },
+            [watch, limit] {
+                watch->ReportTimeOut(limit);
+                std::fflush(stdout);
+                std::_Exit(1);
+            });
     }
     const int result = RUN_ALL_TESTS();
     watchdog.reset();

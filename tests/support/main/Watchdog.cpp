@@ -4,13 +4,19 @@
 
 namespace testsupport {
 
-Watchdog::Watchdog(std::chrono::seconds limit, std::function<void()> onExpiry)
+Watchdog::Watchdog(std::chrono::seconds limit, std::function<std::chrono::steady_clock::time_point()> lastMove,
+                   std::function<void()> onExpiry)
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    m_thread = std::thread([this, deadline, onExpiry = std::move(onExpiry)] {
+    m_thread = std::thread([this, limit, lastMove = std::move(lastMove), onExpiry = std::move(onExpiry)] {
         std::unique_lock<std::mutex> lock(m_mutex);
-        if (!m_wake.wait_until(lock, deadline, [this] { return m_bStop; })) {
-            onExpiry();
+        // Sleeps until the last move's deadline; a move since then only puts the deadline off,
+        // so no move has to wake the thread.
+        for (auto deadline = lastMove() + limit; !m_bStop; deadline = lastMove() + limit) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                onExpiry();
+                return;
+            }
+            m_wake.wait_until(lock, deadline, [this] { return m_bStop; });
         }
     });
 }
