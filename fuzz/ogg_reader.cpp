@@ -3,6 +3,7 @@
 // decoded for a while, looping, without a read or write outside the decoder's buffers (the
 // sanitizers watch) and with every sample a finite number.
 #include <cmath>
+#include <cstdio>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     VoxSource source;
-    if (!source.Open(file.host, 22050)) {
+    if (!source.Open(std::fopen(file.host.c_str(), "rb"), 22050)) {
         return 0;
     }
     source.SetLoop(2);

@@ -1,13 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScratchFolder.h"
@@ -352,8 +358,13 @@ TEST_F(FilesTest, NothingIsMadeOrChangedThroughALinkedFolder)
     // A real folder in the game folder, and a linked folder outside it that the user named.
     fs::remove_all("game");
     fs::create_directories("game/user_data");
-    fs::create_directory_symlink(m_folder.Path() + "/game/user_data", "named");
-    const std::string named = "..\\" + fs::path(m_folder.Path()).filename().string() + "\\named";
+    const std::string outside = m_folder.Path() + "-named";
+    fs::create_directory_symlink(m_folder.Path() + "/game/user_data", outside);
+    const struct RemoveLink {
+        std::string link;
+        ~RemoveLink() { ::unlink(link.c_str()); }
+    } removeLink{outside};
+    const std::string named = "Z:" + outside;
     for (const std::string& dir : {std::string("game\\user_data"), named}) {
         for (const Op& op : ops) {
             SCOPED_TRACE(dir + ": " + op.name);
@@ -503,7 +514,8 @@ TEST_F(FilesTest, FileIdentityTellsAFileFromOthersAndFromItselfBeforeAChange)
     std::filesystem::rename("bmp/b.bmp", "bmp/a.bmp");
     FILEIDENTITY renamed;
     ASSERT_TRUE(GetFileIdentity("bmp\\a.bmp", &renamed));
-    EXPECT_EQ(renamed, b);
+    EXPECT_EQ(renamed.inode, b.inode);
+    EXPECT_NE(renamed, saved);
 
     FILEIDENTITY none = a;
     EXPECT_FALSE(GetFileIdentity("bmp\\b.bmp", &none));
@@ -728,3 +740,179 @@ TEST_F(FilesTest, FindFilesMatchesWildcardsWithoutRegardToCase)
 }
 
 }  // namespace
+
+namespace {
+
+// A second thread that swaps two names (renameat2 RENAME_EXCHANGE, so that each name always
+// stands for one of the two) a bounded number of times, as fast as it can.
+class NameExchanger {
+public:
+    NameExchanger(std::string a, std::string b, int times)
+        : m_a(std::move(a)), m_b(std::move(b)), m_thread([this, times] {
+              for (int i = 0; i < times && !m_stop.load(); ++i) {
+                  ::renameat2(AT_FDCWD, m_a.c_str(), AT_FDCWD, m_b.c_str(), RENAME_EXCHANGE);
+              }
+          })
+    {}
+    ~NameExchanger() { Stop(); }
+    NameExchanger(const NameExchanger&) = delete;
+    NameExchanger& operator=(const NameExchanger&) = delete;
+    void Stop()
+    {
+        m_stop.store(true);
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+private:
+    std::string m_a;
+    std::string m_b;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// A folder on the way swapped, while the file functions run, for a link to a closed folder's
+// target: nothing there is created, written, removed, renamed or read, however it is timed.
+TEST_F(FilesTest, AFolderSwappedForALinkToAClosedTargetTakesNothingThere)
+{
+    namespace fs = std::filesystem;
+    ScratchFolder::Write("elsewhere/victim.dat", "theirs");
+    ScratchFolder::Write("elsewhere/secret.txt", "theirs");
+    fs::create_directory_symlink(m_folder.Path() + "/elsewhere", "user_data");
+    CloseFolders({"user_data"});
+    ScratchFolder::Write("data/sub/secret.txt", "ours");
+    fs::create_directory_symlink(m_folder.Path() + "/elsewhere", "data/swap");
+    const std::vector<std::string> before = Entries("elsewhere");
+    {
+        NameExchanger exchanger("data/sub", "data/swap", 200000);
+        for (int i = 0; i < 3000; ++i) {
+            Close(FOpen("data\\sub\\made.txt", "wb"));
+            Close(FOpenFresh("data\\sub\\fresh.txt", "wb"));
+            DeleteFileA("data\\sub\\victim.dat");
+            CreateDirectoryA("data\\sub\\folder", nullptr);
+            RemoveDirectoryA("data\\sub\\folder");
+            MoveFileReplaceA("data\\sub\\secret.txt", "data\\sub\\moved.txt");
+            MoveFileReplaceA("data\\sub\\moved.txt", "data\\sub\\secret.txt");
+            FILE* fp = FOpen("data\\sub\\secret.txt", "rb");
+            if (fp != nullptr) {
+                EXPECT_EQ(ReadAll(fp), "ours");
+                std::fclose(fp);
+            }
+        }
+    }
+    EXPECT_EQ(Entries("elsewhere"), before);
+    EXPECT_EQ(ScratchFolder::Read("elsewhere/victim.dat"), "theirs");
+}
+
+// A watched user folder that a thread turns into a link and back while its files are read: the
+// walk that meets the link closes the folder there, and nothing where the link leads is read.
+TEST_F(FilesTest, AWatchedFolderFlippedToALinkIsNeverReadThrough)
+{
+    namespace fs = std::filesystem;
+    ScratchFolder::Write("user_data/rpl4/secret.txt", "ours");
+    ScratchFolder::Write("elsewhere/secret.txt", "theirs");
+    fs::create_directory_symlink(m_folder.Path() + "/elsewhere", "user_data/other");
+    CloseFoldersWhenLinked({"user_data", "user_data\\rpl4"});
+    {
+        NameExchanger exchanger("user_data/rpl4", "user_data/other", 200000);
+        for (int i = 0; i < 3000; ++i) {
+            FILE* fp = FOpen("user_data\\rpl4\\secret.txt", "rb");
+            if (fp != nullptr) {
+                EXPECT_EQ(ReadAll(fp), "ours");
+                std::fclose(fp);
+            }
+        }
+    }
+    if (!fs::is_symlink("user_data/rpl4")) {
+        ASSERT_EQ(::renameat2(AT_FDCWD, "user_data/rpl4", AT_FDCWD, "user_data/other", RENAME_EXCHANGE), 0);
+    }
+    EXPECT_FALSE(Close(FOpen("user_data\\rpl4\\secret.txt", "rb")));
+    EXPECT_EQ(ClosedFolderHolding("user_data\\rpl4\\secret.txt"), "user_data\\rpl4");
+    EXPECT_EQ(ClosedFolderHolding("elsewhere\\secret.txt"), "user_data\\rpl4") << "where it leads is closed too";
+}
+
+// A closed folder whose link leads nowhere at first: once the place it names is made, nothing
+// there is read, by its own path or through a second link.
+TEST_F(FilesTest, AClosedLinkThatLeadsNowhereYetClosesItsTargetOnceItIsThere)
+{
+    namespace fs = std::filesystem;
+    fs::create_directory_symlink(m_folder.Path() + "/later", "user_data");
+    fs::create_directory_symlink("later", "alias");
+    CloseFolders({"user_data"});
+    EXPECT_EQ(ClosedFolderHolding("later\\KeyConfig.dat"), "");
+    ScratchFolder::Write("later/KeyConfig.dat", "theirs");
+    for (const char* path : {"later\\KeyConfig.dat", "alias\\KeyConfig.dat", "user_data\\KeyConfig.dat"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(Close(FOpen(path, "rb")));
+        EXPECT_EQ(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(ClosedFolderHolding(path), "user_data");
+    }
+}
+
+// A user folder whose link leads to the folder that holds the game folder: the game's own files
+// have one answer by every path (open), as the choosers (absolute paths) need to list its stages;
+// what else lies there is closed.
+TEST_F(FilesTest, AClosedFolderThatHoldsTheGameFolderLeavesTheGameOpen)
+{
+    namespace fs = std::filesystem;
+    ScratchFolder::Write("game/data/stg4/stage1.stg4", "ours");
+    ScratchFolder::Write("other/secret.txt", "theirs");
+    fs::current_path("game");
+    fs::create_directory_symlink("..", "user_data");
+    CloseFolders({"user_data"});
+    const std::string game = m_folder.GameForm() + "\\game";
+    for (const std::string& path : {std::string("data\\stg4\\stage1.stg4"), game + "\\data\\stg4\\stage1.stg4"}) {
+        SCOPED_TRACE(path);
+        FILE* fp = FOpen(path.c_str(), "rb");
+        ASSERT_NE(fp, nullptr);
+        EXPECT_EQ(ReadAll(fp), "ours");
+        std::fclose(fp);
+        EXPECT_EQ(ClosedFolderHolding(path.c_str()), "");
+    }
+    std::vector<FindEntry> found;
+    ASSERT_TRUE(FindFiles((game + "\\data\\stg4\\*.stg4").c_str(), found));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, "stage1.stg4");
+    for (const std::string& path : {std::string("..\\other\\secret.txt"), m_folder.GameForm() + "\\other\\secret.txt",
+                                    std::string("user_data\\other\\secret.txt")}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(Close(FOpen(path.c_str(), "rb")));
+        EXPECT_EQ(ClosedFolderHolding(path.c_str()), "user_data");
+    }
+    fs::current_path(m_folder.Path());
+}
+
+// A file copied over in place with its modification time kept (cp -p, rsync -a --inplace) is
+// told apart by its change time, which the host alone sets.
+TEST_F(FilesTest, FileIdentityTellsAFileCopiedOverInPlaceWithItsTimeKept)
+{
+    ScratchFolder::Write("bmp/a.bmp", "abc");
+    FILEIDENTITY before;
+    ASSERT_TRUE(GetFileIdentity("bmp\\a.bmp", &before));
+    const auto written = std::filesystem::last_write_time("bmp/a.bmp");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the host clock's step
+    {
+        std::fstream file("bmp/a.bmp", std::ios::in | std::ios::out | std::ios::binary);
+        file << "xyz";
+    }
+    std::filesystem::last_write_time("bmp/a.bmp", written);
+    FILEIDENTITY after;
+    ASSERT_TRUE(GetFileIdentity("bmp\\a.bmp", &after));
+    EXPECT_EQ(after.inode, before.inode);
+    EXPECT_EQ(after.size, before.size);
+    EXPECT_EQ(after.modifiedNs, before.modifiedNs);
+    EXPECT_NE(after, before);
+}

@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win/ClosedFolders.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Files.h"
 #include "platform/win/FolderListings.h"
 #include "platform/win/GamePathText.h"
+#include "platform/win/HostWalk.h"
 
 namespace {
 
@@ -229,11 +229,12 @@ std::string MapHostPath(const char* szPath, bool& unverified)
     return host;
 }
 
-// Whether what a path built from kept listings names is still there.
+// Whether what a path built from kept listings names is still there, found by the walk, so that
+// nothing in a closed folder is stat'ed (a kept listing may describe a folder that a link has
+// replaced since).
 bool HostPathStillThere(const std::string& host)
 {
-    struct stat info {};
-    return AnyHostFolderClosed() ? CheckedHostPath(host).IsOpen() : ::lstat(host.c_str(), &info) == 0;
+    return HostWalk(host, LinkRule::kFollow).Descriptor() >= 0;
 }
 
 }  // namespace
@@ -245,9 +246,6 @@ std::string HostPath(const char* szPath)
     }
     bool unverified = false;
     std::string host = MapHostPath(szPath, unverified);
-    // Checked where it really lies while a folder is closed, so that nothing in one is stat'ed (a
-    // kept listing may describe a folder that a link has replaced since); with none closed, the
-    // name itself is enough, and costs one system call instead of a few a component.
     if (unverified && !HostPathStillThere(host)) {
         // A kept listing named something that is gone: map again from fresh reads.
         ForgetHostListings();
