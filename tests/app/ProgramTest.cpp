@@ -1222,6 +1222,35 @@ TEST_F(ProgramTest, AUsersLinkToStandardOutputTakesTheStateThere)
     }
 }
 
+// /proc/self/fd/N is the user's only for a descriptor the player was started with: without one
+// given (as when a wrapper closed it), the number is one of the player's own files (its lock, its
+// report log), which the state never reaches; the run fails saying so. Given with `3>`, the state
+// is written there.
+TEST_F(ProgramTest, AnOwnDescriptorIsWrittenOnlyWhenItWasGiven)
+{
+    testsupport::GameFolder folder;
+    WriteGame(folder.Root(), {});
+    const testsupport::GameFolder scratch;  // outside the game folder
+    for (const char* name : {"/proc/self/fd/3", "/dev/fd/5"}) {
+        SCOPED_TRACE(name);
+        const RunResult run = RunPlayer(folder.Root(), {}, {"QB_FRAMES=5", std::string("QB_STATE=") + name});
+        EXPECT_EQ(run.code, 1) << run.output;
+        const std::string number = std::string(name).substr(std::string(name).rfind('/') + 1);
+        EXPECT_NE(run.output.find(std::string("quillborn4-player: QB_STATE ") + name +
+                                  " cannot be written: descriptor " + number + " was not given to the player\n"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(ReadFile(folder.Root() / "Report_Game.txt").find("{\"screen\""), std::string::npos);
+        EXPECT_EQ(ReadFile(InstanceLockPath()).find("screen"), std::string::npos);
+    }
+    const fs::path file = scratch.Root() / "state.json";
+    const std::string shell = "exec '" + apptest::PlayerPath() + "' 3> '" + file.string() + "'";
+    PlayerProcess given(folder.Root(), {"-c", shell}, {"QB_FRAMES=5", "QB_STATE=/proc/self/fd/3"},
+                        StandardError::kKept, -1, "/bin/sh");
+    EXPECT_EQ(given.Wait(), 0) << given.Output();
+    EXPECT_EQ(ReadFile(file).rfind("{\"screen\": ", 0), 0u) << ReadFile(file);
+}
+
 // Any other link the user made outside the game folder leads to what it names: a folder, a socket
 // or a block device there is refused with exit code 1 and a line that says where the link leads,
 // and the link and what it leads to stay as they were.

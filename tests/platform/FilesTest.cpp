@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -377,6 +378,16 @@ TEST_F(FilesTest, NothingIsMadeOrChangedThroughALinkedFolder)
     }
 }
 
+// Under a tracer (NothingUnderAClosedTargetIsLookedUpUnderATracer), marks on standard error where
+// the calls that must look nothing up under target begin (bOn) and end.
+void TraceMark(bool bOn, const std::string& target)
+{
+    if (std::getenv("QB_TRACE_MARKS") != nullptr) {
+        const std::string mark = (bOn ? "QB-TRACE-ON " : "QB-TRACE-OFF ") + target + "\n";
+        static_cast<void>(::write(2, mark.data(), mark.size()));
+    }
+}
+
 // A user folder found to be a link is closed: nothing in it is listed, opened or stat'ed, whatever
 // form its path takes, through a second link to it, where it leads, or through a file that is
 // itself a link into it; the file functions answer as for a file that is not there, and the
@@ -398,6 +409,7 @@ TEST_F(FilesTest, NothingInAClosedFolderIsListedOpenedOrStated)
     FolderOpenWatch watch;
     ASSERT_TRUE(watch.Watch(m_folder.Path() + "/elsewhere"));
     ASSERT_TRUE(watch.Watch(m_folder.Path() + "/elsewhere/story"));
+    TraceMark(true, m_folder.Path() + "/elsewhere");
 
     const std::string absolute = m_folder.GameForm() + "\\user_data\\KeyConfig.dat";
     const std::string target = m_folder.GameForm() + "\\elsewhere\\KeyConfig.dat";
@@ -449,6 +461,7 @@ TEST_F(FilesTest, NothingInAClosedFolderIsListedOpenedOrStated)
         EXPECT_EQ(ClosedFolderHolding(c.path.c_str()), c.closed) << c.path;
     }
     EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
+    TraceMark(false, m_folder.Path() + "/elsewhere");
 
     CloseFolders({});
     EXPECT_NE(GetFileAttributesA("user_data\\KeyConfig.dat"), INVALID_FILE_ATTRIBUTES);
@@ -463,10 +476,12 @@ TEST_F(FilesTest, NothingInAClosedFolderIsListedOpenedOrStated)
     EXPECT_EQ(ClosedFolderHolding("mine\\rpl4\\KeyConfig.dat"), "");
     fs::rename("mine/rpl4", "mine/away");
     fs::create_directory_symlink(m_folder.Path() + "/elsewhere", "mine/rpl4");
+    TraceMark(true, m_folder.Path() + "/elsewhere");
     EXPECT_EQ(GetFileAttributesA("mine\\rpl4\\KeyConfig.dat"), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(ClosedFolderHolding("elsewhere\\KeyConfig.dat"), "mine\\rpl4");
     EXPECT_FALSE(FindFiles("mine\\rpl4\\*", found));
     EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
+    TraceMark(false, m_folder.Path() + "/elsewhere");
 }
 
 // ---- files and folders ----
@@ -915,4 +930,53 @@ TEST_F(FilesTest, FileIdentityTellsAFileCopiedOverInPlaceWithItsTimeKept)
     EXPECT_EQ(after.size, before.size);
     EXPECT_EQ(after.modifiedNs, before.modifiedNs);
     EXPECT_NE(after, before);
+}
+
+// The closed-folder test above again, in a second run of this program under strace, which sees
+// every system call the walk makes (an O_PATH open and a stat too, which inotify does not see):
+// between its marks no call names a path under the target, and none looks a name up, lists or
+// reads through a descriptor of the target (the target itself is opened and stat'ed to tell it).
+TEST_F(FilesTest, NothingUnderAClosedTargetIsLookedUpUnderATracer)
+{
+    if (std::system("strace -V > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "strace is not installed (scripts/deps.sh installs it)";
+    }
+    const std::string log = m_folder.Path() + "/trace.txt";
+    // LeakSanitizer cannot run under a tracer: the leak check is the untraced run's.
+    const std::string command = "QB_TRACE_MARKS=1 ASAN_OPTIONS=detect_leaks=0 strace -f -y -qq -s 1024 -o '" + log +
+                                "' /proc/" + std::to_string(::getpid()) +
+                                "/exe --gtest_filter=FilesTest.NothingInAClosedFolderIsListedOpenedOrStated "
+                                "> /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "the traced test passes";
+    std::ifstream lines(log);
+    std::string line;
+    std::string target;  // set between the marks
+    int marked = 0;
+    int calls = 0;
+    while (std::getline(lines, line)) {
+        const std::size_t on = line.find("QB-TRACE-ON ");
+        const std::size_t off = line.find("QB-TRACE-OFF ");
+        if (on != std::string::npos) {
+            target = line.substr(on + 12, line.find('\\', on) - on - 12);
+            ++marked;
+            continue;
+        }
+        if (off != std::string::npos) {
+            target.clear();
+            continue;
+        }
+        if (target.empty()) {
+            continue;
+        }
+        ++calls;
+        const bool bUnder = line.find(target + "/") != std::string::npos;
+        // A name looked up in the target; "" is a stat of the target itself (AT_EMPTY_PATH).
+        const std::size_t in = line.find("<" + target + ">, \"");
+        const bool bLookedUpIn = in != std::string::npos && line.compare(in + target.size() + 4, 2, "\"\"") != 0;
+        const bool bRead = line.find("<" + target + ">") != std::string::npos &&
+                           (line.find("getdents") != std::string::npos || line.find("read(") != std::string::npos);
+        EXPECT_FALSE(bUnder || bLookedUpIn || bRead) << line;
+    }
+    EXPECT_EQ(marked, 2);
+    EXPECT_GT(calls, 100) << "the tracer saw the calls";
 }

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "MusicTestSupport.h"
 #include "OggFixtures.h"
 #include "platform/host/AudioOutput.h"
 #include "platform/win/DynamicLibrary.h"
+#include "platform/win/Files.h"
 
 namespace {
 
@@ -116,6 +118,22 @@ TEST_F(VoxPlayerTest, RefusesFilesThatAreNotPlayableVorbis)
     }
     player->Reset();
     EXPECT_NE(player->Open(good.c_str()), 0);
+}
+
+// The music goes through the walk every file takes: a file in a closed folder (a linked user
+// folder) is not opened, by its own path or by where the link leads.
+TEST_F(VoxPlayerTest, AFileInAClosedFolderIsNotOpened)
+{
+    const std::string path = Ogg("closed.ogg", 44100, 1, 4410, 441);
+    std::filesystem::create_directory_symlink(Host("bgm"), Host("linked"));
+    CloseFolders({"linked"});
+    for (const char* closed : {"linked\\closed.ogg", "bgm\\closed.ogg"}) {
+        player->Reset();
+        EXPECT_EQ(player->Open(closed), 0) << closed;
+    }
+    CloseFolders({});
+    player->Reset();
+    EXPECT_NE(player->Open(path.c_str()), 0);
 }
 
 TEST_F(VoxPlayerTest, PlaysOnceAtItsLengthThenStops)

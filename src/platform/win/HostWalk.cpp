@@ -158,14 +158,18 @@ struct HostWalk::Walker {
         Fail(ENOENT);  // answered as for a file that is not there
     }
 
-    // Opens folder fd as a folder on the stack; false (the walk ended) when it cannot be.
-    bool Push(int fd, const std::string& text, const std::string& name, bool bInGame)
+    // Puts the folder open as fd on the stack (info: its stat when it is known already); false
+    // (the walk ended) when it cannot be.
+    bool Push(int fd, const std::string& text, const std::string& name, bool bInGame,
+              const struct stat* info = nullptr)
     {
         Folder folder;
         folder.fd = fd;
         folder.text = text;
         folder.name = name;
-        if (fd < 0 || ::fstat(fd, &folder.info) != 0) {
+        if (info != nullptr) {
+            folder.info = *info;
+        } else if (fd < 0 || ::fstat(fd, &folder.info) != 0) {
             Fail(errno);
             Close(folder.fd);
             return false;
@@ -200,7 +204,7 @@ struct HostWalk::Walker {
             return false;
         }
         const std::unique_ptr<char, decltype(&free)> cwd(::getcwd(nullptr, 0), &free);
-        return Push(fd, cwd ? std::string(cwd.get()) : std::string("."), "", true);
+        return Push(fd, cwd ? std::string(cwd.get()) : std::string("."), "", true, &game);
     }
 
     // "..": back to the folder before, or the one above the first.
@@ -291,7 +295,7 @@ struct HostWalk::Walker {
             return false;
         }
         if (S_ISDIR(info.st_mode)) {
-            return Push(fd, Join(Top().text, name), name, Top().bInGame);
+            return Push(fd, Join(Top().text, name), name, Top().bInGame, &info);
         }
         if (!bLast) {
             ::close(fd);
@@ -388,7 +392,7 @@ struct HostWalk::Walker {
             return bGoesOn;
         }
         if (S_ISDIR(info.st_mode)) {
-            return Push(fd, Join(folder.text, name), name, folder.bInGame);
+            return Push(fd, Join(folder.text, name), name, folder.bInGame, &info);
         }
         if (!bLast || bFolderOnly) {
             ::close(fd);
