@@ -3,9 +3,9 @@
 // decoded for a while, looping, without a read or write outside the decoder's buffers (the
 // sanitizers watch) and with every sample a finite number.
 #include <cmath>
-#include <cstdio>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 

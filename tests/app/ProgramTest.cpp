@@ -1245,8 +1245,8 @@ TEST_F(ProgramTest, AnOwnDescriptorIsWrittenOnlyWhenItWasGiven)
     }
     const fs::path file = scratch.Root() / "state.json";
     const std::string shell = "exec '" + apptest::PlayerPath() + "' 3> '" + file.string() + "'";
-    PlayerProcess given(folder.Root(), {"-c", shell}, {"QB_FRAMES=5", "QB_STATE=/proc/self/fd/3"},
-                        StandardError::kKept, -1, "/bin/sh");
+    PlayerProcess given(folder.Root(), {"-c", shell}, {"QB_FRAMES=5", "QB_STATE=/proc/self/fd/3"}, StandardError::kKept,
+                        -1, "/bin/sh");
     EXPECT_EQ(given.Wait(), 0) << given.Output();
     EXPECT_EQ(ReadFile(file).rfind("{\"screen\": ", 0), 0u) << ReadFile(file);
 }

@@ -173,9 +173,9 @@ FILE* FOpen(const char* szPath, const char* szMode)
     // A mode that writes never goes through a link, at the name or on the way to it in the game
     // folder: what the link points at may lie anywhere.
     const HostWalk walk(host, LinkRule::kNoneInGameFolder);
-    const int fd = ReachedForWriting(walk) ? ::openat(walk.Parent(), walk.Leaf().c_str(),
-                                                      mode.flags | O_NOFOLLOW | kOpenFlags, 0666)
-                                           : -1;
+    const int fd = ReachedForWriting(walk)
+                       ? ::openat(walk.Parent(), walk.Leaf().c_str(), mode.flags | O_NOFOLLOW | kOpenFlags, 0666)
+                       : -1;
     if (fd >= 0 && (mode.flags & O_CREAT) != 0) {
         ForgetHostListings();  // the file may be new
     }
@@ -329,10 +329,17 @@ DWORD GetFileAttributesA(const char* szPath)
 
 BOOL GetFileIdentity(const char* szPath, FILEIDENTITY* pIdentity)
 {
-    std::string host;
+    if (pIdentity == nullptr || szPath == nullptr || *szPath == '\0' || IsTooLong(szPath)) {
+        return FALSE;
+    }
+    // The one walk of the path both confirms a path built from kept listings and gives the stat.
     struct stat info {};
-    if (pIdentity == nullptr || !MapAnyPath(szPath, host) || IsFileFailureForTest(host) ||
-        !StatWhereItLies(host, info) || S_ISDIR(info.st_mode)) {
+    bool bFound = false;
+    const std::string host = HostPathLookedAt(szPath, [&info, &bFound](const std::string& mapped) {
+        bFound = StatWhereItLies(mapped, info);
+        return bFound;
+    });
+    if (!bFound || IsFileFailureForTest(host) || S_ISDIR(info.st_mode)) {
         return FALSE;
     }
     pIdentity->device = static_cast<unsigned long long>(info.st_dev);
@@ -364,7 +371,8 @@ BOOL RemoveName(const char* szPath, int flags)
         return FALSE;
     }
     const HostWalk walk(host, LinkRule::kNoneInGameFolder);
-    return ToBool(ReachedForWriting(walk) && ForgetListingsAfter(::unlinkat(walk.Parent(), walk.Leaf().c_str(), flags)));
+    return ToBool(ReachedForWriting(walk) &&
+                  ForgetListingsAfter(::unlinkat(walk.Parent(), walk.Leaf().c_str(), flags)));
 }
 
 }  // namespace

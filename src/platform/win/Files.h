@@ -123,14 +123,14 @@ struct FILEIDENTITY {
     long long changedNs = 0;
     bool operator==(const FILEIDENTITY& other) const
     {
-        return device == other.device && inode == other.inode && size == other.size &&
-               modifiedNs == other.modifiedNs && changedNs == other.changedNs;
+        return device == other.device && inode == other.inode && size == other.size && modifiedNs == other.modifiedNs &&
+               changedNs == other.changedNs;
     }
     bool operator!=(const FILEIDENTITY& other) const { return !(*this == other); }
 };
-// The identity of the file szPath names, reached as FOpen reads it (the path mapping, then the
-// walk of HostWalk.h: about three system calls a component of the path, and one more a link
-// followed). FALSE, leaving *pIdentity as it was, when there is no such file to read: missing, a
+// The identity of the file szPath names, reached as FOpen reads it (the path mapping from the kept
+// listings, then one walk of HostWalk.h, which also confirms the mapping: about eight system calls
+// for a path such as bmp\\x.bmp, three more a component and two more a link followed). FALSE, leaving *pIdentity as it was, when there is no such file to read: missing, a
 // folder, in a closed folder, or a path a test made fail.
 BOOL GetFileIdentity(const char* szPath, FILEIDENTITY* pIdentity);
 // These four fail, changing nothing, when a folder on the way from the game folder to a path in it

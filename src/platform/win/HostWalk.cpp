@@ -17,7 +17,8 @@
 #include "platform/win/PathMapper.h"
 
 const char kStickyLinkRefused[] = "it is another user's link in a sticky folder, which is never followed";
-const char kLinkInGameFolder[] = "a folder on the way is a symbolic link inside the game folder, which is never followed";
+const char kLinkInGameFolder[] =
+    "a folder on the way is a symbolic link inside the game folder, which is never followed";
 
 namespace {
 
@@ -43,7 +44,13 @@ std::string Join(const std::string& folder, const std::string& name)
 std::string ParentText(const std::string& text)
 {
     const std::size_t slash = text.rfind('/');
-    return slash == 0 || slash == std::string::npos ? std::string("/") : text.substr(0, slash);
+    if (text == ".") {
+        return "..";
+    }
+    if (text == ".." || text.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos, "..") == 0) {
+        return text + "/..";  // a relative place above the start: one more up
+    }
+    return slash == 0 ? std::string("/") : text.substr(0, slash);
 }
 
 bool SameObject(const struct stat& a, const struct stat& b)
@@ -160,8 +167,7 @@ struct HostWalk::Walker {
 
     // Puts the folder open as fd on the stack (info: its stat when it is known already); false
     // (the walk ended) when it cannot be.
-    bool Push(int fd, const std::string& text, const std::string& name, bool bInGame,
-              const struct stat* info = nullptr)
+    bool Push(int fd, const std::string& text, const std::string& name, bool bInGame, const struct stat* info = nullptr)
     {
         Folder folder;
         folder.fd = fd;
@@ -203,7 +209,10 @@ struct HostWalk::Walker {
             Close(fd);
             return false;
         }
-        const std::unique_ptr<char, decltype(&free)> cwd(::getcwd(nullptr, 0), &free);
+        // The game folder's own path only where a refusal may name the place reached (the files
+        // a script names); elsewhere a relative walk's places stay relative, a call saved.
+        const std::unique_ptr<char, decltype(&free)> cwd(
+            rule == LinkRule::kUsersOutsideGameFolder ? ::getcwd(nullptr, 0) : nullptr, &free);
         return Push(fd, cwd ? std::string(cwd.get()) : std::string("."), "", true, &game);
     }
 
@@ -373,8 +382,8 @@ struct HostWalk::Walker {
                 Closed(watched->gamePath);
                 return false;
             }
-            const bool bFollow = rule == LinkRule::kFollow ||
-                                 (!folder.bInGame && !(bLast && rule == LinkRule::kNoneInGameFolder));
+            const bool bFollow =
+                rule == LinkRule::kFollow || (!folder.bInGame && !(bLast && rule == LinkRule::kNoneInGameFolder));
             if (!bFollow && !bLast) {
                 ::close(fd);
                 out.m_bMetLink = true;

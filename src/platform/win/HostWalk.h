@@ -18,8 +18,9 @@
 //    number: only one open when the process started (GivenDescriptors.h) is the user's. A link in
 //    another process's /proc folder that names no path (a pipe, a socket) is followed as the
 //    kernel follows it, by opening it.
-// Costs: an open and a stat of the first folder, then an open, a stat and a close a component,
-// and a readlink a link followed. Any thread; one object per use.
+// Costs: an open and a stat of the first folder (and a stat of the current folder for an absolute
+// path), then an open, a stat and a close a component, and a readlink and a statfs a link
+// followed: about eight system calls for "bmp\\x.bmp". Any thread; one object per use.
 #pragma once
 
 #include <dirent.h>
@@ -76,7 +77,8 @@ public:
     bool InGameFolder() const { return m_bInGame; }
     // Whether a link was followed on the way.
     bool FollowedLink() const { return m_bFollowed; }
-    // The place reached, absolute and without links (the folder's path and the leaf); where the
+    // The place reached, without links (the folder's path and the leaf; absolute for
+    // kUsersOutsideGameFolder and where a path or a link was absolute, else from "."); where the
     // walk stopped short, the component it could not pass.
     const std::string& RealPath() const { return m_realPath; }
     // The player's own descriptor the name stands for (one given at the start); -1 for none.

@@ -95,9 +95,9 @@ void HostOutputFile::OpenAsItStands(mode_t type)
     // A regular file reached through another process's descriptor is written as the kernel's
     // own open of that link would write it: from its start.
     const int truncate = S_ISREG(type) ? O_TRUNC : 0;
-    const int fd = ::openat(m_walk->Parent(), m_walk->Leaf().c_str(),
-                            O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | truncate |
-                                (m_walk->ByKernel() ? 0 : O_NOFOLLOW));
+    const int fd =
+        ::openat(m_walk->Parent(), m_walk->Leaf().c_str(),
+                 O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | truncate | (m_walk->ByKernel() ? 0 : O_NOFOLLOW));
     if (fd < 0) {
         if (errno == ENXIO && S_ISFIFO(type)) {
             Refuse("no program reads the FIFO");

@@ -239,19 +239,38 @@ bool HostPathStillThere(const std::string& host)
 
 }  // namespace
 
-std::string HostPath(const char* szPath)
+namespace {
+
+// Maps szPath; isThere is asked whenever bAlways, else only of a path built from kept listings.
+// A path from kept listings that is not there is mapped again from fresh reads.
+std::string MapAndLook(const char* szPath, const std::function<bool(const std::string&)>& isThere, bool bAlways)
 {
     if (szPath == nullptr || *szPath == '\0') {
         return {};
     }
     bool unverified = false;
     std::string host = MapHostPath(szPath, unverified);
-    if (unverified && !HostPathStillThere(host)) {
+    if ((bAlways || unverified) && !isThere(host) && unverified) {
         // A kept listing named something that is gone: map again from fresh reads.
         ForgetHostListings();
         host = MapHostPath(szPath, unverified);
+        if (bAlways) {
+            isThere(host);
+        }
     }
     return host;
+}
+
+}  // namespace
+
+std::string HostPathLookedAt(const char* szPath, const std::function<bool(const std::string&)>& isThere)
+{
+    return MapAndLook(szPath, isThere, true);
+}
+
+std::string HostPath(const char* szPath)
+{
+    return MapAndLook(szPath, HostPathStillThere, false);
 }
 
 std::string GamePath(const std::string& hostPath)

@@ -111,8 +111,7 @@ bool CopyFolder(const std::string& from, int to, const char* szLeaf, const std::
 
 // Copies what the folder the walk from reached holds into the open folder to (hostTo its path).
 // Entries that are neither files nor folders (pipes, devices) are left out.
-bool CopyFolderContents(const HostWalk& from, const std::string& hostFrom, int to, const std::string& hostTo,
-                        int depth)
+bool CopyFolderContents(const HostWalk& from, const std::string& hostFrom, int to, const std::string& hostTo, int depth)
 {
     bool ok = false;
     const std::vector<std::string> names = ListFolder(from.Descriptor(), ok);
@@ -189,7 +188,8 @@ bool IsInside(const HostWalk& from, int to)
             return true;
         }
         Fd next{::openat(up.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC)};
-        if (next.fd < 0 || ::fstat(next.fd, &parent) != 0 || (parent.st_dev == info.st_dev && parent.st_ino == info.st_ino)) {
+        if (next.fd < 0 || ::fstat(next.fd, &parent) != 0 ||
+            (parent.st_dev == info.st_dev && parent.st_ino == info.st_ino)) {
             return false;  // the root
         }
         std::swap(up.fd, next.fd);
