@@ -130,8 +130,8 @@ struct FILEIDENTITY {
 };
 // The identity of the file szPath names, reached as FOpen reads it (the path mapping from the kept
 // listings, then one walk of HostWalk.h, which also confirms the mapping: about eight system calls
-// for a path such as bmp\\x.bmp, three more a component and two more a link followed). FALSE, leaving *pIdentity as it was, when there is no such file to read: missing, a
-// folder, in a closed folder, or a path a test made fail.
+// for a path such as bmp\\x.bmp, three more a component and two more a link followed). FALSE, leaving *pIdentity as it
+// was, when there is no such file to read: missing, a folder, in a closed folder, or a path a test made fail.
 BOOL GetFileIdentity(const char* szPath, FILEIDENTITY* pIdentity);
 // These four fail, changing nothing, when a folder on the way from the game folder to a path in it
 // is a symbolic link, or the path lies in a closed folder; a link at the name itself is removed or
