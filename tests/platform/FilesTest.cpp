@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ScratchFolder.h"
+#include "platform/win/FileChooser.h"
 #include "platform/win/Files.h"
 #include "support/FolderOpenWatch.h"
 
@@ -901,6 +902,16 @@ TEST_F(FilesTest, AClosedFolderThatHoldsTheGameFolderLeavesTheGameOpen)
     ASSERT_TRUE(FindFiles((game + "\\data\\stg4\\*.stg4").c_str(), found));
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].name, "stage1.stg4");
+    // The chooser, which works on absolute paths, lists the stage and takes it.
+    FileChooserRequest request;
+    request.initialFolder = "data\\stg4";
+    request.patterns = {"*.stg4"};
+    FileChooser chooser(request);
+    ASSERT_EQ(chooser.Entries().size(), 1u);
+    EXPECT_EQ(chooser.Entries()[0].name, "stage1.stg4");
+    ASSERT_TRUE(chooser.Activate("stage1.stg4"));
+    ASSERT_TRUE(chooser.Chosen());
+    EXPECT_EQ(ClosedFolderHolding(chooser.Path().c_str()), "");
     for (const std::string& path : {std::string("..\\other\\secret.txt"), m_folder.GameForm() + "\\other\\secret.txt",
                                     std::string("user_data\\other\\secret.txt")}) {
         SCOPED_TRACE(path);

@@ -447,15 +447,22 @@ TEST_F(OutputFileTest, OwnDescriptorsAreTheUsersOnlyWhenGivenAndSayWhatTheyAre)
 
     // Another process's standard output, a pipe this test reads.
     int ends[2] = {-1, -1};
+    int ready[2] = {-1, -1};  // the child says when its standard output is the pipe
     ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         ::dup2(ends[1], 1);
+        static_cast<void>(::write(ready[1], "!", 1));
         ::pause();
         ::_exit(0);
     }
     ::close(ends[1]);
+    ::close(ready[1]);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::close(ready[0]);
     const std::string other = "/proc/" + std::to_string(child) + "/fd/1";
     fs::remove(Outside("out"));
     fs::create_symlink(other, Outside("out"));

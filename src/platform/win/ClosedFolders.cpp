@@ -10,6 +10,7 @@
 
 #include "platform/win/FolderListings.h"
 #include "platform/win/GamePathText.h"
+#include "platform/win/HostWalk.h"
 #include "platform/win/PathMapper.h"
 
 namespace {
@@ -58,17 +59,18 @@ bool StatFolder(const std::string& absolute, struct stat& info)
     return ok;
 }
 
-// The place of the folder at an absolute, folded path: the folder that holds it, and its name.
-Rules::Place PlaceOf(const std::string& absolute)
+// The place of the folder at hostPath: the folder that holds it and its name, as the walk reaches
+// them (no link followed inside the game folder, nothing looked up in a closed folder: one that
+// lies in a closed folder gets none).
+Rules::Place PlaceOf(const std::string& hostPath)
 {
     Rules::Place place;
-    const std::size_t slash = absolute.rfind('/');
+    const HostWalk walk(hostPath, LinkRule::kNoneInGameFolder);
     struct stat info {};
-    if (absolute.size() <= 1 || slash == std::string::npos ||
-        !StatFolder(slash == 0 ? std::string("/") : absolute.substr(0, slash), info)) {
+    if (!walk.Reached() || !walk.Closed().empty() || walk.Leaf() == "." || ::fstat(walk.Parent(), &info) != 0) {
         return place;
     }
-    place = {true, info.st_dev, info.st_ino, absolute.substr(slash + 1)};
+    place = {true, info.st_dev, info.st_ino, walk.Leaf()};
     return place;
 }
 
@@ -142,7 +144,7 @@ Rules::Closed Resolve(const std::string& gamePath, const std::string& hostPath,
             return closed;
         }
     }
-    closed.place = PlaceOf(closed.hostPath);
+    closed.place = PlaceOf(hostPath);
     closed.bLooksForTarget = !FindTarget(closed);
     return closed;
 }
@@ -204,28 +206,31 @@ const Rules::Closed* ClosedFolderRules::TargetClosing(const struct stat& folder,
     return nullptr;
 }
 
+// The places are found by walks, which read the rules (and may close a watched folder): before
+// the lock that a change of the rules holds.
 void SetClosedHostFolders(const std::vector<FolderToClose>& folders)
 {
-    std::lock_guard changing(State().changing);
     const std::shared_ptr<const Rules> known = Current();
     auto rules = std::make_shared<Rules>();
     for (const FolderToClose& folder : folders) {
         rules->closed.push_back(Resolve(folder.gamePath, folder.hostPath, rules->closed, known->closed));
     }
+    std::lock_guard changing(State().changing);
     Publish(std::move(rules));
 }
 
 void WatchHostFoldersForLinks(const std::vector<FolderToClose>& folders)
 {
-    std::lock_guard changing(State().changing);
-    auto rules = std::make_shared<Rules>(*Current());
-    rules->watched.clear();
+    std::vector<Rules::Watched> watched;
     for (const FolderToClose& folder : folders) {
         const std::string absolute = AbsoluteHostPath(folder.hostPath);
         if (!absolute.empty()) {
-            rules->watched.push_back({folder.gamePath, absolute, PlaceOf(absolute)});
+            watched.push_back({folder.gamePath, absolute, PlaceOf(folder.hostPath)});
         }
     }
+    std::lock_guard changing(State().changing);
+    auto rules = std::make_shared<Rules>(*Current());
+    rules->watched = std::move(watched);
     ClosedState& state = State();
     std::lock_guard lock(state.mutex);
     state.rules = std::move(rules);
