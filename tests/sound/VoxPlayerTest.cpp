@@ -11,6 +11,7 @@
 #include "MusicTestSupport.h"
 #include "OggFixtures.h"
 #include "platform/host/AudioOutput.h"
+#include "platform/midi/FluidMidiSynth.h"
 #include "platform/win/DynamicLibrary.h"
 #include "platform/win/Files.h"
 
@@ -212,6 +213,30 @@ TEST_F(VoxPlayerTest, StopAndResetSilenceTheOutput)
     player->Reset();
     player->Play();  // nothing open any more
     EXPECT_EQ(SoundEnd(Mix(4410).left), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// FluidSynth's SoundFont is read through the same walk: the system's loads, and the same file is
+// not read once the folder that holds it is reached through a closed folder's target.
+class SoundFontTest : public musictest::MusicTest {};
+
+TEST_F(SoundFontTest, TheSoundFontIsReadThroughTheWalk)
+{
+    const std::filesystem::path folder = "/usr/share/sounds/sf2";
+    const std::string soundFont = (folder / "TimGM6mb.sf2").string();
+    if (!std::filesystem::is_regular_file(soundFont)) {
+        GTEST_SKIP() << "timgm6mb-soundfont is installed by scripts/deps.sh";
+    }
+    std::string why;
+    EXPECT_NE(FluidMidiSynth::Create(soundFont, 44100, &why), nullptr) << why;
+    std::filesystem::create_directory_symlink(folder, Host("linked"));
+    CloseFolders({"linked"});
+    EXPECT_EQ(FluidMidiSynth::Create(soundFont, 44100, &why), nullptr);
+    EXPECT_EQ(why, "the SoundFont " + soundFont + " could not be loaded");
+    CloseFolders({});
 }
 
 }  // namespace
