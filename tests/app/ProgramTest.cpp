@@ -1231,23 +1231,31 @@ TEST_F(ProgramTest, AnOwnDescriptorIsWrittenOnlyWhenItWasGiven)
     testsupport::GameFolder folder;
     WriteGame(folder.Root(), {});
     const testsupport::GameFolder scratch;  // outside the game folder
+    // Started by a shell that closes every descriptor from 3 to 9 (this test program's own
+    // runner may have left some open), or that gives 3 as `3>` gives it.
+    const auto start = [&folder](const std::string& redirections, const std::string& name) {
+        const std::string shell = "exec '" + PlayerPath() + "' " + redirections;
+        return std::make_unique<PlayerProcess>(folder.Root(), std::vector<std::string>{"-c", shell},
+                                               std::vector<std::string>{"QB_FRAMES=5", "QB_STATE=" + name},
+                                               StandardError::kKept, -1, "/bin/sh");
+    };
+    const std::string closed = "3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-";
     for (const char* name : {"/proc/self/fd/3", "/dev/fd/5"}) {
         SCOPED_TRACE(name);
-        const RunResult run = RunPlayer(folder.Root(), {}, {"QB_FRAMES=5", std::string("QB_STATE=") + name});
-        EXPECT_EQ(run.code, 1) << run.output;
+        std::unique_ptr<PlayerProcess> run = start(closed, name);
+        EXPECT_EQ(run->Wait(), 1) << run->Output();
         const std::string number = std::string(name).substr(std::string(name).rfind('/') + 1);
-        EXPECT_NE(run.output.find(std::string("quillborn4-player: QB_STATE ") + name +
-                                  " cannot be written: descriptor " + number + " was not given to the player\n"),
+        EXPECT_NE(run->Output().find(std::string("quillborn4-player: QB_STATE ") + name +
+                                     " cannot be written: descriptor " + number + " was not given to the player\n"),
                   std::string::npos)
-            << run.output;
+            << run->Output();
         EXPECT_EQ(ReadFile(folder.Root() / "Report_Game.txt").find("{\"screen\""), std::string::npos);
         EXPECT_EQ(ReadFile(InstanceLockPath()).find("screen"), std::string::npos);
     }
     const fs::path file = scratch.Root() / "state.json";
-    const std::string shell = "exec '" + apptest::PlayerPath() + "' 3> '" + file.string() + "'";
-    PlayerProcess given(folder.Root(), {"-c", shell}, {"QB_FRAMES=5", "QB_STATE=/proc/self/fd/3"}, StandardError::kKept,
-                        -1, "/bin/sh");
-    EXPECT_EQ(given.Wait(), 0) << given.Output();
+    std::unique_ptr<PlayerProcess> given =
+        start("4>&- 5>&- 6>&- 7>&- 8>&- 9>&- 3> '" + file.string() + "'", "/proc/self/fd/3");
+    EXPECT_EQ(given->Wait(), 0) << given->Output();
     EXPECT_EQ(ReadFile(file).rfind("{\"screen\": ", 0), 0u) << ReadFile(file);
 }
 
