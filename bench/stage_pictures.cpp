@@ -55,6 +55,7 @@
 #include <string>
 #include <vector>
 
+#include "app/InitGame.h"
 #include "definitions/cEdCommand.h"
 #include "graphics/BackEnd.h"
 #include "graphics/Blit.h"
@@ -69,6 +70,7 @@
 #include "objects/effect/PictureSurface.h"
 #include "objects/effect/cPictureObj.h"
 #include "platform/hostapi/Host.h"
+#include "platform/win/Files.h"
 #include "platform/win/Messages.h"
 #include "project/cDatabase.h"
 #include "support/FolderOpenWatch.h"
@@ -322,20 +324,64 @@ BENCHMARK(BM_StageScreenPictures)
     ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 
-// Two bitmap files of the command benchmarks, removed with it.
+// A folder of its own in the temporary folder, removed with what it holds.
+struct ScratchFolder {
+    explicit ScratchFolder(const std::string& strName)
+        : path(std::filesystem::temp_directory_path() /
+               ("qb_bench_" + strName + "_" + std::to_string(static_cast<long>(getpid()))))
+    {
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path path;
+};
+
+// The game folder of the command benchmarks, set up as the player sets up its own: the current
+// folder while it exists, its user folders made and watched for links (MakeUserFolders), and the
+// bitmaps in bmp\ named by their game paths, so that each command's look at its file walks the
+// path as it does in the player.
+struct PlayerFolder {
+    PlayerFolder() : previous(std::filesystem::current_path())
+    {
+        std::filesystem::create_directories(folder.path / "bmp");
+        std::filesystem::current_path(folder.path);
+        MakeUserFolders();
+    }
+    ~PlayerFolder()
+    {
+        CloseFolders({});
+        std::error_code ignored;
+        std::filesystem::current_path(previous, ignored);
+    }
+    PlayerFolder(const PlayerFolder&) = delete;
+    PlayerFolder& operator=(const PlayerFolder&) = delete;
+
+    // A bitmap written into bmp\: its game path.
+    std::string Bitmap(const PictureSet& set, const std::string& strName) const
+    {
+        const std::string host = PictureFile(set, strName, folder.path / "bmp");
+        return "bmp\\" + std::filesystem::path(host).filename().string();
+    }
+
+    const std::filesystem::path previous;
+    const ScratchFolder folder{"game"};
+};
+
+// Two bitmap files of the command benchmarks, in the player's folder.
 struct PictureFiles {
     PictureFiles(const PictureSet& setA, const std::string& strNameA, const PictureSet& setB,
                  const std::string& strNameB)
-        : a(PictureFile(setA, strNameA)), b(PictureFile(setB, strNameB))
+        : a(game.Bitmap(setA, strNameA)), b(game.Bitmap(setB, strNameB))
     {}
-    ~PictureFiles()
-    {
-        std::filesystem::remove(a);
-        std::filesystem::remove(b);
-    }
-    PictureFiles(const PictureFiles&) = delete;
-    PictureFiles& operator=(const PictureFiles&) = delete;
 
+    const PlayerFolder game;
     const std::string a;
     const std::string b;
 };
@@ -411,10 +457,13 @@ private:
 // (which reads both files) is not counted.
 // BM_PictureIdFight reports "commands_ms", the frame's picture commands, and "draw_ms", the
 // drawing of its picture, on Direct3D at 32 bits (direct3d:1) and DirectDraw at 16; goal: the
-// commands of the fight as cheap as with one bitmap. Each command asks for its file's identity
-// (one stat, so that a bitmap changed on the disk is read again), which now makes most of the
-// commands' time: on the quiet 8-core machine (13 December 2026) commands_ms 0.16-0.17 with and
-// without the fight, on both back-ends; draw_ms 0.03 to 0.06.
+// commands of the fight as cheap as with one bitmap. Each command asks for its file's identity,
+// so that a bitmap changed on the disk is read again: the walk of its path (HostWalk.h) in a game
+// folder set up as the player sets up its own (PlayerFolder), ten system calls a command as
+// strace -c counts them (the mapping's getcwd, then an open, a stat and a close for the game
+// folder, bmp and the file), which makes most of the commands' time. Measured 13 December 2026
+// on a machine loaded far past its 8 cores (load average 35), so the figures are high and loose:
+// commands_ms 1.0-1.8 with and without the fight, on both back-ends; draw_ms 0.3 to 0.8.
 constexpr int kFightStepsPerFrame = 18;
 constexpr int kFightFrames = 20;
 constexpr int kFightId = 3;
@@ -459,9 +508,9 @@ BENCHMARK(BM_PictureIdFight)
 // stage ends, and each command adds one more of another file with a name as long (the earlier
 // ones of that file shown after them). Finding the bitmap of a new picture costs one look-up by
 // its name however many pictures are shown; it walked the pictures and compared their names
-// before. Reports "command_us", the time of one command, on DirectDraw at 16 bits: 4.3 with 300
-// pictures shown and with 3000 on the quiet machine (13 December 2026), most of it the stat of
-// the command's file.
+// before. Reports "command_us", the time of one command, on DirectDraw at 16 bits, most of it the
+// walk of the command's file (ten system calls, above): 15 to 43 with 300 and with 3000 pictures
+// shown on the loaded machine (load average 35, 13 December 2026), where runs differ by half.
 constexpr int kLookupCommands = 2000;
 
 void BM_PictureCommandAmongMany(benchmark::State& state)
@@ -502,52 +551,33 @@ BENCHMARK(BM_PictureCommandAmongMany)
 // The first frame, which reads every file, is not counted. BM_PictureIdFightMany reports
 // "frame_ms", the commands and the drawing of a frame, and "reads_per_frame", the files opened
 // a frame (each read opens the file once or twice). Goal: cases 1 and 2 within a few times case 0,
-// with no reads. On the quiet machine above: frame_ms 0.104 (case 0), 0.111 (case 1), 0.012
-// (case 2, whose frames end on the 1 x 1 picture), reads_per_frame 0 in each.
+// with no reads. Each command walks its file's path (ten system calls, above). On the loaded
+// machine above: frame_ms 0.9-2.1 (cases 0 and 1), 0.02-0.03 (case 2, whose frames end on the
+// 1 x 1 picture), reads_per_frame 0 in each.
 constexpr int kManyFrames = 60;
 
-// A folder of its own in the temporary folder, removed with what it holds.
-struct ScratchFolder {
-    ScratchFolder()
-        : path(std::filesystem::temp_directory_path() /
-               ("qb_bench_fight_" + std::to_string(static_cast<long>(getpid()))))
-    {
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path path;
-};
-
-// The bitmap files of a case of BM_PictureIdFightMany, written into folder.
-std::vector<std::string> FightFiles(int nCase, const std::filesystem::path& folder)
+// The bitmap files of a case of BM_PictureIdFightMany, written into the game's bmp\.
+std::vector<std::string> FightFiles(int nCase, const PlayerFolder& game)
 {
     std::vector<std::string> files;
     if (nCase == 2) {
-        files.push_back(PictureFile(PictureSet{1, 4099, 4097}, "huge", folder));
-        files.push_back(PictureFile(PictureSet{1, 1, 1}, "dot", folder));
+        files.push_back(game.Bitmap(PictureSet{1, 4099, 4097}, "huge"));
+        files.push_back(game.Bitmap(PictureSet{1, 1, 1}, "dot"));
         return files;
     }
     const int flows = nCase == 0 ? 7 : 8;
-    for (int n = 0; n < flows; ++n)
-        files.push_back(PictureFile(PictureSet{1, 1280, 960}, "fix" + std::to_string(n), folder));
+    for (int n = 0; n < flows; ++n) files.push_back(game.Bitmap(PictureSet{1, 1280, 960}, "fix" + std::to_string(n)));
     return files;
 }
 
 void BM_PictureIdFightMany(benchmark::State& state)
 {
     const int nCase = static_cast<int>(state.range(0));
-    const ScratchFolder folder;
-    const std::vector<std::string> files = FightFiles(nCase, folder.path);
+    const PlayerFolder game;
+    const std::vector<std::string> files = FightFiles(nCase, game);
     const int flows = static_cast<int>(files.size());
     FolderOpenWatch watch;
-    if (!watch.Watch(folder.path.string())) {
+    if (!watch.Watch((game.folder.path / "bmp").string())) {
         state.SkipWithError("the folder of the bitmaps cannot be watched");
         return;
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     VoxSource source;
-    if (!source.Open(file.host, 22050)) {
+    if (!source.Open(std::fopen(file.host.c_str(), "rb"), 22050)) {
         return 0;
     }
     source.SetLoop(2);

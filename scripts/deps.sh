@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth xdotool openbox icewm twm xfonts-base x11-utils weston xwayland
   imagemagick
   sox
+  strace
 )
 
 # One dpkg-query for the whole list: a call per package costs seconds at every start. A package

@@ -1328,6 +1328,43 @@ TEST_F(ProgramTest, AUsersLinkToStandardOutputTakesTheStateThere)
     }
 }
 
+// /proc/self/fd/N is the user's only for a descriptor the player was started with: without one
+// given (as when a wrapper closed it), the number is one of the player's own files (its lock, its
+// report log), which the state never reaches; the run fails saying so. Given with `3>`, the state
+// is written there.
+TEST_F(ProgramTest, AnOwnDescriptorIsWrittenOnlyWhenItWasGiven)
+{
+    testsupport::GameFolder folder;
+    WriteGame(folder.Root(), {});
+    const testsupport::GameFolder scratch;  // outside the game folder
+    // Started by a shell that closes every descriptor from 3 to 9 (this test program's own
+    // runner may have left some open), or that gives 3 as `3>` gives it.
+    const auto start = [&folder](const std::string& redirections, const std::string& name) {
+        const std::string shell = "exec '" + PlayerPath() + "' " + redirections;
+        return std::make_unique<PlayerProcess>(folder.Root(), std::vector<std::string>{"-c", shell},
+                                               std::vector<std::string>{"QB_FRAMES=5", "QB_STATE=" + name},
+                                               StandardError::kKept, -1, "/bin/sh");
+    };
+    const std::string closed = "3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-";
+    for (const char* name : {"/proc/self/fd/3", "/dev/fd/5"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<PlayerProcess> run = start(closed, name);
+        EXPECT_EQ(run->Wait(), 1) << run->Output();
+        const std::string number = std::string(name).substr(std::string(name).rfind('/') + 1);
+        EXPECT_NE(run->Output().find(std::string("quillborn4-player: QB_STATE ") + name +
+                                     " cannot be written: descriptor " + number + " was not given to the player\n"),
+                  std::string::npos)
+            << run->Output();
+        EXPECT_EQ(ReadFile(folder.Root() / "Report_Game.txt").find("{\"screen\""), std::string::npos);
+        EXPECT_EQ(ReadFile(InstanceLockPath()).find("screen"), std::string::npos);
+    }
+    const fs::path file = scratch.Root() / "state.json";
+    std::unique_ptr<PlayerProcess> given =
+        start("4>&- 5>&- 6>&- 7>&- 8>&- 9>&- 3> '" + file.string() + "'", "/proc/self/fd/3");
+    EXPECT_EQ(given->Wait(), 0) << given->Output();
+    EXPECT_EQ(ReadFile(file).rfind("{\"screen\": ", 0), 0u) << ReadFile(file);
+}
+
 // Any other link the user made outside the game folder leads to what it names: a folder, a socket
 // or a block device there is refused with exit code 1 and a line that says where the link leads,
 // and the link and what it leads to stay as they were.

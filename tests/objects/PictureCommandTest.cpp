@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 #include "CommandTestSupport.h"
 #include "EffectTestSupport.h"
@@ -108,14 +109,18 @@ protected:
             Database.Picture[n].strFileName = path;
         }
     }
-    // Rewrites a bitmap of one colour in place, its time of change a second later, as an editor
-    // saves it.
-    void Rewrite(const std::string& gamePath, char letter)
+    // Rewrites a bitmap of one colour in place, of the same size: its time of change a second
+    // later, as an editor saves it, or (bTimeKept) its time as it was, as cp -p or rsync -a
+    // --inplace copy another file over it (the change time, which the host sets, moves on).
+    void Rewrite(const std::string& gamePath, char letter, bool bTimeKept = false)
     {
         const std::filesystem::path host = m_folder->Host(gamePath);
         const auto before = std::filesystem::last_write_time(host);
+        if (bTimeKept) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the host clock's step
+        }
         Write(gamePath, Bmp8(33, 21, [letter](int, int) { return IndexOf(letter); }));
-        std::filesystem::last_write_time(host, before + std::chrono::seconds(1));
+        std::filesystem::last_write_time(host, bTimeKept ? before : before + std::chrono::seconds(1));
     }
     const cPictureObj* WithId(int id) const
     {
@@ -357,18 +362,21 @@ TEST_P(PictureCommandTest, ABitmapChangedOnDiskIsShownAsItIsNow)
         {"kept", {Show(1, 100, 1, 0, 0, 1, 7), Show(2, 100, 1, 0, 0, 1, 7)}, 100, false},
         {"shown at another size", {Show(1)}, 50, true},
     };
-    for (const CHANGECASE& c : cases) {
-        Run(Show(0));
-        Write("bmp\\pic1.bmp", Bmp8(33, 21, [](int, int) { return IndexOf('R'); }));
-        for (const std::vector<int>& command : c.before) Run(command);
-        Rewrite("bmp\\pic1.bmp", 'G');
-        Run(Show(1, c.percent, 1, 0, 0, 1, 7));
-        const cPictureObj* shown = WithId(7);
-        ASSERT_NE(shown, nullptr) << c.name;
-        EXPECT_EQ(Pixel(shown->surface.get(), 0, 0), Raw('G')) << c.name << ": the file as it is now";
-        if (c.bOldShown) {
-            ASSERT_EQ(lpStageField->m_PictureList.size(), 2u) << c.name;
-            EXPECT_EQ(Pixel(lpStageField->m_PictureList.front().surface.get(), 0, 0), Raw('R')) << c.name;
+    for (const bool bTimeKept : {false, true}) {
+        for (const CHANGECASE& c : cases) {
+            SCOPED_TRACE(bTimeKept ? "copied over with its time kept" : "saved again");
+            Run(Show(0));
+            Write("bmp\\pic1.bmp", Bmp8(33, 21, [](int, int) { return IndexOf('R'); }));
+            for (const std::vector<int>& command : c.before) Run(command);
+            Rewrite("bmp\\pic1.bmp", 'G', bTimeKept);
+            Run(Show(1, c.percent, 1, 0, 0, 1, 7));
+            const cPictureObj* shown = WithId(7);
+            ASSERT_NE(shown, nullptr) << c.name;
+            EXPECT_EQ(Pixel(shown->surface.get(), 0, 0), Raw('G')) << c.name << ": the file as it is now";
+            if (c.bOldShown) {
+                ASSERT_EQ(lpStageField->m_PictureList.size(), 2u) << c.name;
+                EXPECT_EQ(Pixel(lpStageField->m_PictureList.front().surface.get(), 0, 0), Raw('R')) << c.name;
+            }
         }
     }
     EXPECT_EQ(TakePosted(WM_CLOSE), 0);

@@ -1,16 +1,24 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ScratchFolder.h"
+#include "platform/win/FileChooser.h"
 #include "platform/win/Files.h"
 #include "support/FolderOpenWatch.h"
 
@@ -352,8 +360,13 @@ TEST_F(FilesTest, NothingIsMadeOrChangedThroughALinkedFolder)
     // A real folder in the game folder, and a linked folder outside it that the user named.
     fs::remove_all("game");
     fs::create_directories("game/user_data");
-    fs::create_directory_symlink(m_folder.Path() + "/game/user_data", "named");
-    const std::string named = "..\\" + fs::path(m_folder.Path()).filename().string() + "\\named";
+    const std::string outside = m_folder.Path() + "-named";
+    fs::create_directory_symlink(m_folder.Path() + "/game/user_data", outside);
+    const struct RemoveLink {
+        std::string link;
+        ~RemoveLink() { ::unlink(link.c_str()); }
+    } removeLink{outside};
+    const std::string named = "Z:" + outside;
     for (const std::string& dir : {std::string("game\\user_data"), named}) {
         for (const Op& op : ops) {
             SCOPED_TRACE(dir + ": " + op.name);
@@ -363,6 +376,16 @@ TEST_F(FilesTest, NothingIsMadeOrChangedThroughALinkedFolder)
             ScratchFolder::Write("own.dat", "ours");
             EXPECT_TRUE(op.run(dir));
         }
+    }
+}
+
+// Under a tracer (NothingUnderAClosedTargetIsLookedUpUnderATracer), marks on standard error where
+// the calls that must look nothing up under target begin (bOn) and end.
+void TraceMark(bool bOn, const std::string& target)
+{
+    if (std::getenv("QB_TRACE_MARKS") != nullptr) {
+        const std::string mark = (bOn ? "QB-TRACE-ON " : "QB-TRACE-OFF ") + target + "\n";
+        static_cast<void>(::write(2, mark.data(), mark.size()));
     }
 }
 
@@ -387,6 +410,7 @@ TEST_F(FilesTest, NothingInAClosedFolderIsListedOpenedOrStated)
     FolderOpenWatch watch;
     ASSERT_TRUE(watch.Watch(m_folder.Path() + "/elsewhere"));
     ASSERT_TRUE(watch.Watch(m_folder.Path() + "/elsewhere/story"));
+    TraceMark(true, m_folder.Path() + "/elsewhere");
 
     const std::string absolute = m_folder.GameForm() + "\\user_data\\KeyConfig.dat";
     const std::string target = m_folder.GameForm() + "\\elsewhere\\KeyConfig.dat";
@@ -438,6 +462,7 @@ TEST_F(FilesTest, NothingInAClosedFolderIsListedOpenedOrStated)
         EXPECT_EQ(ClosedFolderHolding(c.path.c_str()), c.closed) << c.path;
     }
     EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
+    TraceMark(false, m_folder.Path() + "/elsewhere");
 
     CloseFolders({});
     EXPECT_NE(GetFileAttributesA("user_data\\KeyConfig.dat"), INVALID_FILE_ATTRIBUTES);
@@ -452,10 +477,12 @@ TEST_F(FilesTest, NothingInAClosedFolderIsListedOpenedOrStated)
     EXPECT_EQ(ClosedFolderHolding("mine\\rpl4\\KeyConfig.dat"), "");
     fs::rename("mine/rpl4", "mine/away");
     fs::create_directory_symlink(m_folder.Path() + "/elsewhere", "mine/rpl4");
+    TraceMark(true, m_folder.Path() + "/elsewhere");
     EXPECT_EQ(GetFileAttributesA("mine\\rpl4\\KeyConfig.dat"), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(ClosedFolderHolding("elsewhere\\KeyConfig.dat"), "mine\\rpl4");
     EXPECT_FALSE(FindFiles("mine\\rpl4\\*", found));
     EXPECT_EQ(watch.Opened(), std::vector<std::string>{});
+    TraceMark(false, m_folder.Path() + "/elsewhere");
 }
 
 // ---- files and folders ----
@@ -503,7 +530,8 @@ TEST_F(FilesTest, FileIdentityTellsAFileFromOthersAndFromItselfBeforeAChange)
     std::filesystem::rename("bmp/b.bmp", "bmp/a.bmp");
     FILEIDENTITY renamed;
     ASSERT_TRUE(GetFileIdentity("bmp\\a.bmp", &renamed));
-    EXPECT_EQ(renamed, b);
+    EXPECT_EQ(renamed.inode, b.inode);
+    EXPECT_NE(renamed, saved);
 
     FILEIDENTITY none = a;
     EXPECT_FALSE(GetFileIdentity("bmp\\b.bmp", &none));
@@ -728,3 +756,238 @@ TEST_F(FilesTest, FindFilesMatchesWildcardsWithoutRegardToCase)
 }
 
 }  // namespace
+
+namespace {
+
+// A second thread that swaps two names (renameat2 RENAME_EXCHANGE, so that each name always
+// stands for one of the two) a bounded number of times, as fast as it can.
+class NameExchanger {
+public:
+    NameExchanger(std::string a, std::string b, int times)
+        : m_a(std::move(a)), m_b(std::move(b)), m_thread([this, times] {
+              for (int i = 0; i < times && !m_stop.load(); ++i) {
+                  ::renameat2(AT_FDCWD, m_a.c_str(), AT_FDCWD, m_b.c_str(), RENAME_EXCHANGE);
+              }
+          })
+    {}
+    ~NameExchanger() { Stop(); }
+    NameExchanger(const NameExchanger&) = delete;
+    NameExchanger& operator=(const NameExchanger&) = delete;
+    void Stop()
+    {
+        m_stop.store(true);
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+private:
+    std::string m_a;
+    std::string m_b;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// A folder on the way swapped, while the file functions run, for a link to a closed folder's
+// target: nothing there is created, written, removed, renamed or read, however it is timed.
+TEST_F(FilesTest, AFolderSwappedForALinkToAClosedTargetTakesNothingThere)
+{
+    namespace fs = std::filesystem;
+    ScratchFolder::Write("elsewhere/victim.dat", "theirs");
+    ScratchFolder::Write("elsewhere/secret.txt", "theirs");
+    fs::create_directory_symlink(m_folder.Path() + "/elsewhere", "user_data");
+    CloseFolders({"user_data"});
+    ScratchFolder::Write("data/sub/secret.txt", "ours");
+    fs::create_directory_symlink(m_folder.Path() + "/elsewhere", "data/swap");
+    const std::vector<std::string> before = Entries("elsewhere");
+    {
+        NameExchanger exchanger("data/sub", "data/swap", 200000);
+        for (int i = 0; i < 3000; ++i) {
+            Close(FOpen("data\\sub\\made.txt", "wb"));
+            Close(FOpenFresh("data\\sub\\fresh.txt", "wb"));
+            DeleteFileA("data\\sub\\victim.dat");
+            CreateDirectoryA("data\\sub\\folder", nullptr);
+            RemoveDirectoryA("data\\sub\\folder");
+            MoveFileReplaceA("data\\sub\\secret.txt", "data\\sub\\moved.txt");
+            MoveFileReplaceA("data\\sub\\moved.txt", "data\\sub\\secret.txt");
+            FILE* fp = FOpen("data\\sub\\secret.txt", "rb");
+            if (fp != nullptr) {
+                EXPECT_EQ(ReadAll(fp), "ours");
+                std::fclose(fp);
+            }
+        }
+    }
+    EXPECT_EQ(Entries("elsewhere"), before);
+    EXPECT_EQ(ScratchFolder::Read("elsewhere/victim.dat"), "theirs");
+}
+
+// A watched user folder that a thread turns into a link and back while its files are read: the
+// walk that meets the link closes the folder there, and nothing where the link leads is read.
+TEST_F(FilesTest, AWatchedFolderFlippedToALinkIsNeverReadThrough)
+{
+    namespace fs = std::filesystem;
+    ScratchFolder::Write("user_data/rpl4/secret.txt", "ours");
+    ScratchFolder::Write("elsewhere/secret.txt", "theirs");
+    fs::create_directory_symlink(m_folder.Path() + "/elsewhere", "user_data/other");
+    CloseFoldersWhenLinked({"user_data", "user_data\\rpl4"});
+    {
+        NameExchanger exchanger("user_data/rpl4", "user_data/other", 200000);
+        for (int i = 0; i < 3000; ++i) {
+            FILE* fp = FOpen("user_data\\rpl4\\secret.txt", "rb");
+            if (fp != nullptr) {
+                EXPECT_EQ(ReadAll(fp), "ours");
+                std::fclose(fp);
+            }
+        }
+    }
+    if (!fs::is_symlink("user_data/rpl4")) {
+        ASSERT_EQ(::renameat2(AT_FDCWD, "user_data/rpl4", AT_FDCWD, "user_data/other", RENAME_EXCHANGE), 0);
+    }
+    EXPECT_FALSE(Close(FOpen("user_data\\rpl4\\secret.txt", "rb")));
+    EXPECT_EQ(ClosedFolderHolding("user_data\\rpl4\\secret.txt"), "user_data\\rpl4");
+    EXPECT_EQ(ClosedFolderHolding("elsewhere\\secret.txt"), "user_data\\rpl4") << "where it leads is closed too";
+}
+
+// A closed folder whose link leads nowhere at first: once the place it names is made, nothing
+// there is read, by its own path or through a second link.
+TEST_F(FilesTest, AClosedLinkThatLeadsNowhereYetClosesItsTargetOnceItIsThere)
+{
+    namespace fs = std::filesystem;
+    fs::create_directory_symlink(m_folder.Path() + "/later", "user_data");
+    fs::create_directory_symlink("later", "alias");
+    CloseFolders({"user_data"});
+    EXPECT_EQ(ClosedFolderHolding("later\\KeyConfig.dat"), "");
+    ScratchFolder::Write("later/KeyConfig.dat", "theirs");
+    for (const char* path : {"later\\KeyConfig.dat", "alias\\KeyConfig.dat", "user_data\\KeyConfig.dat"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(Close(FOpen(path, "rb")));
+        EXPECT_EQ(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(ClosedFolderHolding(path), "user_data");
+    }
+}
+
+// A user folder whose link leads to the folder that holds the game folder: the game's own files
+// have one answer by every path (open), as the choosers (absolute paths) need to list its stages;
+// what else lies there is closed.
+TEST_F(FilesTest, AClosedFolderThatHoldsTheGameFolderLeavesTheGameOpen)
+{
+    namespace fs = std::filesystem;
+    ScratchFolder::Write("game/data/stg4/stage1.stg4", "ours");
+    ScratchFolder::Write("other/secret.txt", "theirs");
+    fs::current_path("game");
+    fs::create_directory_symlink("..", "user_data");
+    CloseFolders({"user_data"});
+    const std::string game = m_folder.GameForm() + "\\game";
+    for (const std::string& path : {std::string("data\\stg4\\stage1.stg4"), game + "\\data\\stg4\\stage1.stg4"}) {
+        SCOPED_TRACE(path);
+        FILE* fp = FOpen(path.c_str(), "rb");
+        ASSERT_NE(fp, nullptr);
+        EXPECT_EQ(ReadAll(fp), "ours");
+        std::fclose(fp);
+        EXPECT_EQ(ClosedFolderHolding(path.c_str()), "");
+    }
+    std::vector<FindEntry> found;
+    ASSERT_TRUE(FindFiles((game + "\\data\\stg4\\*.stg4").c_str(), found));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, "stage1.stg4");
+    // The chooser, which works on absolute paths, lists the stage and takes it.
+    FileChooserRequest request;
+    request.initialFolder = "data\\stg4";
+    request.patterns = {"*.stg4"};
+    FileChooser chooser(request);
+    ASSERT_EQ(chooser.Entries().size(), 1u);
+    EXPECT_EQ(chooser.Entries()[0].name, "stage1.stg4");
+    ASSERT_TRUE(chooser.Activate("stage1.stg4"));
+    ASSERT_TRUE(chooser.Chosen());
+    EXPECT_EQ(ClosedFolderHolding(chooser.Path().c_str()), "");
+    for (const std::string& path : {std::string("..\\other\\secret.txt"), m_folder.GameForm() + "\\other\\secret.txt",
+                                    std::string("user_data\\other\\secret.txt")}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(Close(FOpen(path.c_str(), "rb")));
+        EXPECT_EQ(ClosedFolderHolding(path.c_str()), "user_data");
+    }
+    fs::current_path(m_folder.Path());
+}
+
+// A file copied over in place with its modification time kept (cp -p, rsync -a --inplace) is
+// told apart by its change time, which the host alone sets.
+TEST_F(FilesTest, FileIdentityTellsAFileCopiedOverInPlaceWithItsTimeKept)
+{
+    ScratchFolder::Write("bmp/a.bmp", "abc");
+    FILEIDENTITY before;
+    ASSERT_TRUE(GetFileIdentity("bmp\\a.bmp", &before));
+    const auto written = std::filesystem::last_write_time("bmp/a.bmp");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the host clock's step
+    {
+        std::fstream file("bmp/a.bmp", std::ios::in | std::ios::out | std::ios::binary);
+        file << "xyz";
+    }
+    std::filesystem::last_write_time("bmp/a.bmp", written);
+    FILEIDENTITY after;
+    ASSERT_TRUE(GetFileIdentity("bmp\\a.bmp", &after));
+    EXPECT_EQ(after.inode, before.inode);
+    EXPECT_EQ(after.size, before.size);
+    EXPECT_EQ(after.modifiedNs, before.modifiedNs);
+    EXPECT_NE(after, before);
+}
+
+// The closed-folder test above again, in a second run of this program under strace, which sees
+// every system call the walk makes (an O_PATH open and a stat too, which inotify does not see):
+// between its marks no call names a path under the target, and none looks a name up, lists or
+// reads through a descriptor of the target (the target itself is opened and stat'ed to tell it).
+TEST_F(FilesTest, NothingUnderAClosedTargetIsLookedUpUnderATracer)
+{
+    if (std::system("strace -V > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "strace is not installed (scripts/deps.sh installs it)";
+    }
+    const std::string log = m_folder.Path() + "/trace.txt";
+    // LeakSanitizer cannot run under a tracer: the leak check is the untraced run's.
+    const std::string command = "QB_TRACE_MARKS=1 ASAN_OPTIONS=detect_leaks=0 strace -f -y -qq -s 1024 -o '" + log +
+                                "' /proc/" + std::to_string(::getpid()) +
+                                "/exe --gtest_filter=FilesTest.NothingInAClosedFolderIsListedOpenedOrStated "
+                                "> /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "the traced test passes";
+    std::ifstream lines(log);
+    std::string line;
+    std::string target;  // set between the marks
+    int marked = 0;
+    int calls = 0;
+    while (std::getline(lines, line)) {
+        const std::size_t on = line.find("QB-TRACE-ON ");
+        const std::size_t off = line.find("QB-TRACE-OFF ");
+        if (on != std::string::npos) {
+            target = line.substr(on + 12, line.find('\\', on) - on - 12);
+            ++marked;
+            continue;
+        }
+        if (off != std::string::npos) {
+            target.clear();
+            continue;
+        }
+        if (target.empty()) {
+            continue;
+        }
+        ++calls;
+        const bool bUnder = line.find(target + "/") != std::string::npos;
+        // A name looked up in the target; "" is a stat of the target itself (AT_EMPTY_PATH).
+        const std::size_t in = line.find("<" + target + ">, \"");
+        const bool bLookedUpIn = in != std::string::npos && line.compare(in + target.size() + 4, 2, "\"\"") != 0;
+        const bool bRead = line.find("<" + target + ">") != std::string::npos &&
+                           (line.find("getdents") != std::string::npos || line.find("read(") != std::string::npos);
+        EXPECT_FALSE(bUnder || bLookedUpIn || bRead) << line;
+    }
+    EXPECT_EQ(marked, 2);
+    EXPECT_GT(calls, 100) << "the tracer saw the calls";
+}

@@ -3,16 +3,20 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <future>
 #include <string>
 
 #include "ScratchFolder.h"
+#include "platform/win/Files.h"
+#include "platform/win/GivenDescriptors.h"
 #include "platform/win/OutputFile.h"
 #include "support/ScriptNodes.h"
 
@@ -222,6 +226,7 @@ TEST_F(OutputFileTest, AUsersLinkToAnOwnDescriptorIsWrittenToThatDescriptor)
             fs::create_symlink("out", Outside("second"));
         }
         const std::string named = Outside(c.bSecondLink ? "second" : "out");
+        NoteGivenDescriptors();  // as if the player had been started with it
         EXPECT_EQ(WriteThrough(named, "{}\n"), "");
         ::close(ends[1]);
         if (ends[0] >= 0) {
@@ -317,3 +322,154 @@ TEST_F(OutputFileTest, ARefusalNamesWhatIsInTheWay)
 }
 
 }  // namespace
+
+namespace {
+
+// Sets the owner of a link itself (not of what it names); false when this user may not.
+bool OwnLink(const std::string& link, uid_t owner)
+{
+    return ::lchown(link.c_str(), owner, static_cast<gid_t>(-1)) == 0;
+}
+
+// The permission bits of what stands at name.
+mode_t BitsOf(const std::string& name)
+{
+    struct stat info {};
+    return ::lstat(name.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+}  // namespace
+
+// Where fs.protected_symlinks is on, the kernel follows a link in a sticky folder that everyone
+// may write only for the link's owner, or when the folder's owner owns the link too; the player
+// applies the same rule itself, whatever the system's setting, so that a link another user left
+// in /tmp never turns a write (as root above all) against a file of theirs choosing.
+TEST_F(OutputFileTest, AnotherUsersLinkInAStickyFolderIsNeverFollowed)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+    constexpr uid_t kFolderOwner = 4243;
+    constexpr uid_t kStranger = 4242;
+    ScratchFolder::Write("rootonly/precious.conf", "precious");
+    ASSERT_EQ(::chmod("rootonly/precious.conf", 0600), 0);
+    fs::create_directories("sticky");
+    ASSERT_EQ(::chmod("sticky", 01777), 0);
+    ASSERT_EQ(::chown("sticky", kFolderOwner, static_cast<gid_t>(-1)), 0);
+    fs::create_symlink(Outside("rootonly/precious.conf"), "sticky/state.json");
+    EnterGameFolder();
+    const std::string link = Outside("sticky/state.json");
+
+    ASSERT_TRUE(OwnLink(link, kStranger));
+    EXPECT_EQ(WriteThrough(link, "{}\n"), "it is another user's link in a sticky folder, which is never followed");
+    FILE* read = FOpen(("Z:" + link).c_str(), "rb");  // nor read through
+    EXPECT_EQ(read, nullptr);
+    if (read != nullptr) {
+        std::fclose(read);
+    }
+    EXPECT_EQ(ScratchFolder::Read(Outside("rootonly/precious.conf")), "precious");
+    EXPECT_EQ(BitsOf(Outside("rootonly/precious.conf")), 0600u);
+    EXPECT_FALSE(ScratchFolder::Exists(Outside("rootonly/precious.conf.tmp")));
+
+    // The same link owned by the folder's owner is followed, and the file it names keeps its bits.
+    ASSERT_TRUE(OwnLink(link, kFolderOwner));
+    EXPECT_EQ(WriteThrough(link, "{}\n"), "");
+    EXPECT_EQ(ScratchFolder::Read(Outside("rootonly/precious.conf")), "{}\n");
+    EXPECT_EQ(BitsOf(Outside("rootonly/precious.conf")), 0600u);
+    EXPECT_EQ(TypeAt(link), fs::file_type::symlink);
+}
+
+// A regular file replaced keeps its permission bits, whatever the umask; a temporary file another
+// user left beside it is neither used nor removed.
+TEST_F(OutputFileTest, AReplacedFileKeepsItsBitsAndAnotherUsersTemporaryFileStays)
+{
+    const mode_t umask = ::umask(022);
+    for (const mode_t bits : {mode_t{0600}, mode_t{0666}, mode_t{0640}}) {
+        SCOPED_TRACE(bits);
+        ScratchFolder::Write("state.json", "old");
+        ASSERT_EQ(::chmod("state.json", bits), 0);
+        EXPECT_EQ(WriteThrough("state.json", "{}\n"), "");
+        EXPECT_EQ(ScratchFolder::Read("state.json"), "{}\n");
+        EXPECT_EQ(BitsOf("state.json"), bits);
+    }
+    ::umask(umask);
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can leave a file of another user";
+    }
+    ScratchFolder::Write("state.json.tmp", "theirs");
+    ASSERT_EQ(::chown("state.json.tmp", 4242, static_cast<gid_t>(-1)), 0);
+    EXPECT_EQ(WriteThrough("state.json", "new"), "its temporary file state.json.tmp cannot be made: File exists");
+    EXPECT_EQ(ScratchFolder::Read("state.json.tmp"), "theirs");
+    EXPECT_EQ(ScratchFolder::Read("state.json"), "{}\n");
+}
+
+// /proc/self/fd/N and /dev/fd/N are the user's only for a descriptor the player was started with:
+// another number is one of the player's own files. A descriptor that cannot be written says what
+// it is; another process's pipe is written as the kernel's own open of the link reaches it.
+TEST_F(OutputFileTest, OwnDescriptorsAreTheUsersOnlyWhenGivenAndSayWhatTheyAre)
+{
+    EnterGameFolder();
+    ScratchFolder::Write(Outside("lock"), "1234\n");
+    const int readOnly = ::open(Outside("lock").c_str(), O_RDONLY | O_CLOEXEC);
+    const int onlyPath = ::open(Outside("lock").c_str(), O_PATH | O_CLOEXEC);
+    const int folder = ::open(m_folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    NoteGivenDescriptors();
+    // Opened after the start, as the player's own lock file is: never the user's.
+    const int afterNote = ::open(Outside("lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(afterNote, 0);
+    struct Case {
+        int descriptor;
+        const char* form;
+        std::string why;
+    };
+    const std::string n = std::to_string(afterNote);
+    const Case cases[] = {
+        {afterNote, "/proc/self/fd/%d", "descriptor " + n + " was not given to the player"},
+        {afterNote, "/dev/fd/%d", "descriptor " + n + " was not given to the player"},
+        {readOnly, "/proc/self/fd/%d", "descriptor " + std::to_string(readOnly) + " is open only for reading"},
+        {onlyPath, "/dev/fd/%d",
+         "descriptor " + std::to_string(onlyPath) + " is open only to name a file (O_PATH), not to write it"},
+        {folder, "/proc/self/fd/%d", "descriptor " + std::to_string(folder) + " is a folder"},
+    };
+    for (const Case& c : cases) {
+        char target[64];
+        std::snprintf(target, sizeof target, c.form, c.descriptor);
+        SCOPED_TRACE(target);
+        fs::remove(Outside("out"));
+        fs::create_symlink(target, Outside("out"));
+        EXPECT_EQ(WriteThrough(Outside("out"), "{}\n"), c.why);
+        EXPECT_EQ(WriteThrough(target, "{}\n"), c.why);
+    }
+    EXPECT_EQ(ScratchFolder::Read(Outside("lock")), "1234\n");
+    for (const int fd : {readOnly, onlyPath, folder, afterNote}) {
+        ::close(fd);
+    }
+
+    // Another process's standard output, a pipe this test reads.
+    int ends[2] = {-1, -1};
+    int ready[2] = {-1, -1};  // the child says when its standard output is the pipe
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(ends[1], 1);
+        static_cast<void>(::write(ready[1], "!", 1));
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    ::close(ready[1]);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    ::close(ready[0]);
+    const std::string other = "/proc/" + std::to_string(child) + "/fd/1";
+    fs::remove(Outside("out"));
+    fs::create_symlink(other, Outside("out"));
+    EXPECT_EQ(WriteThrough(Outside("out"), "{}\n"), "");
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(testsupport::ReadToTheEnd(ends[0]), "{}\n");
+    ::close(ends[0]);
+    EXPECT_EQ(TypeAt(Outside("out")), fs::file_type::symlink);
+}

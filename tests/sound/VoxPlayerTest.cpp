@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "MusicTestSupport.h"
 #include "OggFixtures.h"
 #include "platform/host/AudioOutput.h"
+#include "platform/midi/FluidMidiSynth.h"
 #include "platform/win/DynamicLibrary.h"
+#include "platform/win/Files.h"
 
 namespace {
 
@@ -118,6 +121,22 @@ TEST_F(VoxPlayerTest, RefusesFilesThatAreNotPlayableVorbis)
     EXPECT_NE(player->Open(good.c_str()), 0);
 }
 
+// The music goes through the walk every file takes: a file in a closed folder (a linked user
+// folder) is not opened, by its own path or by where the link leads.
+TEST_F(VoxPlayerTest, AFileInAClosedFolderIsNotOpened)
+{
+    const std::string path = Ogg("closed.ogg", 44100, 1, 4410, 441);
+    std::filesystem::create_directory_symlink(Host("bgm"), Host("linked"));
+    CloseFolders({"linked"});
+    for (const char* closed : {"linked\\closed.ogg", "bgm\\closed.ogg"}) {
+        player->Reset();
+        EXPECT_EQ(player->Open(closed), 0) << closed;
+    }
+    CloseFolders({});
+    player->Reset();
+    EXPECT_NE(player->Open(path.c_str()), 0);
+}
+
 TEST_F(VoxPlayerTest, PlaysOnceAtItsLengthThenStops)
 {
     const std::string path = Ogg("once.ogg", 44100, 1, 22050, 441);
@@ -194,6 +213,30 @@ TEST_F(VoxPlayerTest, StopAndResetSilenceTheOutput)
     player->Reset();
     player->Play();  // nothing open any more
     EXPECT_EQ(SoundEnd(Mix(4410).left), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// FluidSynth's SoundFont is read through the same walk: the system's loads, and the same file is
+// not read once the folder that holds it is reached through a closed folder's target.
+class SoundFontTest : public musictest::MusicTest {};
+
+TEST_F(SoundFontTest, TheSoundFontIsReadThroughTheWalk)
+{
+    const std::filesystem::path folder = "/usr/share/sounds/sf2";
+    const std::string soundFont = (folder / "TimGM6mb.sf2").string();
+    if (!std::filesystem::is_regular_file(soundFont)) {
+        GTEST_SKIP() << "timgm6mb-soundfont is installed by scripts/deps.sh";
+    }
+    std::string why;
+    EXPECT_NE(FluidMidiSynth::Create(soundFont, 44100, &why), nullptr) << why;
+    std::filesystem::create_directory_symlink(folder, Host("linked"));
+    CloseFolders({"linked"});
+    EXPECT_EQ(FluidMidiSynth::Create(soundFont, 44100, &why), nullptr);
+    EXPECT_EQ(why, "the SoundFont " + soundFont + " could not be loaded");
+    CloseFolders({});
 }
 
 }  // namespace

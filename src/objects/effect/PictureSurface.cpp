@@ -124,8 +124,14 @@ struct cPictureBitmaps::STATE {
         if (IsLost(*surface)) {
             return;
         }
-        // A surface of the same name and kind kept before is of the same file or of an older one.
-        Forget(FindKept(name, kind));
+        // One of each name and kind is kept: of two, the one read from the file changed last (the
+        // change time, which no user can set back), so that a picture given up late, of a file
+        // since replaced, does not push out the one of the file as it is now.
+        const KEPTLIST::iterator before = FindKept(name, kind);
+        if (before != kept.end() && before->file.changedNs > file.changedNs) {
+            return;  // the surface given up goes
+        }
+        Forget(before);
         const std::size_t bytes = SurfaceBytes(*surface);
         kept.push_front(KEPT{name, kind, file, std::move(surface), bytes});
         keptIndex.try_emplace(name, std::array<KEPTLIST::iterator, 2>{kept.end(), kept.end()})

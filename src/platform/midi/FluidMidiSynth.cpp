@@ -2,8 +2,13 @@
 
 #include <fluidsynth.h>
 
-#include <algorithm>
+#include <stdio.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/win/Files.h"
 #include "platform/win/Time.h"
 
 namespace {
@@ -35,7 +40,16 @@ std::shared_ptr<FluidMidiSynth> FluidMidiSynth::Create(const std::string& soundF
         *pWhy = "FluidSynth could not be started";
         return nullptr;
     }
-    if (fluid_synth_sfload(synth, soundFont.c_str(), 1) == FLUID_FAILED) {
+    // Opened by the player's own file function, so that the SoundFont goes through the walk every
+    // file takes (a game folder's may be a link into a closed folder); FluidSynth reads the file
+    // opened, named by its descriptor, so no name is looked up again.
+    FILE* file = FOpen(GamePath(soundFont).c_str(), "rb");
+    const std::string opened = file != nullptr ? "/proc/self/fd/" + std::to_string(::fileno(file)) : std::string();
+    const bool bLoaded = file != nullptr && fluid_synth_sfload(synth, opened.c_str(), 1) != FLUID_FAILED;
+    if (file != nullptr) {
+        std::fclose(file);
+    }
+    if (!bLoaded) {
         delete_fluid_synth(synth);
         delete_fluid_settings(settings);
         *pWhy = "the SoundFont " + soundFont + " could not be loaded";

@@ -10,7 +10,9 @@ OggVoxPlayer::~OggVoxPlayer() = default;
 unsigned char OggVoxPlayer::Open(const char* szPath)
 {
     if (szPath == nullptr || *szPath == '\0') return 0;
-    return m_Source->Open(HostPath(szPath), AudioOutputRate()) ? 1 : 0;
+    // Opened by the player's own file function, so that the music goes through the walk every
+    // file takes (nothing in a closed folder is opened).
+    return m_Source->Open(FOpen(szPath, "rb"), AudioOutputRate()) ? 1 : 0;
 }
 
 void OggVoxPlayer::Play()

@@ -15,24 +15,19 @@ namespace {
 constexpr int kReadFrames = 4096;
 constexpr int kMaxRate = 384000;
 
-// The file at hostPath opened for reading when it is a regular file (a FIFO or a device in its
-// place would block or never end); nullptr otherwise.
-FILE* OpenRegularFile(const std::string& hostPath)
+// fp when it reads a regular file (a FIFO or a device would block or never end), waiting again
+// from now on; nullptr (fp closed) otherwise.
+FILE* RegularFile(FILE* fp)
 {
-    const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return nullptr;
-    }
+    const int fd = fp != nullptr ? ::fileno(fp) : -1;
     struct stat info {};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+    const int flags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1;
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
+        if (fp != nullptr) {
+            std::fclose(fp);
+        }
         return nullptr;
-    }
-    FILE* fp = ::fdopen(fd, "rb");
-    if (fp == nullptr) {
-        ::close(fd);
     }
     return fp;
 }
@@ -48,11 +43,11 @@ void VoxSource::FileCloser::operator()(OggVorbis_File* vf) const
 VoxSource::VoxSource() = default;
 VoxSource::~VoxSource() = default;
 
-bool VoxSource::Open(const std::string& hostPath, int outputRate)
+bool VoxSource::Open(FILE* stream, int outputRate)
 {
-    // Opened outside the lock: reading the headers must not hold up the audio thread.
+    // Read outside the lock: reading the headers must not hold up the audio thread.
     File file(new OggVorbis_File{});
-    FILE* fp = OpenRegularFile(hostPath);
+    FILE* fp = RegularFile(stream);
     // On success the decoder owns fp (ov_clear closes it); on failure it is still ours.
     if (fp == nullptr || ov_open_callbacks(fp, file.get(), nullptr, 0, OV_CALLBACKS_DEFAULT) != 0) {
         if (fp != nullptr) {

@@ -3,6 +3,7 @@
 // At the end of the file it jumps back to the start without a gap while loops remain.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,10 +20,11 @@ public:
     VoxSource(const VoxSource&) = delete;
     VoxSource& operator=(const VoxSource&) = delete;
 
-    // Opens a file (host path) in place of the current one, stopped at its start, for output at
-    // outputRate frames per second. False (and nothing open) for a missing file, a stream that is
-    // not Vorbis, or one of more than 2 channels.
-    bool Open(const std::string& hostPath, int outputRate);
+    // Takes the file open as stream (binary, read from its start; closed here whatever the
+    // answer, nullptr for none) in place of the current one, stopped at its start, for output at
+    // outputRate frames per second. False (and nothing open) for no stream, one that is not a
+    // regular file, not Vorbis, or of more than 2 channels.
+    bool Open(FILE* stream, int outputRate);
     // Stops and closes the file; the loop count goes back to 0.
     void Close();
     // See VoxPlayer::SetLoop.

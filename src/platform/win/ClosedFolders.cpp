@@ -1,39 +1,42 @@
 #include "platform/win/ClosedFolders.h"
 
 #include <fcntl.h>
-#include <limits.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <deque>
-#include <iterator>
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <utility>
 
 #include "platform/win/FolderListings.h"
+#include "platform/win/GamePathText.h"
+#include "platform/win/HostWalk.h"
 #include "platform/win/PathMapper.h"
 
 namespace {
 
-struct ClosedFolder {
-    std::string gamePath;
-    std::string hostPath;  // absolute, folded: the folder's own place (a link's, not where it leads)
-    bool bHasTarget = false;
-    dev_t device = 0;  // the folder it leads to, as found when it was closed
-    ino_t inode = 0;
-};
+using Rules = ClosedFolderRules;
 
 struct ClosedState {
-    std::mutex mutex;
-    std::vector<ClosedFolder> closed;
-    std::vector<ClosedFolder> watched;  // no targets: only their places are checked
+    std::mutex changing;  // held by whoever makes new rules, so that no change is lost
+    std::mutex mutex;     // held while the rules are read or replaced
+    std::shared_ptr<const Rules> rules = std::make_shared<Rules>();
 };
 
 ClosedState& State()
 {
     static ClosedState* const state = new ClosedState;  // never destroyed: used until exit
     return *state;
+}
+
+bool SameFolder(const struct stat& info, dev_t device, ino_t inode)
+{
+    return info.st_dev == device && info.st_ino == inode;
+}
+
+bool IsAtPlace(const Rules::Place& place, const struct stat& folder, const std::string& name)
+{
+    return place.bSet && SameFolder(folder, place.device, place.inode) && EqualsNoCaseSjis(place.name, name);
 }
 
 // True when path is folder or lies in it (both absolute, folded).
@@ -45,10 +48,76 @@ bool IsSameOrInFolder(const std::string& path, const std::string& folder)
     return path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/');
 }
 
-// The closed folder that holds an absolute, folded path as written; nullptr when none.
-const ClosedFolder* HoldingAsWritten(const std::vector<ClosedFolder>& closed, const std::string& absolute)
+// The stat of the folder at an absolute path as the kernel reaches it; false when there is none.
+bool StatFolder(const std::string& absolute, struct stat& info)
 {
-    for (const ClosedFolder& folder : closed) {
+    const int fd = ::open(absolute.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::fstat(fd, &info) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return ok;
+}
+
+// The place of the folder at hostPath: the folder that holds it and its name, as the walk reaches
+// them (no link followed inside the game folder, nothing looked up in a closed folder: one that
+// lies in a closed folder gets none).
+Rules::Place PlaceOf(const std::string& hostPath)
+{
+    Rules::Place place;
+    const HostWalk walk(hostPath, LinkRule::kNoneInGameFolder);
+    struct stat info {};
+    if (!walk.Reached() || !walk.Closed().empty() || walk.Leaf() == "." || ::fstat(walk.Parent(), &info) != 0) {
+        return place;
+    }
+    place = {true, info.st_dev, info.st_ino, walk.Leaf()};
+    return place;
+}
+
+// Where the target of closed holds the game folder (the current folder), or is it, that is kept:
+// the walk may pass it on the way to the game folder. One stat a folder above the game folder.
+void FindWayToGame(Rules::Closed& closed)
+{
+    const std::unique_ptr<char, decltype(&free)> cwd(::getcwd(nullptr, 0), &free);
+    if (!cwd) {
+        return;
+    }
+    const std::vector<std::string> parts = HostPathComponents(cwd.get());
+    std::string folder = "/";
+    for (std::size_t i = 0; i <= parts.size(); ++i) {
+        struct stat info {};
+        if (!StatFolder(folder, info)) {
+            return;
+        }
+        if (SameFolder(info, closed.device, closed.inode)) {
+            closed.bTargetIsGame = i == parts.size();
+            closed.wayToGame = i < parts.size() ? parts[i] : std::string();
+            return;
+        }
+        if (i < parts.size()) {
+            folder += (folder.size() > 1 ? "/" : "") + parts[i];
+        }
+    }
+}
+
+// Looks for the target of closed (where its link leads now); true when found.
+bool FindTarget(Rules::Closed& closed)
+{
+    struct stat info {};
+    if (!StatFolder(closed.hostPath, info)) {
+        return false;
+    }
+    closed.bHasTarget = true;
+    closed.bLooksForTarget = false;
+    closed.device = info.st_dev;
+    closed.inode = info.st_ino;
+    FindWayToGame(closed);
+    return true;
+}
+
+const Rules::Closed* HoldingAsWritten(const std::vector<Rules::Closed>& closed, const std::string& absolute)
+{
+    for (const Rules::Closed& folder : closed) {
         if (IsSameOrInFolder(absolute, folder.hostPath)) {
             return &folder;
         }
@@ -56,283 +125,163 @@ const ClosedFolder* HoldingAsWritten(const std::vector<ClosedFolder>& closed, co
     return nullptr;
 }
 
-// The closed folder whose target the opened object of info (its fstat) is; nullptr when none. The
-// one answer for an opened descriptor.
-const ClosedFolder* TargetOf(const std::vector<ClosedFolder>& closed, const struct stat& info)
+// A folder to close with its place and target found. A folder that lies in one of before as
+// written gets neither, so that nothing in that one is looked up; one closed already (in known)
+// keeps what was found then.
+Rules::Closed Resolve(const std::string& gamePath, const std::string& hostPath,
+                      const std::vector<Rules::Closed>& before, const std::vector<Rules::Closed>& known)
 {
-    if (!S_ISDIR(info.st_mode)) {
-        return nullptr;
+    Rules::Closed closed;
+    closed.gamePath = gamePath;
+    closed.hostPath = AbsoluteHostPath(hostPath);
+    if (closed.hostPath.empty() || HoldingAsWritten(before, closed.hostPath) != nullptr) {
+        return closed;
     }
-    for (const ClosedFolder& folder : closed) {
-        if (folder.bHasTarget && folder.device == info.st_dev && folder.inode == info.st_ino) {
-            return &folder;
+    for (const Rules::Closed& old : known) {
+        if (old.hostPath == closed.hostPath) {
+            closed = old;
+            closed.gamePath = gamePath;
+            return closed;
+        }
+    }
+    closed.place = PlaceOf(hostPath);
+    closed.bLooksForTarget = !FindTarget(closed);
+    return closed;
+}
+
+void Publish(std::shared_ptr<const Rules> rules)
+{
+    {
+        ClosedState& state = State();
+        std::lock_guard lock(state.mutex);
+        state.rules = std::move(rules);
+    }
+    ForgetHostListings();  // a kept listing may describe a folder closed now
+}
+
+std::shared_ptr<const Rules> Current()
+{
+    ClosedState& state = State();
+    std::lock_guard lock(state.mutex);
+    return state.rules;
+}
+
+}  // namespace
+
+const Rules::Closed* ClosedFolderRules::AtPlace(const struct stat& folder, const std::string& name) const
+{
+    for (const Closed& entry : closed) {
+        if (IsAtPlace(entry.place, folder, name)) {
+            return &entry;
         }
     }
     return nullptr;
 }
 
-// A folder to close with its target resolved: the one lookup of where its link leads. A folder
-// that lies in one of before as written gets no target, so that nothing in that one is looked up;
-// one closed already (in known) keeps the target found then, its link not read again.
-ClosedFolder Resolve(const FolderToClose& folder, const std::vector<ClosedFolder>& before,
-                     const std::vector<ClosedFolder>& known)
+const Rules::Watched* ClosedFolderRules::WatchedAt(const struct stat& folder, const std::string& name) const
 {
-    ClosedFolder closed{folder.gamePath, AbsoluteHostPath(folder.hostPath)};
-    if (closed.hostPath.empty() || HoldingAsWritten(before, closed.hostPath) != nullptr) {
-        return closed;
-    }
-    for (const ClosedFolder& old : known) {
-        if (old.hostPath == closed.hostPath) {
-            closed.bHasTarget = old.bHasTarget;
-            closed.device = old.device;
-            closed.inode = old.inode;
-            return closed;
+    for (const Watched& entry : watched) {
+        if (IsAtPlace(entry.place, folder, name)) {
+            return &entry;
         }
     }
-    const int fd = ::open(closed.hostPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    struct stat info {};
-    if (fd >= 0 && ::fstat(fd, &info) == 0) {
-        closed.bHasTarget = true;
-        closed.device = info.st_dev;
-        closed.inode = info.st_ino;
-    }
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    return closed;
+    return nullptr;
 }
 
-std::vector<ClosedFolder> ClosedNow()
+const Rules::Closed* ClosedFolderRules::TargetClosing(const struct stat& folder, const std::string& next) const
 {
-    ClosedState& state = State();
-    std::lock_guard lock(state.mutex);
-    return state.closed;
-}
-
-// Closes each watched folder that is a symbolic link now (a real folder renamed away and a link
-// put in its place meanwhile); the closed folders, those included.
-std::vector<ClosedFolder> CloseWatchedLinks()
-{
-    ClosedState& state = State();
-    std::vector<ClosedFolder> watched;
-    std::vector<ClosedFolder> closed;
-    {
-        std::lock_guard lock(state.mutex);
-        if (state.watched.empty()) {
-            return state.closed;
+    if (!S_ISDIR(folder.st_mode)) {
+        return nullptr;
+    }
+    for (const Closed& entry : closed) {
+        if (!entry.bHasTarget || !SameFolder(folder, entry.device, entry.inode) || entry.bTargetIsGame) {
+            continue;
         }
-        watched = state.watched;
-        closed = state.closed;
-    }
-    const std::size_t before = closed.size();
-    for (const ClosedFolder& folder : watched) {
-        struct stat info {};
-        // In order, outer folders first: a folder in one closed already is not looked at.
-        if (HoldingAsWritten(closed, folder.hostPath) == nullptr && ::lstat(folder.hostPath.c_str(), &info) == 0 &&
-            S_ISLNK(info.st_mode)) {
-            closed.push_back(Resolve({folder.gamePath, folder.hostPath}, closed, closed));
+        // Up and out of the target, or on the way to the game folder that it holds.
+        if (next == ".." || (!entry.wayToGame.empty() && next == entry.wayToGame)) {
+            continue;
         }
+        return &entry;
     }
-    if (closed.size() == before) {
-        return closed;
-    }
-    {
-        std::lock_guard lock(state.mutex);
-        for (std::size_t i = before; i < closed.size(); ++i) {
-            if (HoldingAsWritten(state.closed, closed[i].hostPath) == nullptr) {
-                state.closed.push_back(closed[i]);
-            }
-        }
-        closed = state.closed;
-    }
-    ForgetHostListings();  // a kept listing may describe the folder the link replaced
-    return closed;
+    return nullptr;
 }
 
-// What the link open as fd says; false with errno set when it cannot be read or says nothing.
-bool ReadLink(int fd, std::string& target)
-{
-    char buffer[PATH_MAX];
-    const ssize_t length = ::readlinkat(fd, "", buffer, sizeof buffer);
-    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) {
-        errno = length == 0 ? ENOENT : (length > 0 ? ENAMETOOLONG : errno);
-        return false;
-    }
-    target.assign(buffer, static_cast<std::size_t>(length));
-    return true;
-}
-
-void Close(int& fd)
-{
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    fd = -1;
-}
-
-// The links a path may pass, as the kernel allows.
-constexpr int kMaxLinks = 40;
-
-}  // namespace
-
+// The places are found by walks, which read the rules (and may close a watched folder): before
+// the lock that a change of the rules holds.
 void SetClosedHostFolders(const std::vector<FolderToClose>& folders)
 {
-    const std::vector<ClosedFolder> known = ClosedNow();
-    std::vector<ClosedFolder> closed;
+    const std::shared_ptr<const Rules> known = Current();
+    auto rules = std::make_shared<Rules>();
     for (const FolderToClose& folder : folders) {
-        closed.push_back(Resolve(folder, closed, known));
+        rules->closed.push_back(Resolve(folder.gamePath, folder.hostPath, rules->closed, known->closed));
     }
-    {
-        ClosedState& state = State();
-        std::lock_guard lock(state.mutex);
-        state.closed = std::move(closed);
-        state.watched.clear();
-    }
-    ForgetHostListings();
+    std::lock_guard changing(State().changing);
+    Publish(std::move(rules));
 }
 
 void WatchHostFoldersForLinks(const std::vector<FolderToClose>& folders)
 {
-    std::vector<ClosedFolder> watched;
+    std::vector<Rules::Watched> watched;
     for (const FolderToClose& folder : folders) {
         const std::string absolute = AbsoluteHostPath(folder.hostPath);
         if (!absolute.empty()) {
-            watched.push_back({folder.gamePath, absolute});
+            watched.push_back({folder.gamePath, absolute, PlaceOf(folder.hostPath)});
         }
     }
+    std::lock_guard changing(State().changing);
+    auto rules = std::make_shared<Rules>(*Current());
+    rules->watched = std::move(watched);
     ClosedState& state = State();
     std::lock_guard lock(state.mutex);
-    state.watched = std::move(watched);
+    state.rules = std::move(rules);
 }
 
-bool AnyHostFolderClosed()
+std::shared_ptr<const ClosedFolderRules> ClosedFolderRulesNow()
 {
-    return !CloseWatchedLinks().empty();
-}
-
-bool FindClosedHostFolder(const std::string& hostPath, bool bWhereItLies, std::string* gamePath)
-{
-    std::string closed;
-    if (bWhereItLies) {
-        // With no folder closed (the usual game) nothing can hold the path: every file function
-        // asks, so the walk is kept for when it can find something.
-        closed = AnyHostFolderClosed() ? CheckedHostPath(hostPath).Closed() : std::string();
-    } else {
-        const std::vector<ClosedFolder> folders = ClosedNow();
-        const std::string absolute = folders.empty() ? std::string() : AbsoluteHostPath(hostPath);
-        const ClosedFolder* holding = absolute.empty() ? nullptr : HoldingAsWritten(folders, absolute);
-        closed = holding != nullptr ? holding->gamePath : std::string();
+    std::shared_ptr<const Rules> rules = Current();
+    bool bLooking = false;
+    for (const Rules::Closed& entry : rules->closed) {
+        bLooking = bLooking || entry.bLooksForTarget;
     }
-    if (!closed.empty() && gamePath != nullptr) {
-        *gamePath = closed;
+    if (!bLooking) {
+        return rules;
     }
-    return !closed.empty();
+    std::lock_guard changing(State().changing);
+    auto found = std::make_shared<Rules>(*Current());
+    bool bFound = false;
+    for (Rules::Closed& entry : found->closed) {
+        bFound = (entry.bLooksForTarget && FindTarget(entry)) || bFound;
+    }
+    if (!bFound) {
+        return Current();
+    }
+    Publish(found);
+    return found;
 }
 
-CheckedHostPath::CheckedHostPath(const std::string& hostPath)
+void CloseWatchedHostFolder(const std::string& gamePath, const struct stat* target)
 {
-    const std::vector<ClosedFolder> closed = CloseWatchedLinks();
-    const std::string absolute = closed.empty() ? std::string() : AbsoluteHostPath(hostPath);
-    if (const ClosedFolder* holding = absolute.empty() ? nullptr : HoldingAsWritten(closed, absolute)) {
-        m_closed = holding->gamePath;
+    std::lock_guard changing(State().changing);
+    const std::shared_ptr<const Rules> rules = Current();
+    for (const Rules::Watched& watched : rules->watched) {
+        if (watched.gamePath != gamePath || HoldingAsWritten(rules->closed, watched.hostPath) != nullptr) {
+            continue;
+        }
+        auto closed = std::make_shared<Rules>(*rules);
+        Rules::Closed folder;
+        folder.gamePath = watched.gamePath;
+        folder.hostPath = watched.hostPath;
+        folder.place = watched.place;
+        folder.bLooksForTarget = target == nullptr || !S_ISDIR(target->st_mode);
+        if (!folder.bLooksForTarget) {
+            // Where the link the walk met leads, not what the place holds by now.
+            folder.bHasTarget = true;
+            folder.device = target->st_dev;
+            folder.inode = target->st_ino;
+            FindWayToGame(folder);
+        }
+        closed->closed.push_back(std::move(folder));
+        Publish(std::move(closed));
         return;
     }
-    // One component at a time, each folder checked before anything in it is looked up.
-    std::deque<std::string> rest = HostPathComponentQueue(hostPath);
-    int current = ::open(!hostPath.empty() && hostPath[0] == '/' ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    const bool bFolderOnly = !hostPath.empty() && hostPath.back() == '/';
-    int links = 0;
-    struct stat info {};
-    bool checked = false;  // whether current (the start, or the root after a link) was checked
-    while (current >= 0 && m_closed.empty() && m_error == 0) {
-        if (!checked) {
-            const ClosedFolder* target = ::fstat(current, &info) == 0 ? TargetOf(closed, info) : nullptr;
-            m_closed = target != nullptr ? target->gamePath : std::string();
-            checked = true;
-            continue;
-        }
-        if (rest.empty()) {
-            // A final '/' names a folder only.
-            if (bFolderOnly && (::fstat(current, &info) != 0 || !S_ISDIR(info.st_mode))) {
-                m_error = ENOTDIR;
-                break;
-            }
-            m_fd = current;
-            current = -1;
-            break;
-        }
-        const std::string name = std::move(rest.front());
-        rest.pop_front();
-        const int next = ::openat(current, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0 || ::fstat(next, &info) != 0) {
-            m_error = errno;
-        } else if (S_ISLNK(info.st_mode)) {
-            std::string target;
-            if (++links > kMaxLinks || !ReadLink(next, target)) {
-                m_error = links > kMaxLinks ? ELOOP : errno;
-            } else {
-                const std::deque<std::string> parts = HostPathComponentQueue(target);
-                rest.insert(rest.begin(), parts.begin(), parts.end());
-                if (target[0] == '/') {
-                    Close(current);
-                    current = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-                    checked = false;
-                }
-            }
-        } else {
-            Close(m_parent);
-            m_parent = current;
-            current = next;
-            m_leaf = name;
-            const ClosedFolder* target = TargetOf(closed, info);
-            m_closed = target != nullptr ? target->gamePath : std::string();
-            continue;
-        }
-        if (next >= 0) {
-            ::close(next);
-        }
-    }
-    if (current < 0 && m_fd < 0 && m_error == 0 && m_closed.empty()) {
-        m_error = errno != 0 ? errno : ENOENT;
-    }
-    Close(current);
-    if (m_fd < 0) {
-        Close(m_parent);
-    }
-}
-
-CheckedHostPath::~CheckedHostPath()
-{
-    Close(m_fd);
-    Close(m_parent);
-}
-
-int CheckedHostPath::Reopen(int flags) const
-{
-    struct stat info {};
-    if (m_fd < 0 || ::fstat(m_fd, &info) != 0) {
-        errno = m_fd < 0 ? (m_closed.empty() ? m_error : EACCES) : errno;
-        return -1;
-    }
-    if (S_ISDIR(info.st_mode) || m_parent < 0) {
-        return ::openat(m_fd, ".", flags | O_CLOEXEC);
-    }
-    const int fd = ::openat(m_parent, m_leaf.c_str(), flags | O_NOFOLLOW | O_CLOEXEC);
-    struct stat now {};
-    if (fd >= 0 && (::fstat(fd, &now) != 0 || now.st_dev != info.st_dev || now.st_ino != info.st_ino)) {
-        ::close(fd);
-        errno = ENOENT;  // another file took the name meanwhile
-        return -1;
-    }
-    return fd;
-}
-
-DIR* CheckedHostPath::List() const
-{
-    const int fd = Reopen(O_RDONLY | O_DIRECTORY);
-    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (dir == nullptr && fd >= 0) {
-        ::close(fd);
-    }
-    return dir;
 }

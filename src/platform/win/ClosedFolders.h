@@ -1,24 +1,25 @@
-// The folders closed to the file functions (Files.h, CloseFolders), and the two questions every
-// file function asks about them: does a path lie in a closed folder, and is an opened folder one.
+// The folders closed to the file functions (Files.h, CloseFolders), as rules the walk applies
+// (HostWalk.h).
 //
 // A closed folder is mostly a user folder that is a symbolic link: it may lead to another
-// program's or another user's files. Its target (the folder its link leads to) is resolved once,
-// when it is closed, and kept as a device and inode. Where a path really lies is found by opening
-// it one component at a time (O_PATH, links read and followed by hand), each folder reached
-// checked before anything in it is looked up: nothing under a closed folder's target is looked
-// up, stat'ed, opened or listed, whatever way leads there (a second link, the target's own path,
-// a file that is itself a link into it).
+// program's or another user's files. It is known by its place (the folder that holds it and its
+// name, without regard to ASCII case) and by its target (the folder its link leads to, a device
+// and an inode). The walk ends at the place however a path spells it, and looks nothing up under
+// the target, whatever way leads there (a second link, the target's own path, a file that is
+// itself a link into it), except the way to the game folder where a target holds it (a
+// `user_data` that leads to `..`), so that the game's own files have one answer by every path.
+// A closed folder whose link leads nowhere yet looks for its target again at each walk.
 //
-// The answer for each opened folder comes from one place (its device and inode against the
-// targets), the answer for a path from FindClosedHostFolder below, which every file function asks.
-// Folders watched for links (CloseFoldersWhenLinked in Files.h) are checked again at each of
-// these questions that looks where a path lies: one found to be a link now is closed from then on.
+// Folders watched for links (CloseFoldersWhenLinked in Files.h) are known by their places: a walk
+// that meets a link at one closes that folder from then on.
 //
-// Thread-safe: the list is changed on the main thread and read by the file functions of any thread.
+// Thread-safe: the rules are replaced by whichever thread closes a folder; each walk reads the
+// rules of its start.
 #pragma once
 
-#include <dirent.h>
+#include <sys/stat.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,55 +31,54 @@ struct FolderToClose {
 
 // Replaces the closed folders (an empty list opens them all again) and the folders watched for
 // links (none from here), and forgets every kept listing (FolderListings.h), as one may describe a
-// folder now closed. Each target is resolved now, in order: a folder that lies in one closed
-// before it as written gets none (nothing in that one is looked up).
+// folder now closed. Each place and target is found now, in order: a folder that lies in one
+// closed before it as written gets neither (nothing in that one is looked up).
 void SetClosedHostFolders(const std::vector<FolderToClose>& folders);
-// Replaces the folders watched for links (in order: an outer folder before the folders in it).
+// Replaces the folders watched for links (in order: an outer folder before the folders in it);
+// their places are found now.
 void WatchHostFoldersForLinks(const std::vector<FolderToClose>& folders);
 
-// Whether any folder is closed now (a watched folder that is a link now closed first). While none
-// is, nothing can lie in one, and a file function may look a path up directly.
-bool AnyHostFolderClosed();
-
-// The one answer for a path: the closed folder that holds hostPath (a host path, relative to the
-// current folder or absolute), where it lies as written ("." and ".." folded), or, with
-// bWhereItLies, also where it really lies (every link on the way and at the name followed, a
-// watched folder that is a link now closed first). gamePath, when not null, gets the closed
-// folder's game path. False when no closed folder holds it; a path that is missing from some
-// component on is answered by the folders before that component.
-bool FindClosedHostFolder(const std::string& hostPath, bool bWhereItLies, std::string* gamePath = nullptr);
-
-// A host path opened where it really lies, as FindClosedHostFolder with bWhereItLies decides: it
-// is open only when no closed folder holds it. A file is read or a folder listed through Reopen,
-// never by the path again, so that a link put on the way meanwhile is not followed. Any thread;
-// one object per use.
-class CheckedHostPath {
+// The rules of one moment, for one walk.
+class ClosedFolderRules {
 public:
-    // hostPath: UTF-8, '/' separators, relative to the current folder or absolute.
-    explicit CheckedHostPath(const std::string& hostPath);
-    ~CheckedHostPath();
-    CheckedHostPath(const CheckedHostPath&) = delete;
-    CheckedHostPath& operator=(const CheckedHostPath&) = delete;
+    struct Place {
+        bool bSet = false;
+        dev_t device = 0;  // the folder that holds it
+        ino_t inode = 0;
+        std::string name;
+    };
+    struct Closed {
+        std::string gamePath;
+        std::string hostPath;  // absolute, folded as written
+        Place place;
+        bool bHasTarget = false;
+        bool bLooksForTarget = false;  // no target yet, and not inside another closed folder
+        dev_t device = 0;              // the target
+        ino_t inode = 0;
+        bool bTargetIsGame = false;  // the target is the game folder: nothing in it is closed
+        std::string wayToGame;       // where the target holds the game folder: the next folder on the way
+    };
+    struct Watched {
+        std::string gamePath;
+        std::string hostPath;
+        Place place;
+    };
 
-    bool IsOpen() const { return m_fd >= 0; }
-    // The O_PATH descriptor of what the path names (fstat works on it); -1 when not open.
-    int Descriptor() const { return m_fd; }
-    // Why it is not open when no closed folder holds it (ENOENT, ENOTDIR, ELOOP, EACCES ...).
-    int Error() const { return m_error; }
-    // The closed folder (its game path) that holds the path, "" for none.
-    const std::string& Closed() const { return m_closed; }
-    // A new descriptor of the same folder or file for flags (O_RDONLY, O_RDONLY | O_DIRECTORY ...;
-    // close-on-exec added), or -1 with errno set; a file's own name is opened without following a
-    // link and must still be the file that was checked. The caller closes it.
-    int Reopen(int flags) const;
-    // The entries of the folder, read through a new descriptor (closedir closes it); nullptr when
-    // it is not an open folder or cannot be read.
-    DIR* List() const;
+    // The closed folder whose place is name in the folder of info; nullptr when none.
+    const Closed* AtPlace(const struct stat& folder, const std::string& name) const;
+    // The watched folder whose place is name in the folder of info; nullptr when none.
+    const Watched* WatchedAt(const struct stat& folder, const std::string& name) const;
+    // The closed folder whose target is the folder of info and under which next (a component
+    // about to be looked up there; "" for the folder itself as what a path names) is closed;
+    // nullptr when none.
+    const Closed* TargetClosing(const struct stat& folder, const std::string& next) const;
 
-private:
-    int m_fd = -1;
-    int m_parent = -1;   // the folder the last component was opened in, for Reopen of a file
-    std::string m_leaf;  // that component, never a link
-    int m_error = 0;
-    std::string m_closed;
+    std::vector<Closed> closed;
+    std::vector<Watched> watched;
 };
+
+// The rules now (a closed folder without a target looked for again first).
+std::shared_ptr<const ClosedFolderRules> ClosedFolderRulesNow();
+// Closes the watched folder of game path gamePath: a walk met a link at its place, which leads to
+// the folder of target (nullptr when it leads nowhere now: looked for again at each walk).
+void CloseWatchedHostFolder(const std::string& gamePath, const struct stat* target);

@@ -15,8 +15,8 @@
 #include "platform/win/ClosedFolders.h"
 #include "platform/win/FileFaults.h"
 #include "platform/win/FileSync.h"
-#include "platform/win/FilesWithoutLinks.h"
 #include "platform/win/FolderListings.h"
+#include "platform/win/HostWalk.h"
 #include "platform/win/PathMapper.h"
 #include "platform/win/TextModeFile.h"
 
@@ -38,17 +38,11 @@ bool MapAnyPath(const char* szPath, std::string& host)
     return true;
 }
 
-// The host path for a file function; false as MapAnyPath, and for a path in a closed folder (as
-// written or where it really lies), so that nothing there is touched.
-bool MapPath(const char* szPath, std::string& host)
-{
-    return MapAnyPath(szPath, host) && !FindClosedHostFolder(host, true);
-}
-
-// As MapPath, for functions that open, create or remove: false also for a path a test made fail.
+// The host path for a function that opens, creates or removes: false as MapAnyPath, and for a path
+// a test made fail.
 bool MapPathToUse(const char* szPath, std::string& host)
 {
-    return MapPath(szPath, host) && !IsFileFailureForTest(host);
+    return MapAnyPath(szPath, host) && !IsFileFailureForTest(host);
 }
 
 struct OpenMode {
@@ -125,24 +119,21 @@ FILE* StreamOfDescriptor(int fd, const OpenMode& mode)
     return file;
 }
 
-// Waits until the folder that holds hostPath's last component, reached as parent reached it, has
-// its entries on the disk: a name just given there then survives a power cut. The folder is
-// opened again for reading from parent's own descriptor (".": no link can stand on that way);
-// a folder outside the game folder is opened as the user named it. 0, or the error that kept the
-// folder from being flushed: opening it needs the right to list it, and a descriptor to spare;
-// some file systems (network, FUSE) cannot flush a folder at all (EINVAL, ENOTSUP).
-int FlushFolderToDisk(const HostParentFolder& parent, const std::string& hostPath)
+// Waits until folder (a walk's Parent, holding hostPath's last component) has its entries on the
+// disk: a name just given there then survives a power cut. The folder is opened again for reading
+// from its own descriptor ("."). 0, or the error that kept the folder from being flushed: opening
+// it needs the right to list it, and a descriptor to spare; some file systems (network, FUSE)
+// cannot flush a folder at all (EINVAL, ENOTSUP).
+int FlushFolderToDisk(int folder, const std::string& hostPath)
 {
     const std::size_t slash = hostPath.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string(".")
-                               : slash == 0               ? std::string("/")
-                                                          : hostPath.substr(0, slash);
-    if (const int injected = FolderFlushErrorForTest(folder)) {
+    const std::string name = slash == std::string::npos ? std::string(".")
+                             : slash == 0               ? std::string("/")
+                                                        : hostPath.substr(0, slash);
+    if (const int injected = FolderFlushErrorForTest(name)) {
         return injected;
     }
-    const int fd = parent.Descriptor() == AT_FDCWD
-                       ? ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                       : ::openat(parent.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return errno;
     }
@@ -151,33 +142,40 @@ int FlushFolderToDisk(const HostParentFolder& parent, const std::string& hostPat
     return error;
 }
 
+// The walk of a path for a write: nothing through a link inside the game folder, nothing in a
+// closed folder. True when it reached the folder that holds the name.
+bool ReachedForWriting(const HostWalk& walk)
+{
+    if (!walk.Reached()) {
+        errno = walk.Error() != 0 ? walk.Error() : ENOENT;
+    }
+    return walk.Reached();
+}
+
 }  // namespace
 
 FILE* FOpen(const char* szPath, const char* szMode)
 {
     OpenMode mode;
     std::string host;
-    if (!ParseOpenMode(szMode, mode) || !MapAnyPath(szPath, host) || IsFileFailureForTest(host)) {
+    if (!ParseOpenMode(szMode, mode) || !MapPathToUse(szPath, host)) {
         return nullptr;
     }
     // Opened without waiting, so that a FIFO or a device in place of a file cannot block.
     constexpr int kOpenFlags = O_CLOEXEC | O_NONBLOCK;
     if (mode.flags == O_RDONLY) {
         // Where the file really lies is decided before it is opened for reading, and it is read
-        // through what was checked: only a regular file outside the closed folders is opened.
-        const CheckedHostPath opened(host);
-        struct stat info {};
-        const bool bFile = opened.IsOpen() && ::fstat(opened.Descriptor(), &info) == 0 && S_ISREG(info.st_mode);
-        return StreamOfDescriptor(bFile ? opened.Reopen(mode.flags | kOpenFlags) : -1, mode);
+        // through what was decided: only a regular file outside the closed folders is opened.
+        const HostWalk walk(host, LinkRule::kFollow);
+        const bool bFile = walk.Descriptor() >= 0 && S_ISREG(walk.Info().st_mode);
+        return StreamOfDescriptor(bFile ? walk.Reopen(mode.flags | kOpenFlags) : -1, mode);
     }
-    if (FindClosedHostFolder(host, true)) {
-        return nullptr;
-    }
-    // A mode that writes never goes through a link, at the name or on the way to it: what the
-    // link points at may lie anywhere.
-    const HostParentFolder parent(host);
-    const int fd =
-        parent.IsOpen() ? ::openat(parent.Descriptor(), parent.Leaf(), mode.flags | O_NOFOLLOW | kOpenFlags, 0666) : -1;
+    // A mode that writes never goes through a link, at the name or on the way to it in the game
+    // folder: what the link points at may lie anywhere.
+    const HostWalk walk(host, LinkRule::kNoneInGameFolder);
+    const int fd = ReachedForWriting(walk)
+                       ? ::openat(walk.Parent(), walk.Leaf().c_str(), mode.flags | O_NOFOLLOW | kOpenFlags, 0666)
+                       : -1;
     if (fd >= 0 && (mode.flags & O_CREAT) != 0) {
         ForgetHostListings();  // the file may be new
     }
@@ -190,17 +188,15 @@ FILE* FOpenWithoutLinks(const char* szPath, const char* szMode, bool* pbNotThere
     FILE* fp = nullptr;
     OpenMode mode;
     std::string host;
-    if (!MapPath(szPath, host)) {
+    if (ParseOpenMode(szMode, mode) && mode.flags == O_RDONLY && MapPathToUse(szPath, host)) {
+        const HostWalk walk(host, LinkRule::kNoneInGameFolder);
+        const bool bFile = walk.Descriptor() >= 0 && S_ISREG(walk.Info().st_mode);
+        // A closed folder, a folder on the way that is missing, unreadable or a link, and a link
+        // at the name hold nothing of the user's.
+        bNotThere = walk.Descriptor() < 0 || S_ISLNK(walk.Info().st_mode);
+        fp = StreamOfDescriptor(bFile ? walk.Reopen(O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1, mode);
+    } else if (szPath == nullptr || *szPath == '\0' || IsTooLong(szPath)) {
         bNotThere = true;
-    } else if (ParseOpenMode(szMode, mode) && mode.flags == O_RDONLY && !IsFileFailureForTest(host)) {
-        const HostParentFolder parent(host);
-        // A folder on the way that is missing, unreadable or a link holds nothing of the user's.
-        const int fd = parent.IsOpen() ? ::openat(parent.Descriptor(), parent.Leaf(),
-                                                  O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)
-                                       : -1;
-        // ELOOP: O_NOFOLLOW met a link at the name.
-        bNotThere = fd < 0 && (!parent.IsOpen() || errno == ENOENT || errno == ELOOP);
-        fp = StreamOfDescriptor(fd, mode);
     }
     if (pbNotThere != nullptr) {
         *pbNotThere = bNotThere;
@@ -245,36 +241,43 @@ void CloseFileDescriptor(int descriptor)
 
 int CreateFreshHostFile(const std::string& hostPath)
 {
-    const HostParentFolder parent(hostPath);
-    return CreateFreshFileIn(parent, parent.Leaf());
+    const HostWalk walk(hostPath, LinkRule::kNoneInGameFolder);
+    return ReachedForWriting(walk) ? CreateFreshFileIn(walk.Parent(), walk.Leaf().c_str()) : -1;
 }
 
-int CreateFreshFileIn(const HostParentFolder& parent, const char* szLeaf)
+int CreateFreshFileIn(int folder, const char* szLeaf, int mode, bool bOnlyOwn)
 {
-    if (!parent.IsOpen()) {
-        errno = parent.Error();
+    struct stat info {};
+    if (bOnlyOwn && ::fstatat(folder, szLeaf, &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_uid != ::geteuid()) {
+        errno = EEXIST;  // another user's: neither used nor removed
         return -1;
     }
     // unlink removes a link itself, never what it points at, and a name of a file with several
     // names only, never the content the other names keep. A folder stays and the create fails.
-    if (::unlinkat(parent.Descriptor(), szLeaf, 0) != 0 && errno != ENOENT) {
+    if (::unlinkat(folder, szLeaf, 0) != 0 && errno != ENOENT) {
         return -1;
     }
     // O_EXCL: whatever was put at the name meanwhile, a link included, makes the create fail.
-    return ::openat(parent.Descriptor(), szLeaf, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const mode_t bits = mode < 0 ? 0666 : static_cast<mode_t>(mode) & 07777;
+    const int fd = ::openat(folder, szLeaf, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, bits);
+    // The umask takes bits away at the create; the bits of a file replaced are set back whole.
+    if (fd >= 0 && mode >= 0 && ::fchmod(fd, bits) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlinkat(folder, szLeaf, 0);
+        errno = error;
+        return -1;
+    }
+    return fd;
 }
 
-bool RenameOverAndFlush(const HostParentFolder& from, const char* szFromLeaf, const HostParentFolder& to,
-                        const std::string& hostTo, int* pFolderFlushError)
+bool RenameOverAndFlush(int from, const char* szFromLeaf, int to, const char* szToLeaf, const std::string& hostTo,
+                        int* pFolderFlushError)
 {
     if (pFolderFlushError != nullptr) {
         *pFolderFlushError = 0;
     }
-    if (!from.IsOpen() || !to.IsOpen()) {
-        errno = !from.IsOpen() ? from.Error() : to.Error();
-        return false;
-    }
-    if (!ForgetListingsAfter(::renameat(from.Descriptor(), szFromLeaf, to.Descriptor(), to.Leaf()))) {
+    if (!ForgetListingsAfter(::renameat(from, szFromLeaf, to, szToLeaf))) {
         return false;
     }
     // The new file stands under its name from here: a folder that cannot be flushed only leaves
@@ -298,17 +301,15 @@ BOOL FlushFileToDisk(FILE* fp)
 
 namespace {
 
-// The stat of what a mapped path names, found where it really lies: opened first (without
-// reading), so that nothing in a closed folder is stat'ed. False when it cannot be reached. With
-// no folder closed it is stat'ed at once: a picture command asks for its file's identity each
-// time, and the walk costs a few system calls a component.
+// The stat of what a mapped path names, found by the walk (every link followed, nothing in a
+// closed folder looked up). False when it cannot be reached.
 bool StatWhereItLies(const std::string& host, struct stat& info)
 {
-    if (!AnyHostFolderClosed()) {
-        return ::stat(host.c_str(), &info) == 0;
+    const HostWalk walk(host, LinkRule::kFollow);
+    if (walk.Descriptor() >= 0) {
+        info = walk.Info();
     }
-    const CheckedHostPath opened(host);
-    return opened.IsOpen() && ::fstat(opened.Descriptor(), &info) == 0;
+    return walk.Descriptor() >= 0;
 }
 
 }  // namespace
@@ -328,48 +329,62 @@ DWORD GetFileAttributesA(const char* szPath)
 
 BOOL GetFileIdentity(const char* szPath, FILEIDENTITY* pIdentity)
 {
-    std::string host;
+    if (pIdentity == nullptr || szPath == nullptr || *szPath == '\0' || IsTooLong(szPath)) {
+        return FALSE;
+    }
+    // The one walk of the path both confirms a path built from kept listings and gives the stat.
     struct stat info {};
-    if (pIdentity == nullptr || !MapAnyPath(szPath, host) || IsFileFailureForTest(host) ||
-        !StatWhereItLies(host, info) || S_ISDIR(info.st_mode)) {
+    bool bFound = false;
+    const std::string host = HostPathLookedAt(szPath, [&info, &bFound](const std::string& mapped) {
+        bFound = StatWhereItLies(mapped, info);
+        return bFound;
+    });
+    if (!bFound || IsFileFailureForTest(host) || S_ISDIR(info.st_mode)) {
         return FALSE;
     }
     pIdentity->device = static_cast<unsigned long long>(info.st_dev);
     pIdentity->inode = static_cast<unsigned long long>(info.st_ino);
     pIdentity->size = static_cast<unsigned long long>(info.st_size);
     pIdentity->modifiedNs = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    pIdentity->changedNs = static_cast<long long>(info.st_ctim.tv_sec) * 1000000000LL + info.st_ctim.tv_nsec;
     return TRUE;
 }
 
-// Creating, removing and renaming work in the folder reached without links (FilesWithoutLinks.h).
+// Creating, removing and renaming work in the folder the walk reached, on the name in it.
 BOOL CreateDirectoryA(const char* szPath, void* /*lpSecurityAttributes*/)
 {
     std::string host;
     if (!MapPathToUse(szPath, host)) {
         return FALSE;
     }
-    const HostParentFolder parent(host);
-    return ToBool(parent.IsOpen() && ForgetListingsAfter(::mkdirat(parent.Descriptor(), parent.Leaf(), 0777)));
+    const HostWalk walk(host, LinkRule::kNoneInGameFolder);
+    return ToBool(ReachedForWriting(walk) && ForgetListingsAfter(::mkdirat(walk.Parent(), walk.Leaf().c_str(), 0777)));
 }
 
-BOOL DeleteFileA(const char* szPath)
+namespace {
+
+// Removes the name szPath (flags: 0 for a file or a link, AT_REMOVEDIR for a folder).
+BOOL RemoveName(const char* szPath, int flags)
 {
     std::string host;
     if (!MapPathToUse(szPath, host)) {
         return FALSE;
     }
-    const HostParentFolder parent(host);
-    return ToBool(parent.IsOpen() && ForgetListingsAfter(::unlinkat(parent.Descriptor(), parent.Leaf(), 0)));
+    const HostWalk walk(host, LinkRule::kNoneInGameFolder);
+    return ToBool(ReachedForWriting(walk) &&
+                  ForgetListingsAfter(::unlinkat(walk.Parent(), walk.Leaf().c_str(), flags)));
+}
+
+}  // namespace
+
+BOOL DeleteFileA(const char* szPath)
+{
+    return RemoveName(szPath, 0);
 }
 
 BOOL RemoveDirectoryA(const char* szPath)
 {
-    std::string host;
-    if (!MapPathToUse(szPath, host)) {
-        return FALSE;
-    }
-    const HostParentFolder parent(host);
-    return ToBool(parent.IsOpen() && ForgetListingsAfter(::unlinkat(parent.Descriptor(), parent.Leaf(), AT_REMOVEDIR)));
+    return RemoveName(szPath, AT_REMOVEDIR);
 }
 
 BOOL MoveFileReplaceA(const char* szFrom, const char* szTo, int* pFolderFlushError)
@@ -382,9 +397,11 @@ BOOL MoveFileReplaceA(const char* szFrom, const char* szTo, int* pFolderFlushErr
     if (!MapPathToUse(szFrom, hostFrom) || !MapPathToUse(szTo, hostTo)) {
         return FALSE;
     }
-    const HostParentFolder from(hostFrom);
-    const HostParentFolder to(hostTo);
-    return ToBool(RenameOverAndFlush(from, from.Leaf(), to, hostTo, pFolderFlushError));
+    const HostWalk from(hostFrom, LinkRule::kNoneInGameFolder);
+    const HostWalk to(hostTo, LinkRule::kNoneInGameFolder);
+    return ToBool(ReachedForWriting(from) && ReachedForWriting(to) &&
+                  RenameOverAndFlush(from.Parent(), from.Leaf().c_str(), to.Parent(), to.Leaf().c_str(), hostTo,
+                                     pFolderFlushError));
 }
 
 bool IsReachedWithoutLinks(const char* szPath)
@@ -393,7 +410,12 @@ bool IsReachedWithoutLinks(const char* szPath)
     if (!MapAnyPath(szPath, host)) {
         return true;
     }
-    return !FindClosedHostFolder(host, true) && IsHostPathReachedWithoutLinks(host);
+    const HostWalk walk(host, LinkRule::kNoneInGameFolder);
+    if (!walk.Closed().empty() || walk.MetLinkInGameFolder()) {
+        return false;
+    }
+    // A link at the name in the game folder; one outside it was named by the user.
+    return walk.Descriptor() < 0 || !S_ISLNK(walk.Info().st_mode) || !walk.InGameFolder();
 }
 
 void CloseFolders(const std::vector<std::string>& folders)
@@ -422,7 +444,7 @@ std::string ClosedFolderHolding(const char* szPath)
     std::string host;
     std::string closed;
     if (MapAnyPath(szPath, host)) {
-        FindClosedHostFolder(host, true, &closed);
+        closed = HostWalk(host, LinkRule::kFollow).Closed();
     }
     return closed;
 }
@@ -444,18 +466,24 @@ DWORD GetCurrentDirectoryA(DWORD nBufferLength, char* szBuffer)
 BOOL SetCurrentDirectoryA(const char* szPath)
 {
     std::string host;
-    return ToBool(MapPath(szPath, host) && ::chdir(host.c_str()) == 0);
+    if (!MapAnyPath(szPath, host)) {
+        return FALSE;
+    }
+    const HostWalk walk(host, LinkRule::kFollow);
+    const bool ok = walk.Descriptor() >= 0 && S_ISDIR(walk.Info().st_mode) && ::fchdir(walk.Descriptor()) == 0;
+    return ToBool(ok);
 }
 
 BOOL GetDiskFreeSpaceExA(const char* szDirectory, ULARGE_INTEGER* lpFreeBytesAvailable, ULARGE_INTEGER* lpTotalBytes,
                          ULARGE_INTEGER* lpTotalFreeBytes)
 {
     std::string host = ".";
-    if (szDirectory != nullptr && !MapPath(szDirectory, host)) {
+    if (szDirectory != nullptr && !MapAnyPath(szDirectory, host)) {
         return FALSE;
     }
+    const HostWalk walk(host, LinkRule::kFollow);
     struct statvfs info {};
-    if (::statvfs(host.c_str(), &info) != 0) {
+    if (walk.Descriptor() < 0 || ::fstatvfs(walk.Descriptor(), &info) != 0) {
         return FALSE;
     }
     const ULONGLONG unit = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;

@@ -43,8 +43,9 @@ std::string UserFormOfGamePaths(std::string_view text);
 // (update, fails when the file is missing), "at"/"a" (append). Returns nullptr on failure.
 // The result is closed with fclose as usual. A mode that writes ("w", "a", "+") refuses a link at
 // the name or on the way to it from the game folder: it never writes to what a link points at.
-// Reading follows links, but opens only a regular file that no closed folder holds (CloseFolders
-// below), decided before it is opened and read through the descriptor that was checked.
+// Reading follows links (as the walk of HostWalk.h follows them), but opens only a regular file
+// that no closed folder holds (CloseFolders below), decided before it is opened and read through
+// the folder descriptor the walk opened. Every mode works on that descriptor.
 FILE* FOpen(const char* szPath, const char* szMode);
 // Creates szPath as a new regular file of its own and opens it with szMode, a "w" mode. What
 // stands at that name is removed first: a link itself (never what it points at), a file (a file
@@ -73,9 +74,10 @@ int CreateFreshHostFile(const std::string& hostPath);
 
 // False when szPath lies in the game folder and a symbolic link stands on the way to it (a folder
 // between the game folder and the file, or the file's own name), and for a path in a closed folder
-// (CloseFolders below), as written or where it really lies. A path outside the game folder, and one that cannot name a
-// file, give true. The functions below that create, write, rename or remove refuse such a path themselves; readers of
-// the user's own files ask this first, so that another program's files are never taken for the user's.
+// (CloseFolders below), by whatever way the path reaches it. A path outside the game folder, and
+// one that cannot name a file, give true. The functions below that create, write, rename or remove
+// refuse such a path themselves; readers of the user's own files ask this first, so that another
+// program's files are never taken for the user's.
 bool IsReachedWithoutLinks(const char* szPath);
 
 // Closes folders to the file functions: the user folders found to be symbolic links, which may
@@ -86,44 +88,55 @@ bool IsReachedWithoutLinks(const char* szPath);
 // it: they fail as for a file that is not there (FOpenWithoutLinks says not there,
 // GetFileAttributesA gives INVALID_FILE_ATTRIBUTES, FindFiles false), and IsReachedWithoutLinks
 // gives false. A path is opened one component at a time and each folder reached is checked before
-// anything in it is looked up (ClosedFolders.h); where each link leads is found once, here.
+// anything in it is looked up (HostWalk.h, ClosedFolders.h). A folder whose target holds the game
+// folder (a `user_data` that leads to `..`) leaves the way to the game folder open, so that the
+// game's own files have one answer by every path. Where each link leads is found here; a link
+// that leads nowhere yet is looked at again at each walk until its target is there.
 // szFolders: game paths from the current folder (the game folder); the list replaces the one
-// before, and an empty one opens every folder again and ends CloseFoldersWhenLinked. Main thread;
+// before, and an empty one opens every folder again and ends CloseFoldersWhenLinked. Any thread;
 // the file functions of any thread read it.
 void CloseFolders(const std::vector<std::string>& folders);
 // Folders (game paths, outer ones first) that are closed as soon as one is found to be a symbolic
-// link: a user folder renamed away and replaced by a link while the program runs. The file
-// functions that look where a path lies check them first. Main thread.
+// link: a user folder renamed away and replaced by a link while the program runs. A walk that meets
+// a link at such a folder's place closes it and ends there, so that nothing is read through it
+// even while it is swapped. Any thread.
 void CloseFoldersWhenLinked(const std::vector<std::string>& folders);
 // The closed folder (its game path as given to CloseFolders or CloseFoldersWhenLinked) that holds
-// szPath, the path of a file or folder: where it lies as written, or where it really lies (every
-// link on the way and at the name followed). For a file the user chose outside the program's own
+// szPath, the path of a file or folder, found by the walk (every link on the way and at the name
+// followed). For a file the user chose outside the program's own
 // paths. Nothing in a closed folder is looked up to answer: a missing file there is answered as
 // an existing one. "" when no closed folder holds it, or szPath is not a path.
 std::string ClosedFolderHolding(const char* szPath);
 
 DWORD GetFileAttributesA(const char* szPath);
 // What tells a file from every other and from itself before a change: its device and inode, its
-// size in bytes and the time of its last change in nanoseconds, as the host's stat gives them. A
-// file rewritten in place keeps its device and inode; its size or time tells the change (a rewrite
-// to the same size within the host clock's step, a few milliseconds, is not told apart).
+// size in bytes, the time of its last change of content and the time of its last change of any
+// kind in nanoseconds, as the host's stat gives them. A file rewritten in place keeps its device
+// and inode; its size or times tell the change. The change time is set by the host alone, so a
+// file copied over in place with its modification time kept (cp -p, rsync -a --inplace) is told
+// apart too (a rewrite within the host clock's step, a few milliseconds, is not).
 struct FILEIDENTITY {
     unsigned long long device = 0;
     unsigned long long inode = 0;
     unsigned long long size = 0;
     long long modifiedNs = 0;
+    long long changedNs = 0;
     bool operator==(const FILEIDENTITY& other) const
     {
-        return device == other.device && inode == other.inode && size == other.size && modifiedNs == other.modifiedNs;
+        return device == other.device && inode == other.inode && size == other.size && modifiedNs == other.modifiedNs &&
+               changedNs == other.changedNs;
     }
     bool operator!=(const FILEIDENTITY& other) const { return !(*this == other); }
 };
-// The identity of the file szPath names, reached as FOpen reads it (the path mapping, links
-// followed). FALSE, leaving *pIdentity as it was, when there is no such file to read: missing, a
-// folder, in a closed folder, or a path a test made fail.
+// The identity of the file szPath names, reached as FOpen reads it (the path mapping from the kept
+// listings, then one walk of HostWalk.h, which also confirms the mapping: about eight system calls
+// for a path such as bmp\\x.bmp, three more a component and two more a link followed). FALSE, leaving *pIdentity as it
+// was, when there is no such file to read: missing, a folder, in a closed folder, or a path a test made fail.
 BOOL GetFileIdentity(const char* szPath, FILEIDENTITY* pIdentity);
 // These four fail, changing nothing, when a folder on the way from the game folder to a path in it
-// is a symbolic link; a link at the name itself is removed or replaced, never followed.
+// is a symbolic link, or the path lies in a closed folder; a link at the name itself is removed or
+// replaced, never followed. They work relative to the folder the walk opened (HostWalk.h), so that
+// a folder on the way swapped meanwhile for a link cannot take them elsewhere.
 // Creates one folder; fails when it exists or the parent is missing.
 BOOL CreateDirectoryA(const char* szPath, void* lpSecurityAttributes);
 BOOL DeleteFileA(const char* szPath);

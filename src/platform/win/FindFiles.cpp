@@ -7,9 +7,9 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/win/ClosedFolders.h"
 #include "platform/win/Files.h"
 #include "platform/win/GamePathText.h"
+#include "platform/win/HostWalk.h"
 #include "platform/win/PathMapper.h"
 
 namespace {
@@ -84,8 +84,8 @@ bool IsFolderEntry(int fd, const std::string& folder, const char* name)
     if (!S_ISLNK(info.st_mode)) {
         return S_ISDIR(info.st_mode);
     }
-    const CheckedHostPath entry(folder.back() == '/' ? folder + name : folder + "/" + name);
-    return entry.IsOpen() && ::fstat(entry.Descriptor(), &info) == 0 && S_ISDIR(info.st_mode);
+    const HostWalk entry(folder.back() == '/' ? folder + name : folder + "/" + name, LinkRule::kFollow);
+    return entry.Descriptor() >= 0 && S_ISDIR(entry.Info().st_mode);
 }
 
 }  // namespace
@@ -106,11 +106,11 @@ bool FindFiles(const char* szPattern, std::vector<FindEntry>& out)
         namePattern = "*";  // the old rule: also names without a dot
     }
     const std::string folder = nameStart == 0 ? "." : HostPath(std::string(pattern.substr(0, nameStart)).c_str());
-    const CheckedHostPath opened(folder);
+    const HostWalk opened(folder, LinkRule::kFollow);
     if (!opened.Closed().empty()) {
         return false;  // a closed folder is not listed, by whatever way it is reached
     }
-    // Listed through the folder that was checked.
+    // Listed through the folder the walk opened.
     std::unique_ptr<DIR, DirCloser> dir(opened.List());
     if (!dir) {
         return false;

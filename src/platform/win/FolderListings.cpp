@@ -8,7 +8,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/win/ClosedFolders.h"
 #include "platform/win/GamePathText.h"
 
 namespace {
@@ -47,7 +46,7 @@ KeptListings& Kept()
 
 }  // namespace
 
-bool FolderListing::Read(const CheckedHostPath& folder)
+bool FolderListing::Read(const HostWalk& folder)
 {
     DirHandle dir(folder.List());
     if (!dir) {
@@ -97,11 +96,8 @@ bool FolderListing::Find(const std::string& name, const std::string& rawName, st
 HostEntryLookup FindHostEntryKept(const std::string& folder, const std::string& absoluteFolder, const std::string& name,
                                   const std::string& rawName, std::string& found)
 {
-    // A closed folder is never read, also when a second link or the place its link leads to names
-    // it; where the folder really lies is only looked up before a fresh read.
-    if (FindClosedHostFolder(absoluteFolder, false)) {
-        return HostEntryLookup::FolderClosed;
-    }
+    // A kept listing is never of a closed folder: closing forgets them all, and a closed folder
+    // is never read (below).
     KeptListings& kept = Kept();
     {
         std::lock_guard lock(kept.mutex);
@@ -111,7 +107,7 @@ HostEntryLookup FindHostEntryKept(const std::string& folder, const std::string& 
         }
     }
     // Not kept, or a name the kept listing lacks (it may have been created since): read afresh.
-    const CheckedHostPath opened(folder.empty() ? std::string(".") : folder);
+    const HostWalk opened(folder.empty() ? std::string(".") : folder, LinkRule::kFollow);
     if (!opened.Closed().empty()) {
         return HostEntryLookup::FolderClosed;
     }

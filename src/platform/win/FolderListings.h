@@ -8,8 +8,8 @@
 // reads. A name that a kept listing lacks is always looked up in a fresh read. The file functions
 // of the stand-in forget the listings whenever they create, rename or delete something.
 //
-// A folder is read only when it is not a closed folder (ClosedFolders.h), as written or where it
-// really lies, and then through the descriptor that was checked.
+// A folder is read only through the walk (HostWalk.h): never a closed folder, by whatever way, and
+// always through the descriptor the walk opened.
 //
 // Thread-safe. Used only by the path mapping (PathMapper.cpp) and the file functions.
 #pragma once
@@ -18,13 +18,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win/ClosedFolders.h"
+#include "platform/win/HostWalk.h"
 
 // One host folder's entries ("." and ".." left out).
 class FolderListing {
 public:
-    // Reads the folder through the descriptor that was checked. False when it cannot be read.
-    bool Read(const CheckedHostPath& folder);
+    // Reads the folder the walk reached, through its descriptor. False when it cannot be read.
+    bool Read(const HostWalk& folder);
 
     // The entry equal to name (UTF-8) without regard to ASCII case; when there is none, the entry
     // equal to the raw Shift-JIS bytes rawName without regard to the case of its single-byte
@@ -46,7 +46,7 @@ enum class HostEntryLookup {
     FreshHit,          // found in a listing read just now
     FreshMiss,         // not in a listing read just now: the folder exists, the entry does not
     FolderUnreadable,  // the folder could not be read (it may not exist)
-    FolderClosed       // a closed folder, or one in it, as written or where it really lies: not read
+    FolderClosed       // a closed folder, or one in it, by whatever way: not read
 };
 
 // Finds name in the host folder `folder` as FolderListing::Find does, from the listing kept for

@@ -1,26 +1,33 @@
 // A file that a script names for what the player writes at its end (the play state, the picture
-// of the last frame). What stands at the name decides how it is written:
+// of the last frame). Where the name leads is found by the walk of HostWalk.h
+// (kUsersOutsideGameFolder); what stands there decides how it is written:
 //  - nothing, a regular file or a symbolic link in the game folder: a temporary file beside it
 //    (the name plus ".tmp") is written and renamed over the name, so that the name holds either
-//    what it held before or the whole new file (a link is replaced, never written through);
+//    what it held before or the whole new file (a link is replaced, never written through). A
+//    regular file replaced keeps its permission bits: the temporary file is made with them, new
+//    (O_EXCL, never through a link), and never over one another user left there;
 //  - a character device or a FIFO: written as it stands, opened without creating, truncating,
 //    removing or renaming anything (a script may name /dev/null or a pipe it reads); a FIFO that
 //    no program has open for reading is refused at once instead of waiting for one;
 //  - a folder, a block device or a socket: refused.
 // Inside the game folder no symbolic link is followed: one on the way refuses the name, one at the
-// name is replaced (FilesWithoutLinks.h). A link outside it is the user's own and is never
-// replaced: /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N, and a link that leads there,
-// stand for the player's own descriptor, which is written as it is, whatever it is (a file
-// written at its offset, a pipe, a socket, a terminal); any other link leads to what it names,
-// which is then written, replaced or refused as above.
+// name is replaced. A link outside it is the user's own and is never replaced: it is followed
+// under the rule the kernel applies in sticky folders (another user's link there is refused).
+// /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N, and a link that leads there, stand for
+// the player's own descriptor, written as it is, whatever it is (a file written at its offset, a
+// pipe, a socket, a terminal), when it was open at the start (GivenDescriptors.h); another number
+// is refused. Another process's descriptor is followed as the kernel follows it (a pipe there is
+// written as it stands); any other link leads to what it names, which is then written, replaced
+// or refused as above.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
-#include "platform/win/FilesWithoutLinks.h"
+#include "platform/win/HostWalk.h"
 
 // One file from its opening to its Commit or its end; any one thread.
 class HostOutputFile {
@@ -49,17 +56,7 @@ public:
     int FolderFlushError() const { return m_folderFlushError; }
 
 private:
-    // Where a name leads once the user's links outside the game folder are followed.
-    struct Route {
-        std::string path;        // the real place, absolute and without links on the way
-        int descriptor = -1;     // the player's own descriptor the name stands for; -1 for none
-        bool bFollowed = false;  // a link was followed on the way
-        std::string whyNot;      // why no place was reached; empty when one was
-    };
-    static Route FollowUsersLinks(const std::string& hostPath);
-
-    HostOutputFile(const std::string& hostPath, const Route& route);
-    void OpenReplacement();
+    void OpenReplacement(int mode);
     void OpenAsItStands(mode_t type);
     void OpenDescriptor(int descriptor);
     void Refuse(int error);
@@ -67,11 +64,10 @@ private:
     // Closes the stream and removes a temporary file that was not renamed.
     void Close();
 
-    std::string m_hostPath;   // where the file goes (Route::path)
-    std::string m_shownPath;  // the name as given, or where a followed link led
-    std::string m_whyPrefix;  // put before a refusal's reason: where a followed link led
-    HostParentFolder m_parent;
-    std::string m_tempLeaf;  // the temporary file in m_parent; empty when written as it stands
+    std::unique_ptr<HostWalk> m_walk;  // where the name leads; its folder stays open to the rename
+    std::string m_shownPath;           // the name as given, or where a followed link led
+    std::string m_whyPrefix;           // put before a refusal's reason: where a followed link led
+    std::string m_tempLeaf;            // the temporary file in the walk's folder; empty when written as it stands
     FILE* m_fp = nullptr;
     std::string m_whyNot;
     int m_folderFlushError = 0;

@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/win/ClosedFolders.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Files.h"
 #include "platform/win/FolderListings.h"
 #include "platform/win/GamePathText.h"
+#include "platform/win/HostWalk.h"
 
 namespace {
 
@@ -229,31 +229,48 @@ std::string MapHostPath(const char* szPath, bool& unverified)
     return host;
 }
 
-// Whether what a path built from kept listings names is still there.
+// Whether what a path built from kept listings names is still there, found by the walk, so that
+// nothing in a closed folder is stat'ed (a kept listing may describe a folder that a link has
+// replaced since).
 bool HostPathStillThere(const std::string& host)
 {
-    struct stat info {};
-    return AnyHostFolderClosed() ? CheckedHostPath(host).IsOpen() : ::lstat(host.c_str(), &info) == 0;
+    return HostWalk(host, LinkRule::kFollow).Descriptor() >= 0;
 }
 
 }  // namespace
 
-std::string HostPath(const char* szPath)
+namespace {
+
+// Maps szPath; isThere is asked whenever bAlways, else only of a path built from kept listings.
+// A path from kept listings that is not there is mapped again from fresh reads.
+std::string MapAndLook(const char* szPath, const std::function<bool(const std::string&)>& isThere, bool bAlways)
 {
     if (szPath == nullptr || *szPath == '\0') {
         return {};
     }
     bool unverified = false;
     std::string host = MapHostPath(szPath, unverified);
-    // Checked where it really lies while a folder is closed, so that nothing in one is stat'ed (a
-    // kept listing may describe a folder that a link has replaced since); with none closed, the
-    // name itself is enough, and costs one system call instead of a few a component.
-    if (unverified && !HostPathStillThere(host)) {
+    if ((bAlways || unverified) && !isThere(host) && unverified) {
         // A kept listing named something that is gone: map again from fresh reads.
         ForgetHostListings();
         host = MapHostPath(szPath, unverified);
+        if (bAlways) {
+            isThere(host);
+        }
     }
     return host;
+}
+
+}  // namespace
+
+std::string HostPathLookedAt(const char* szPath, const std::function<bool(const std::string&)>& isThere)
+{
+    return MapAndLook(szPath, isThere, true);
+}
+
+std::string HostPath(const char* szPath)
+{
+    return MapAndLook(szPath, HostPathStillThere, false);
 }
 
 std::string GamePath(const std::string& hostPath)

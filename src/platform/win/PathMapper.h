@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,12 @@ std::vector<std::string> HostPathComponents(const std::string& hostPath);
 // The same as a queue, for the walks that take a path a component at a time and put a link's
 // components in front of the rest.
 std::deque<std::string> HostPathComponentQueue(const std::string& hostPath);
+
+// HostPath (Files.h) for a caller that looks at what the path names itself: isThere(host) says
+// whether it is there. Only when it is not and the path was built from kept listings are they
+// forgotten and the path mapped again from fresh reads (isThere asked again), so that a path
+// that is there costs the caller's one look and no other.
+std::string HostPathLookedAt(const char* szPath, const std::function<bool(const std::string&)>& isThere);
 
 // An absolute host path with "." and ".." folded textually (relative paths are taken from the
 // current folder); "" when the current folder cannot be read.

@@ -7,28 +7,27 @@
 
 #include "platform/win/ErrorText.h"
 #include "platform/win/Files.h"
+#include "platform/win/HostWalk.h"
 
 std::string WhyFileCannotBeRead(const char* szPath)
 {
-    // Asked through the path mapping first, so that nothing in a closed folder is looked at.
-    errno = 0;
-    const DWORD attributes = GetFileAttributesA(szPath);
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return ErrorText(errno != 0 ? errno : ENOENT);
+    if (szPath == nullptr || *szPath == '\0') {
+        return ErrorText(ENOENT);
     }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    // Asked through the walk FOpen takes, so that nothing in a closed folder is looked at and
+    // what is asked about is what the walk found.
+    const HostWalk walk(HostPath(szPath), LinkRule::kFollow);
+    if (walk.Descriptor() < 0) {
+        return !walk.WhyNot().empty() ? walk.WhyNot() : ErrorText(walk.Error() != 0 ? walk.Error() : ENOENT);
+    }
+    if (S_ISDIR(walk.Info().st_mode)) {
         return ErrorText(EISDIR);
     }
-    const std::string host = HostPath(szPath);
-    struct stat info {};
-    if (::stat(host.c_str(), &info) != 0) {
-        return ErrorText(errno);
-    }
-    if (!S_ISREG(info.st_mode)) {
+    if (!S_ISREG(walk.Info().st_mode)) {
         return "not a regular file";
     }
     // Opened without waiting, as FOpen opens it: whatever has been put there meanwhile cannot block.
-    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = walk.Reopen(O_RDONLY | O_NONBLOCK);
     if (fd < 0) {
         return ErrorText(errno);
     }

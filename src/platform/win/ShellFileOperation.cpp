@@ -1,10 +1,11 @@
-// SHFileOperationA: recursive folder copy and delete, without prompts or progress.
+// SHFileOperationA: recursive folder copy and delete, without prompts or progress. Everything it
+// reads is reached by the walk (HostWalk.h: nothing in a closed folder), and everything it makes
+// or removes is made or removed relative to a folder descriptor it holds, never by a path again.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,7 +14,7 @@
 #include "platform/win/FileFaults.h"
 #include "platform/win/Files.h"
 #include "platform/win/FolderListings.h"
-#include "platform/win/PathMapper.h"
+#include "platform/win/HostWalk.h"
 
 namespace {
 
@@ -42,10 +43,15 @@ struct Fd {
     }
 };
 
-std::vector<std::string> ListFolder(const std::string& folder, bool& ok)
+// The names in the open folder fd (read through a descriptor of its own).
+std::vector<std::string> ListFolder(int fd, bool& ok)
 {
     std::vector<std::string> names;
-    std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+    const int own = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::unique_ptr<DIR, DirCloser> dir(own >= 0 ? ::fdopendir(own) : nullptr);
+    if (!dir && own >= 0) {
+        ::close(own);
+    }
     ok = dir != nullptr;
     while (ok) {
         const dirent* entry = readdir(dir.get());
@@ -64,16 +70,18 @@ std::string Join(const std::string& folder, const std::string& name)
     return (!folder.empty() && folder.back() == '/') ? folder + name : folder + "/" + name;
 }
 
-bool CopyFileContents(const std::string& from, const std::string& to, mode_t mode)
+// Copies the file the walk from reached as the new file szLeaf in folder to (hostTo its path).
+bool CopyFileContents(const HostWalk& from, const std::string& hostFrom, int to, const char* szLeaf,
+                      const std::string& hostTo)
 {
-    if (IsFileFailureForTest(from) || IsFileFailureForTest(to)) {
+    if (IsFileFailureForTest(hostFrom) || IsFileFailureForTest(hostTo)) {
         return false;
     }
-    Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
+    Fd in{from.Reopen(O_RDONLY)};
     if (in.fd < 0) {
         return false;
     }
-    Fd out{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0777)};
+    Fd out{::openat(to, szLeaf, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, from.Info().st_mode & 0777)};
     if (out.fd < 0) {
         return false;
     }
@@ -99,107 +107,137 @@ bool CopyFileContents(const std::string& from, const std::string& to, mode_t mod
     return ::close(fd) == 0;
 }
 
-bool CopyFolder(const std::string& from, const std::string& to, int depth);
+bool CopyFolder(const std::string& from, int to, const char* szLeaf, const std::string& hostTo, int depth);
 
-// Copies what the folder `from` holds into the existing folder `to`. Entries that are neither
-// files nor folders (pipes, devices) are left out.
-bool CopyFolderContents(const std::string& from, const std::string& to, int depth)
+// Copies what the folder the walk from reached holds into the open folder to (hostTo its path).
+// Entries that are neither files nor folders (pipes, devices) are left out.
+bool CopyFolderContents(const HostWalk& from, const std::string& hostFrom, int to, const std::string& hostTo, int depth)
 {
     bool ok = false;
-    const std::vector<std::string> names = ListFolder(from, ok);
+    const std::vector<std::string> names = ListFolder(from.Descriptor(), ok);
     for (const std::string& name : names) {
         if (!ok) {
             break;
         }
-        const std::string source = Join(from, name);
-        const std::string target = Join(to, name);
-        struct stat info {};
-        if (::stat(source.c_str(), &info) != 0) {
+        const std::string source = Join(hostFrom, name);
+        const HostWalk entry(source, LinkRule::kFollow);
+        if (entry.Descriptor() < 0) {
             ok = false;
-        } else if (S_ISDIR(info.st_mode)) {
-            ok = CopyFolder(source, target, depth + 1);
-        } else if (S_ISREG(info.st_mode)) {
-            ok = CopyFileContents(source, target, info.st_mode);
+        } else if (S_ISDIR(entry.Info().st_mode)) {
+            ok = CopyFolder(source, to, name.c_str(), Join(hostTo, name), depth + 1);
+        } else if (S_ISREG(entry.Info().st_mode)) {
+            ok = CopyFileContents(entry, source, to, name.c_str(), Join(hostTo, name));
         }
     }
     return ok;
 }
 
-// Copies the folder `from` as the new folder `to`.
-bool CopyFolder(const std::string& from, const std::string& to, int depth)
+// Makes szLeaf in folder to as a new folder; its descriptor, or -1.
+int MakeFolder(int to, const char* szLeaf, const std::string& hostTo)
 {
-    if (depth > kMaxDepth || IsFileFailureForTest(to) || ::mkdir(to.c_str(), 0777) != 0) {
-        return false;
+    if (IsFileFailureForTest(hostTo) || ::mkdirat(to, szLeaf, 0777) != 0) {
+        return -1;
     }
-    return CopyFolderContents(from, to, depth);
+    return ::openat(to, szLeaf, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// Removes a file, a link (not what it points to) or a folder with everything in it.
-bool DeleteTree(const std::string& path, int depth)
+// Copies the folder from as the new folder szLeaf in to.
+bool CopyFolder(const std::string& from, int to, const char* szLeaf, const std::string& hostTo, int depth)
+{
+    const HostWalk source(from, LinkRule::kFollow);
+    if (depth > kMaxDepth || source.Descriptor() < 0) {
+        return false;
+    }
+    Fd made{MakeFolder(to, szLeaf, hostTo)};
+    return made.fd >= 0 && CopyFolderContents(source, from, made.fd, hostTo, depth);
+}
+
+// Removes szName in the open folder: a file, a link (not what it points to) or a folder with
+// everything in it.
+bool DeleteTree(int folder, const char* szName, const std::string& path, int depth)
 {
     struct stat info {};
-    if (depth > kMaxDeleteDepth || IsFileFailureForTest(path) || ::lstat(path.c_str(), &info) != 0) {
+    if (depth > kMaxDeleteDepth || IsFileFailureForTest(path) ||
+        ::fstatat(folder, szName, &info, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
     }
     if (!S_ISDIR(info.st_mode)) {
-        return ::unlink(path.c_str()) == 0;
+        return ::unlinkat(folder, szName, 0) == 0;
     }
+    Fd inside{::openat(folder, szName, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
     bool ok = false;
-    const std::vector<std::string> names = ListFolder(path, ok);
+    const std::vector<std::string> names = inside.fd >= 0 ? ListFolder(inside.fd, ok) : std::vector<std::string>();
     for (const std::string& name : names) {
-        ok = DeleteTree(Join(path, name), depth + 1) && ok;
+        ok = DeleteTree(inside.fd, name.c_str(), Join(path, name), depth + 1) && ok;
     }
-    return ok && ::rmdir(path.c_str()) == 0;
+    return ok && ::unlinkat(folder, szName, AT_REMOVEDIR) == 0;
 }
 
-std::string RealPath(const std::string& path)
+// True when the folder to (a walk's Parent) is the folder from or lies inside it: such a copy
+// never ends. Found by going up from to, descriptor by descriptor.
+bool IsInside(const HostWalk& from, int to)
 {
-    std::unique_ptr<char, decltype(&free)> real(::realpath(path.c_str(), nullptr), &free);
-    return real ? std::string(real.get()) : std::string();
-}
-
-// True when `to` would lie inside (or be) the folder `from`: such a copy never ends.
-bool IsInside(const std::string& from, const std::string& to)
-{
-    const std::string source = RealPath(from);
-    const std::string target = AbsoluteHostPath(to);
-    const std::size_t slash = target.rfind('/');
-    const std::string parent = RealPath(slash == 0 ? "/" : target.substr(0, slash));
-    if (source.empty() || parent.empty()) {
-        return false;
+    Fd up{::openat(to, ".", O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    for (int depth = 0; up.fd >= 0 && depth < kMaxDeleteDepth; ++depth) {
+        struct stat info {};
+        struct stat parent {};
+        if (::fstat(up.fd, &info) != 0) {
+            return false;
+        }
+        if (info.st_dev == from.Info().st_dev && info.st_ino == from.Info().st_ino) {
+            return true;
+        }
+        Fd next{::openat(up.fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC)};
+        if (next.fd < 0 || ::fstat(next.fd, &parent) != 0 ||
+            (parent.st_dev == info.st_dev && parent.st_ino == info.st_ino)) {
+            return false;  // the root
+        }
+        std::swap(up.fd, next.fd);
     }
-    const std::string resolved = Join(parent, target.substr(slash + 1));
-    return resolved == source || resolved.compare(0, source.size() + 1, source + "/") == 0;
+    return false;
 }
 
-int Copy(const std::string& from, const std::string& to)
+int Copy(const std::string& hostFrom, const std::string& hostTo)
 {
-    struct stat info {};
-    if (::stat(from.c_str(), &info) != 0) {
+    const HostWalk from(hostFrom, LinkRule::kFollow);
+    if (from.Descriptor() < 0) {
         return kErrorFileNotFound;
     }
-    struct stat existing {};
-    if (::lstat(to.c_str(), &existing) == 0) {
+    const HostWalk to(hostTo, LinkRule::kNoneInGameFolder);
+    if (to.Descriptor() >= 0) {
         return kErrorAlreadyExists;
     }
-    if (S_ISREG(info.st_mode)) {
-        if (CopyFileContents(from, to, info.st_mode)) {
+    if (!to.Reached()) {
+        return kErrorAccessDenied;
+    }
+    if (S_ISREG(from.Info().st_mode)) {
+        if (CopyFileContents(from, hostFrom, to.Parent(), to.Leaf().c_str(), hostTo)) {
             return 0;
         }
-        ::unlink(to.c_str());  // only reached after this call created it (O_EXCL)
+        ::unlinkat(to.Parent(), to.Leaf().c_str(), 0);  // only reached after this call created it (O_EXCL)
         return kErrorAccessDenied;
     }
-    if (!S_ISDIR(info.st_mode) || IsInside(from, to)) {
+    if (!S_ISDIR(from.Info().st_mode) || IsInside(from, to.Parent())) {
         return kErrorInvalidParameter;
     }
-    if (IsFileFailureForTest(to) || ::mkdir(to.c_str(), 0777) != 0) {
+    Fd made{MakeFolder(to.Parent(), to.Leaf().c_str(), hostTo)};
+    if (made.fd < 0) {
         return kErrorAccessDenied;
     }
-    if (CopyFolderContents(from, to, 0)) {
+    if (CopyFolderContents(from, hostFrom, made.fd, hostTo, 0)) {
         return 0;
     }
-    DeleteTree(to, 0);  // this copy made the folder: everything under it is its own
+    DeleteTree(to.Parent(), to.Leaf().c_str(), hostTo, 0);  // this copy made the folder: everything under it is its own
     return kErrorAccessDenied;
+}
+
+int Delete(const std::string& host)
+{
+    const HostWalk walk(host, LinkRule::kNoneInGameFolder);
+    if (walk.Descriptor() < 0) {
+        return kErrorFileNotFound;
+    }
+    return DeleteTree(walk.Parent(), walk.Leaf().c_str(), host, 0) ? 0 : kErrorAccessDenied;
 }
 
 }  // namespace
@@ -222,13 +260,9 @@ int SHFileOperationA(SHFILEOPSTRUCTA* lpFileOp)
         return result;
     }
     case FO_DELETE: {
-        struct stat info {};
-        if (::lstat(from.c_str(), &info) != 0) {
-            return kErrorFileNotFound;
-        }
-        const bool deleted = DeleteTree(from, 0);
+        const int result = Delete(from);
         ForgetHostListings();
-        return deleted ? 0 : kErrorAccessDenied;
+        return result;
     }
     default: return kErrorInvalidParameter;  // moving and renaming are not provided
     }
