@@ -128,10 +128,16 @@ protected:
         return {(XDesktop::kWidth - frame.w) / 2, (XDesktop::kHeight - frame.h) / 2};
     }
 
-    // The window's client area once it and its frame have stayed put for a while (a window
-    // manager's answers come one after the other).
+    // The window's client area once the program has placed it and it and its frame have stayed
+    // put for a while (a window manager's answers come one after the other). The window has its
+    // title, centred, before the program puts it where it was stored; on a loaded machine the
+    // start of the graphics between the two holds it there for longer than any such while. The
+    // display report, which the program writes once the window is placed, tells that it is.
     XDesktop::Rect Settled(PlayerProcess& player, const std::string& game)
     {
+        EXPECT_TRUE(WaitFor([&] {
+            return m_folder.Read("Report_Game.txt").find("Mode : ") != std::string::npos || player.Ended();
+        })) << "no display report";
         XDesktop::Rect client{-2, -2, 0, 0};
         std::pair<int, int> frame{-2, -2};
         WaitFor([&] {
