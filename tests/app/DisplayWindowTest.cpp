@@ -128,10 +128,22 @@ protected:
         return {(XDesktop::kWidth - frame.w) / 2, (XDesktop::kHeight - frame.h) / 2};
     }
 
-    // The window's client area once it and its frame have stayed put for a while (a window
-    // manager's answers come one after the other).
+    // Waits until the program has written its display report, which it does once it has placed
+    // the game window where it was stored and the graphics have started; false when the program
+    // ended first or the wait timed out.
+    bool Placed(PlayerProcess& player)
+    {
+        const auto logged = [&] { return m_folder.Read("Report_Game.txt").find("Mode : ") != std::string::npos; };
+        return WaitFor([&] { return logged() || player.Ended(); }) && logged();
+    }
+
+    // The window's client area once the program has placed it and it and its frame have stayed
+    // put for a while (a window manager's answers come one after the other). The window has its
+    // title, centred, before the program puts it where it was stored; on a loaded machine the
+    // start of the graphics between the two holds it there for longer than any such while.
     XDesktop::Rect Settled(PlayerProcess& player, const std::string& game)
     {
+        EXPECT_TRUE(Placed(player) || player.Ended()) << "no display report";
         XDesktop::Rect client{-2, -2, 0, 0};
         std::pair<int, int> frame{-2, -2};
         WaitFor([&] {
@@ -897,8 +909,7 @@ protected:
     {
         // The display report comes just before the title; the title then fades in. Keys count
         // once the fade-in has ended: the picture stands still and is not black.
-        const auto logged = [&] { return m_folder.Read("Report_Game.txt").find("RR : ") != std::string::npos; };
-        if (!WaitFor([&] { return logged() || player.Ended(); }) || player.Ended()) {
+        if (!Placed(player) || player.Ended()) {
             return "";
         }
         HostFrame before;
