@@ -25,16 +25,21 @@
 // Elapsed and processor times of these frames move with where the surfaces land in memory and
 // with other work on the machine (two runs of one build have differed by nearly twice on one figure),
 // so the instructions of the drawing, counted by callgrind over 7 frames of one iteration
-// (repeatable), decide;
+// (repeatable: kFramesPerRun 2 and one iteration, valgrind --tool=callgrind --collect-atstart=no
+// --toggle-collect='DrawPictureObj*' --dump-before='*TimeBackEnd*', one dump per back-end), decide;
 // in millions, DirectDraw / Direct3D 16 / Direct3D 32 at 100 / 150 / 50 / 33 %: DirectDraw (every
-// depth) 240 / 250 / 127 / 108; Direct3D 16 149 / 260 / 139 / 97 (233 / 321 / 183 at the first
-// three before the 16-bit texels were stored in one pass, without the buffers of values and
-// masks); Direct3D 32 237 / 295 / 226 / 157. Two runs in turn on the 8-core machine shared with
-// other builds (load average 19-30, 13 December 2026), frame_d3d_cpu_share / frame_ddraw_cpu_share
-// at 100 / 150 / 50 / 33 %: 8 bits -- / 0.217 0.363 0.275 0.336, and -- / 0.204 0.348 0.278 0.224;
-// 16 bits 0.143 0.272 0.311 0.165 / 0.212 0.349 0.384 0.244, and 0.141 0.275 0.318 0.164 / 0.208
-// 0.357 0.386 0.229; 32 bits 0.494 0.374 0.493 0.284 / 0.311 0.350 0.282 0.220, and 0.486 0.385
-// 0.361 0.285 / 0.357 0.359 0.282 0.226.
+// depth) 240 / 250 / 127 / 108; Direct3D 16 152 / 155 / 94 / 73 (151 / 262 / 142 / 99 while a
+// stretched row went through a buffer of texels before the target, 233 / 321 / 183 at the first
+// three before the 16-bit texels were stored in one pass); Direct3D 32 172 / 249 / 195 / 141 (238 /
+// 297 / 229 / 159 while the blend first looked at each whole row for an opaque one, which reads
+// twice a row that starts opaque and ends on a keyed edge). Direct3D 32 at 50 % stays above its 100 %
+// (1.13 times): the reduced rows are gathered, then blended, in two passes.
+// Two runs in turn on the 8-core machine shared with other builds (load average 13-18,
+// 13 December 2026), frame_d3d_cpu_share / frame_ddraw_cpu_share at 100 / 150 / 50 / 33 %:
+// 16 bits 0.083 0.153 0.114 0.088 / 0.161 0.280 0.167 0.139, and 0.085 0.098 0.105 0.082 / 0.152
+// 0.159 0.153 0.133; 32 bits 0.130 0.199 0.149 0.114 / 0.204 0.172 0.135 0.122, and 0.106 0.172
+// 0.142 0.121 / 0.142 0.167 0.125 0.114 (8 bits, DirectDraw alone, not run again: its loops are
+// those of 32 bits).
 // BM_PictureIdFight, BM_PictureCommandAmongMany and BM_PictureIdFightMany run the picture command
 // itself (see there).
 // Figures come from the shipped build (bash scripts/build.sh release bench_stage_pictures).

@@ -156,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, D3D9FastQuadTest,
 
 // The span loops against the pipeline's per-pixel store, for rows long enough for the sixteen-,
 // eight- and four-pixel steps and their tails: texels all keyed, keyed next to translucent, all
-// opaque, all clear, every alpha.
+// opaque, all clear, opaque up to a keyed edge, clear then opaque, opaque but for one texel, every
+// alpha; and the opaque test of the rows, over groups of 32 and their tails.
 TEST(D3D9BlendSpanTest, SpansBlendAsThePipelineDoesPixelByPixel)
 {
     D3D9ShadeState shade;
@@ -164,21 +165,26 @@ TEST(D3D9BlendSpanTest, SpansBlendAsThePipelineDoesPixelByPixel)
     shade.srcBlend = D3DBLEND_SRCALPHA;
     shade.destBlend = D3DBLEND_INVSRCALPHA;
     const D3D9PixelPipeline pipeline(shade);
-    auto alphas = [](int pattern, std::size_t i) -> std::uint32_t {
+    auto alphas = [](int pattern, std::size_t i, std::size_t n) -> std::uint32_t {
         switch (pattern) {
         case 0: return i % 3 == 0 ? 0 : 255;                          // keyed
         case 1: return i == 9 || i == 30 ? 0x80 : (i % 2 ? 255 : 0);  // keyed with translucent texels
         case 2: return 255;                                           // opaque
         case 3: return 0;                                             // clear
+        case 4: return i + 3 >= n ? 0 : 255;                          // opaque up to a keyed edge
+        case 5: return i < 19 ? 0 : (i == 33 ? 0x40 : 255);           // clear, then opaque and one translucent
+        case 6: return i == 40 ? 0xFE : 255;                          // opaque but for one texel inside
         default: return static_cast<std::uint32_t>(i * 29 % 256);
         }
     };
-    for (int pattern = 0; pattern < 5; ++pattern)
-        for (std::size_t n : {std::size_t{3}, std::size_t{8}, std::size_t{13}, std::size_t{21}, std::size_t{40}})
+    for (int pattern = 0; pattern < 8; ++pattern)
+        for (std::size_t n :
+             {std::size_t{3}, std::size_t{8}, std::size_t{13}, std::size_t{21}, std::size_t{40}, std::size_t{77}})
             for (bool setX : {false, true}) {
                 std::vector<std::uint32_t> texels, below;
                 for (std::size_t i = 0; i < n; ++i) {
-                    texels.push_back(alphas(pattern, i) << 24 | static_cast<std::uint32_t>(i * 0x0B1D2Fu & 0xFFFFFF));
+                    texels.push_back(alphas(pattern, i, n) << 24 |
+                                     static_cast<std::uint32_t>(i * 0x0B1D2Fu & 0xFFFFFF));
                     below.push_back(static_cast<std::uint32_t>((i + 7) * 0x9E3779B1u));
                 }
                 const D3DFORMAT format = setX ? D3DFMT_X8R8G8B8 : D3DFMT_A8R8G8B8;
@@ -197,6 +203,9 @@ TEST(D3D9BlendSpanTest, SpansBlendAsThePipelineDoesPixelByPixel)
                 D3D9BlendFragmentsOver32(reinterpret_cast<BYTE*>(gotFragments.data()), texels.data(), n, setX);
                 EXPECT_EQ(expectTexels, gotTexels) << "pattern " << pattern << " n " << n << " setX " << setX;
                 EXPECT_EQ(expectFragments, gotFragments) << "pattern " << pattern << " n " << n << " setX " << setX;
+                const bool opaque = std::all_of(texels.begin(), texels.end(), [](auto t) { return t >> 24 == 255; });
+                EXPECT_EQ(opaque, D3D9AllOpaque32(reinterpret_cast<const BYTE*>(texels.data()), n))
+                    << "pattern " << pattern << " n " << n;
             }
 }
 
@@ -217,6 +226,7 @@ TEST(D3D9TexelRowTest, QuadsDrawThePixelsOfThePerTexelPipeline)
         {"OneToOneCutLeftTop", -3.5f, -2.5f, 25.5f, 4.5f, 0, 0, 1, 1},
         {"OneToOneCutRightBottom", 11.5f, 8.5f, 40.5f, 15.5f, 0, 0, 1, 1},
         {"Stretch150", -3.5f, -0.5f, 40.0f, 10.0f, 0, 0, 1, 1},
+        {"Stretch150CutAllRound", -4.5f, -3.5f, 41.0f, 14.5f, 0, 0, 1, 1},
         {"StretchOdd", 0.5f, 0.5f, 36.5f, 12.5f, 0.1f, 0.2f, 0.9f, 0.8f},
         {"Shrink", 2.5f, 1.5f, 13.5f, 5.5f, 0, 0, 1, 1},
         {"MirroredWrapped", 1.0f, 0.5f, 36.0f, 12.5f, 1.3f, 1.1f, -0.4f, 0.2f},

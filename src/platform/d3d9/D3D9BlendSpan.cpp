@@ -63,20 +63,24 @@ inline void BlendFour(BYTE* dst, const BYTE* texels, __m128i x)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), out);
 }
 
-// Eight texels of alpha 0 or 255 selected over eight pixels, as BlendFour does them; false
-// (nothing written) when a texel has another alpha.
+// Eight texels of alpha 0 or 255 selected over eight pixels, as BlendFour does them, the pixels
+// not read where all eight are opaque; false (nothing written) when a texel has another alpha.
+// A texel's alpha is 0 or 255 exactly where its top byte and its top bit, each spread over the
+// whole value, agree; the top bit's spread is then the select's mask.
 template <bool kKeepClear>
 inline bool SelectEight(BYTE* dst, const BYTE* texels, __m128i x)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels));
     const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + 16));
-    const __m128i a0 = _mm_and_si128(s0, alpha), a1 = _mm_and_si128(s1, alpha);
-    const __m128i opaque0 = _mm_cmpeq_epi32(a0, alpha), opaque1 = _mm_cmpeq_epi32(a1, alpha);
-    const __m128i keyed = _mm_and_si128(_mm_or_si128(opaque0, _mm_cmpeq_epi32(a0, zero)),
-                                        _mm_or_si128(opaque1, _mm_cmpeq_epi32(a1, zero)));
+    const __m128i opaque0 = _mm_srai_epi32(s0, 31), opaque1 = _mm_srai_epi32(s1, 31);
+    const __m128i keyed = _mm_and_si128(_mm_cmpeq_epi32(_mm_srai_epi32(s0, 24), opaque0),
+                                        _mm_cmpeq_epi32(_mm_srai_epi32(s1, 24), opaque1));
     if (_mm_movemask_epi8(keyed) != 0xFFFF) return false;
+    if (_mm_movemask_epi8(_mm_and_si128(opaque0, opaque1)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(s0, x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_or_si128(s1, x));
+        return true;
+    }
     const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
     const __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + 16));
     const __m128i under0 = kKeepClear ? d0 : _mm_or_si128(d0, x);
@@ -89,39 +93,23 @@ inline bool SelectEight(BYTE* dst, const BYTE* texels, __m128i x)
 }
 #endif
 
-// True when all n values have alpha 255 (their fourth byte already holds any X bits).
-bool AllOpaque(const BYTE* texels, std::size_t n)
-{
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    for (; i + 8 <= n; i += 8) {
-        const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i * 4));
-        const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i * 4 + 16));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(s0, s1), alpha), alpha)) != 0xFFFF)
-            return false;
-    }
-#endif
-    for (; i < n; ++i)
-        if (texels[i * 4 + 3] != 0xFF) return false;
-    return true;
-}
-
 #if defined(QB_BLEND_AVX2)
 // Sixteen texels of alpha 0 or 255 selected over sixteen pixels, as SelectEight does them, with
 // the processor's 256-bit registers; false (nothing written) when a texel has another alpha.
 template <bool kKeepClear>
 __attribute__((target("avx2"))) inline bool SelectSixteen(BYTE* dst, const BYTE* texels, __m256i x)
 {
-    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
     const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 32));
-    const __m256i a0 = _mm256_and_si256(s0, alpha), a1 = _mm256_and_si256(s1, alpha);
-    const __m256i opaque0 = _mm256_cmpeq_epi32(a0, alpha), opaque1 = _mm256_cmpeq_epi32(a1, alpha);
-    const __m256i keyed = _mm256_and_si256(_mm256_or_si256(opaque0, _mm256_cmpeq_epi32(a0, zero)),
-                                           _mm256_or_si256(opaque1, _mm256_cmpeq_epi32(a1, zero)));
+    const __m256i opaque0 = _mm256_srai_epi32(s0, 31), opaque1 = _mm256_srai_epi32(s1, 31);
+    const __m256i keyed = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_srai_epi32(s0, 24), opaque0),
+                                           _mm256_cmpeq_epi32(_mm256_srai_epi32(s1, 24), opaque1));
     if (_mm256_movemask_epi8(keyed) != -1) return false;
+    if (_mm256_movemask_epi8(_mm256_and_si256(opaque0, opaque1)) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), _mm256_or_si256(s0, x));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 32), _mm256_or_si256(s1, x));
+        return true;
+    }
     const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
     const __m256i d1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + 32));
     const __m256i under0 = kKeepClear ? d0 : _mm256_or_si256(d0, x);
@@ -153,18 +141,35 @@ bool HasAvx2()
     static const bool has = __builtin_cpu_supports("avx2") != 0;
     return has;
 }
+
+// The opaque test of D3D9AllOpaque32 on processors with AVX2, over whole groups of 32 values:
+// false when one has another alpha, else true with `done` the number of values looked at.
+__attribute__((target("avx2"))) bool OpaqueThirtyTwos(const BYTE* texels, std::size_t n, std::size_t& done)
+{
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const BYTE* p = texels + i * 4;
+        const __m256i s =
+            _mm256_and_si256(_mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))),
+                             _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64)),
+                                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 96))));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alpha), alpha)) != -1) return false;
+    }
+    done = i;
+    return true;
+}
 #endif
 
 // The blend loop of both span functions; with kKeepClear a value of alpha 0 leaves its pixel
 // exactly as it was (the per-pixel pipeline's rule), else its fourth byte takes setX as well.
-// A row of opaque values (an opaque picture) is their copy, made by the library's block copy.
+// One pass: each group of values is copied where all are opaque, selected where all are opaque or
+// clear, else blended (a first look at the whole row for an opaque picture would read the values
+// twice wherever a clear one comes late, as at the far edge of a keyed picture cut by the screen).
 template <bool kKeepClear>
 void BlendOver32(BYTE* dst, const BYTE* texels, std::size_t n, bool setX)
 {
-    if (AllOpaque(texels, n)) {
-        std::memmove(dst, texels, n * 4);
-        return;
-    }
     const std::uint32_t xMask = setX ? 0xFF000000u : 0u;
     std::size_t i = 0;
 #if defined(QB_BLEND_AVX2)
@@ -209,7 +214,26 @@ void D3D9BlendFragmentsOver32(BYTE* dst, const std::uint32_t* fragments, std::si
 
 bool D3D9AllOpaque32(const BYTE* texels, std::size_t n)
 {
-    return AllOpaque(texels, n);
+    // The clear texels of a keyed picture lie most often along its edges, which the ends of its
+    // rows hold: looked at first, they spare the scan of a row a picture cut by the screen begins
+    // with opaque texels.
+    if (n != 0 && (texels[3] != 0xFF || texels[(n - 1) * 4 + 3] != 0xFF)) return false;
+    std::size_t i = 0;
+#if defined(QB_BLEND_AVX2)
+    if (HasAvx2() && !OpaqueThirtyTwos(texels, n, i)) return false;
+#endif
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i * 4));
+        const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i * 4 + 16));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(s0, s1), alpha), alpha)) != 0xFFFF)
+            return false;
+    }
+#endif
+    for (; i < n; ++i)
+        if (texels[i * 4 + 3] != 0xFF) return false;
+    return true;
 }
 
 void D3D9CopyTexels32(BYTE* dst, const BYTE* texels, std::size_t n, bool setX)
@@ -285,9 +309,15 @@ namespace {
 // One texel's value for the target, on the bits: 5-bit channels stay, a 6-bit green drops its low
 // bit or gains its top bit again (Expand5 then truncation), the X or alpha bit is set where the
 // texel reads as opaque (always but from A1R5G5B5 to A1R5G5B5, where the alpha bit passes as it is).
+constexpr bool KeepsBits16(D3DFORMAT texture, D3DFORMAT target)
+{
+    return texture == target && target != D3DFMT_X1R5G5B5;
+}
+
 template <D3DFORMAT T, D3DFORMAT F>
 std::uint16_t Convert16(std::uint32_t t)
 {
+    if constexpr (KeepsBits16(T, F)) return static_cast<std::uint16_t>(t);
     constexpr bool kSource565 = T == D3DFMT_R5G6B5;
     constexpr bool kTarget565 = F == D3DFMT_R5G6B5;
     std::uint32_t v;
@@ -371,4 +401,9 @@ void D3D9StoreTexels16(D3DFORMAT texture, D3DFORMAT target, bool blend, const BY
     case D3DFMT_A1R5G5B5: return StoreTexels16To<D3DFMT_A1R5G5B5>(target, blend, texels, n, dst);
     default: return;
     }
+}
+
+bool D3D9TexelsKeepTheirBits16(D3DFORMAT texture, D3DFORMAT target)
+{
+    return KeepsBits16(texture, target);
 }

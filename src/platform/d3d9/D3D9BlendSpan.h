@@ -3,7 +3,7 @@
 // ((s x a + d x (255 - a) + 127) / 255). SSE2 does four pixels at a time where the compiler has
 // it, and groups of texels of alpha 0 or 255 each (keyed pictures) take a plain select, which is
 // what the blend gives for those alphas: eight at a time, sixteen on processors with AVX2 (asked
-// once at run time); a row of opaque texels is copied. The plain loop gives the same bits.
+// once at run time), where all are opaque without reading the pixels. The plain loop gives the same bits.
 #pragma once
 
 #include <cstddef>
@@ -48,3 +48,8 @@ void D3D9SelectPixels16(BYTE* dst, const std::uint16_t* values, const std::uint1
 // texels + 2 x i, pixel i at dst + 2 x i (any alignment; the two rows do not overlap); SSE2 does
 // eight at a time. Both formats are one of R5G6B5, X1R5G5B5, A1R5G5B5.
 void D3D9StoreTexels16(D3DFORMAT texture, D3DFORMAT target, bool blend, const BYTE* texels, std::size_t n, BYTE* dst);
+
+// True when D3D9StoreTexels16 stores every texel of `texture` into a pixel of `target` as the
+// texel's own bits (one format, not X1R5G5B5, whose X bit the store sets): its rows may then be
+// moved as they are, under blending leaving the pixels of A1R5G5B5 texels whose alpha bit is clear.
+bool D3D9TexelsKeepTheirBits16(D3DFORMAT texture, D3DFORMAT target);

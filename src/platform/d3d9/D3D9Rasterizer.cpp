@@ -288,10 +288,14 @@ void D3D9Rasterizer::FillRect(const RectJob& job)
     bool contiguous = true;
     for (std::size_t i = 1; i < width && contiguous; ++i) contiguous = columns[i] == columns[0] + static_cast<int>(i);
     // The blits' texels of a stretched or mirrored rectangle come through its columns made once.
+    // 16-bit texels that the store keeps as they are go straight into the target, as DirectDraw's
+    // stretch moves them: under blending the A1R5G5B5 texels of a clear alpha bit leave their pixels.
+    const bool gatherInto16 = blit16 && !contiguous && D3D9TexelsKeepTheirBits16(texture_->Format(), F);
+    const bool keyed16 = gatherInto16 && !pipeline_.BlendsOff() && texture_->Format() == D3DFMT_A1R5G5B5;
     if (!contiguous && (blit32 || blit16)) {
         const int bpp = static_cast<int>(texture_->BytesPerPixel());
         gather_.Assign(columns, width, bpp, static_cast<int>(texture_->Pitch()) / bpp);
-        if (blit16) texels16_.resize(width);
+        if (blit16 && !gatherInto16) texels16_.resize(width);
     }
     // The texel columns the stretched blit reads lie in [low, low + span): where all of a row's are
     // opaque, the blit stores its texels as they are, and they are gathered straight into the target.
@@ -313,7 +317,7 @@ void D3D9Rasterizer::FillRect(const RectJob& job)
         const int row = rows_[static_cast<std::size_t>(y - job.y0)];
         if (row == madeRow) {
             if (madeIn != nullptr)
-                std::memcpy(dst, madeIn, width * 4);
+                std::memcpy(dst, madeIn, width * (kTarget32 ? 4 : 2));
             else if (madeTexels != nullptr)
                 D3D9StoreTexels16(texture_->Format(), F, !pipeline_.BlendsOff(), madeTexels, width, dst);
             else if (blit32)
@@ -333,6 +337,17 @@ void D3D9Rasterizer::FillRect(const RectJob& job)
             const BYTE* src = texture_->Row(static_cast<UINT>(row));
             if (raw32 && contiguous && blit32) {
                 BlitTexels32<F>(dst, src + static_cast<std::size_t>(columns[0]) * 4, width);
+                continue;
+            }
+            if (keyed16) {
+                // The key leaves other pixels in each row, so a repeated row is gathered again.
+                gather_.GatherKeyed(src, dst, 0, 0, 0x8000u);
+                continue;
+            }
+            if (gatherInto16) {
+                gather_.Gather(src, dst);
+                madeRow = row;
+                madeIn = dst;
                 continue;
             }
             if (blit16) {

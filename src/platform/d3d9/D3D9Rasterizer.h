@@ -22,7 +22,9 @@
 // under those columns are all opaque is gathered straight into the target, and a row repeating it
 // is a copy of the one above, since the blit stores opaque texels as they are. The blit of a
 // 16-bit texture into a 16-bit target converts each row's texels and stores those it draws in one
-// pass, straight from the texture row or from the row gathered through the columns.
+// pass, straight from the texture row or from the row gathered through the columns; where the
+// store keeps the texels' bits (one format), a stretched row is gathered straight into the target,
+// keyed on the alpha bit under blending.
 #pragma once
 
 #include <vector>
