@@ -238,11 +238,12 @@ BOOL CreateFonts(int bDirect3D)
     return CreateNumberSurfaces(NumberSD, NumberSDInfoTable, kFontCount, FontTable, FontInfoTable);
 }
 
-// The window's place from Window.dat, then shown.
+// The window's place from Window.dat, then shown. A headless window stands on no screen: the file
+// is not read at all there, so that a run which never uses it does not set it aside as damaged.
 void PlaceAndShowWindow(int nCmdShow)
 {
     const HWND hWnd = wndMain.Handle();
-    if (SystemIni.WindowMode != 0 && ReadUserSettings(WindowData, kWindowDataPath)) {
+    if (SystemIni.WindowMode != 0 && !GetHost().IsHeadless() && ReadUserSettings(WindowData, kWindowDataPath)) {
         wndMain.Move(WindowData.x, WindowData.y);
         if (SystemIni.Direct3D && SystemIni.WindowMode == 2 && WindowData.nWidth > 0 && WindowData.nHeight > 0) {
             wndMain.SetClientSize(WindowData.nWidth, WindowData.nHeight);

@@ -10,12 +10,11 @@ namespace {
 // signal during the start-up closes it as any later one does (only one that comes while the
 // dynamic loader still works ends it as an unhandled signal does); not even a static initialiser
 // can open a file on a standard stream's free number; and the descriptors noted as the user's
-// are those the program was started with.
+// are those the program was started with (not a standard stream it had to open itself).
 __attribute__((constructor(101))) void PrepareStart()
 {
     PrepareProcess();
-    KeepStandardStreamsOpen();
-    NoteGivenDescriptors();
+    NoteGivenDescriptors(KeepStandardStreamsOpen());
 }
 
 }  // namespace

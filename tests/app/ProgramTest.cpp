@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -231,28 +232,34 @@ TEST_F(ProgramTest, StartsOnEveryBackEndAndDepthAndClosesInOrder)
 
 // The window of a headless run stands on no screen: the place it was given (the centre of a
 // desktop that is not there) is never kept, so the next windowed start opens where the user left
-// it, or centred on the real screen. Window.dat stays absent, or exactly as it was.
+// it, or centred on the real screen. Window.dat stays absent, or exactly as it was: a run that
+// never uses it does not judge it either, so a damaged one is not set aside.
 TEST_F(ProgramTest, AHeadlessRunLeavesTheWindowsPlaceAsItWas)
 {
+    enum class Stored { kNone, kPlace, kDamaged };
     struct Case {
         const char* name;
-        bool stored;
+        Stored stored;
         int x, y, maximised;
         const char* windowMode;
     };
     const Case cases[] = {
-        {"none stored", false, 0, 0, 0, "1"},
-        {"none stored, resizable", false, 0, 0, 0, "2"},
-        {"placed", true, 300, 200, 0, "1"},
-        {"maximised", true, 120, 80, 1, "1"},
-        {"off the imaginary screen", true, 5000, 4000, 0, "1"},
+        {"none stored", Stored::kNone, 0, 0, 0, "1"},
+        {"none stored, resizable", Stored::kNone, 0, 0, 0, "2"},
+        {"placed", Stored::kPlace, 300, 200, 0, "1"},
+        {"maximised", Stored::kPlace, 120, 80, 1, "1"},
+        {"off the imaginary screen", Stored::kPlace, 5000, 4000, 0, "1"},
+        {"damaged", Stored::kDamaged, 0, 0, 0, "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::GameFolder folder;
         WriteGame(folder.Root(), {{"Direct3D", "1"}, {"WindowMode", c.windowMode}});
         std::string before;
-        if (c.stored) {
+        if (c.stored == Stored::kDamaged) {
+            folder.Write("user_data\\Window.dat", "cut");  // shorter than a record's version
+            before = "cut";
+        } else if (c.stored == Stored::kPlace) {
             cWindowData stored;
             stored.x = c.x;
             stored.y = c.y;
@@ -265,7 +272,8 @@ TEST_F(ProgramTest, AHeadlessRunLeavesTheWindowsPlaceAsItWas)
         }
         const RunResult run = RunPlayer(folder.Root(), {}, {"QB_FRAMES=2"});
         EXPECT_EQ(run.code, 0) << run.output;
-        ASSERT_EQ(folder.Exists("user_data\\Window.dat"), c.stored);
+        EXPECT_FALSE(folder.Exists("user_data\\Window.dat.damaged"));
+        ASSERT_EQ(folder.Exists("user_data\\Window.dat"), c.stored != Stored::kNone);
         EXPECT_EQ(folder.Read("user_data\\Window.dat"), before);
     }
 }
@@ -1214,14 +1222,16 @@ TEST_F(ProgramTest, TheLastFrameIsWrittenAsAPictureAtTheClose)
 }
 
 // A file a script asks for that cannot be written (its folder missing, a folder in its place, a
-// FIFO that nothing reads) is named on standard error with the reason and ends the run as failed:
-// the script must not take the run for a success and then find nothing to read. A FIFO is refused
-// at once, not waited on, and stays a FIFO.
+// FIFO that nothing reads, a name that ends with '/', which names a folder) is named on standard
+// error with the reason and ends the run as failed: the script must not take the run for a success
+// and then find nothing to read. A FIFO is refused at once, not waited on, and stays a FIFO;
+// nothing is made for a name that ends with '/'.
 TEST_F(ProgramTest, AScriptFileThatCannotBeWrittenIsNamedAndEndsTheRunAsFailed)
 {
     testsupport::GameFolder folder;
     WriteGame(folder.Root(), {});
     folder.Write("taken.json/file", "");
+    folder.Write("out/file", "");
     ASSERT_EQ(::mkfifo((folder.Root() / "unread.json").c_str(), 0600), 0);
     struct Case {
         const char* setting;
@@ -1232,6 +1242,8 @@ TEST_F(ProgramTest, AScriptFileThatCannotBeWrittenIsNamedAndEndsTheRunAsFailed)
         {"QB_STATE=taken.json", "Is a directory"},
         {"QB_SHOT=missing/last.png", "No such file or directory"},
         {"QB_STATE=unread.json", "no program reads the FIFO"},
+        {"QB_STATE=out/state.json/", "Is a directory"},
+        {"QB_SHOT=last.png/", "Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
@@ -1242,6 +1254,9 @@ TEST_F(ProgramTest, AScriptFileThatCannotBeWrittenIsNamedAndEndsTheRunAsFailed)
         EXPECT_NE(run.output.find(says), std::string::npos) << run.output;
     }
     EXPECT_EQ(fs::symlink_status(folder.Root() / "unread.json").type(), fs::file_type::fifo);
+    for (const char* made : {"out/state.json", "out/state.json.tmp", "last.png", "last.png.tmp"}) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder.Root() / made))) << made;
+    }
 }
 
 // A FIFO or a device that a script names is written as it stands, never replaced by a file: the
@@ -1330,8 +1345,8 @@ TEST_F(ProgramTest, AUsersLinkToStandardOutputTakesTheStateThere)
 
 // /proc/self/fd/N is the user's only for a descriptor the player was started with: without one
 // given (as when a wrapper closed it), the number is one of the player's own files (its lock, its
-// report log), which the state never reaches; the run fails saying so. Given with `3>`, the state
-// is written there.
+// report log), which the state never reaches; the run fails saying so. A standard stream the player was started without
+// is its own /dev/null, where the state would be lost. Given with `3>`, the state is written there.
 TEST_F(ProgramTest, AnOwnDescriptorIsWrittenOnlyWhenItWasGiven)
 {
     testsupport::GameFolder folder;
@@ -1346,13 +1361,22 @@ TEST_F(ProgramTest, AnOwnDescriptorIsWrittenOnlyWhenItWasGiven)
                                                StandardError::kKept, -1, "/bin/sh");
     };
     const std::string closed = "3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-";
-    for (const char* name : {"/proc/self/fd/3", "/dev/fd/5"}) {
-        SCOPED_TRACE(name);
-        std::unique_ptr<PlayerProcess> run = start(closed, name);
+    struct Case {
+        const char* name;
+        const char* alsoClosed;  // redirections beside closed
+        const char* why;
+    };
+    const Case cases[] = {
+        {"/proc/self/fd/3", "", "descriptor 3 was not given to the player"},
+        {"/dev/fd/5", "", "descriptor 5 was not given to the player"},
+        {"/dev/stdout", " 1>&-", "standard output was closed when the player started"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<PlayerProcess> run = start(closed + c.alsoClosed, c.name);
         EXPECT_EQ(run->Wait(), 1) << run->Output();
-        const std::string number = std::string(name).substr(std::string(name).rfind('/') + 1);
-        EXPECT_NE(run->Output().find(std::string("quillborn4-player: QB_STATE ") + name +
-                                     " cannot be written: descriptor " + number + " was not given to the player\n"),
+        EXPECT_NE(run->Output().find(std::string("quillborn4-player: QB_STATE ") + c.name +
+                                     " cannot be written: " + c.why + "\n"),
                   std::string::npos)
             << run->Output();
         EXPECT_EQ(ReadFile(folder.Root() / "Report_Game.txt").find("{\"screen\""), std::string::npos);
@@ -1363,6 +1387,43 @@ TEST_F(ProgramTest, AnOwnDescriptorIsWrittenOnlyWhenItWasGiven)
         start("4>&- 5>&- 6>&- 7>&- 8>&- 9>&- 3> '" + file.string() + "'", "/proc/self/fd/3");
     EXPECT_EQ(given->Wait(), 0) << given->Output();
     EXPECT_EQ(ReadFile(file).rfind("{\"screen\": ", 0), 0u) << ReadFile(file);
+}
+
+// The game folder reached by another way to the same place (a bind mount of it, the player started
+// from the mount) is the game folder all the same: a link at QB_STATE or QB_SHOT in it is replaced
+// by the file whichever way names it, never written through to what it points at outside. Only
+// root (or the root of a user namespace) may make the mount namespace the mount is made in.
+TEST_F(ProgramTest, AGameFolderReachedByABindMountKeepsTheRuleForItsLinks)
+{
+    testsupport::GameFolder folder;
+    WriteGame(folder.Root(), {});
+    const testsupport::GameFolder scratch;  // outside the game folder
+    const fs::path mount = scratch.Root() / "mounted";
+    fs::create_directories(mount);
+    // $1 mounted at $2, then $3 run there.
+    const std::string mountAndRun =
+        "exec unshare -m /bin/sh -c 'mount --bind \"$1\" \"$2\" && cd \"$2\" && exec \"$3\"' sh ";
+    const std::string quoted = "'" + folder.Root().string() + "' '" + mount.string() + "' ";
+    if (std::system(("(" + mountAndRun + quoted + "true) >/dev/null 2>&1").c_str()) != 0) {
+        GTEST_SKIP() << "a bind mount cannot be made here (it needs root, or a user namespace's root)";
+    }
+    scratch.Write("state-target", "not ours");
+    scratch.Write("shot-target", "not ours");
+    fs::create_symlink(scratch.Root() / "state-target", folder.Root() / "state.json");
+    fs::create_symlink(scratch.Root() / "shot-target", folder.Root() / "last.png");
+    PlayerProcess run(folder.Root(), {"-c", mountAndRun + quoted + "'" + PlayerPath() + "'"},
+                      {"QB_FRAMES=40", "QB_STATE=" + (folder.Root() / "state.json").string(),
+                       "QB_SHOT=" + (mount / "last.png").string()},
+                      StandardError::kKept, -1, "/bin/sh");
+    EXPECT_EQ(run.Wait(), 0) << run.Output();
+    for (const char* name : {"state.json", "last.png"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(fs::symlink_status(folder.Root() / name).type(), fs::file_type::regular);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder.Root() / (std::string(name) + ".tmp"))));
+    }
+    EXPECT_EQ(folder.Read("state.json").rfind("{\"screen\": ", 0), 0u);
+    EXPECT_EQ(scratch.Read("state-target"), "not ours");
+    EXPECT_EQ(scratch.Read("shot-target"), "not ours");
 }
 
 // Any other link the user made outside the game folder leads to what it names: a folder, a socket

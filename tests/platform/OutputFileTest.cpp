@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <filesystem>
 #include <future>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "ScratchFolder.h"
 #include "platform/win/Files.h"
@@ -91,12 +94,16 @@ TEST_F(OutputFileTest, AnAbandonedWriteKeepsTheOldFile)
     EXPECT_FALSE(ScratchFolder::Exists("state.json.tmp"));
 }
 
-// What cannot take a file is refused with the host's reason, and nothing is made or removed.
+// What cannot take a file is refused with the host's reason, and nothing is made or removed. A
+// name that ends with '/' names a folder, as the shell's `>` takes it: nothing there, a link or a
+// file is never made, replaced or written for it.
 TEST_F(OutputFileTest, NamesThatCannotTakeAFileAreRefusedWithTheReason)
 {
     fs::create_directories("taken.json/inside");
     ScratchFolder::Write("plain.txt", "a file, not a folder");
     ASSERT_TRUE(testsupport::MakeSocketFile("socket.json"));
+    ScratchFolder::Write("elsewhere.txt", "not ours");
+    fs::create_symlink("elsewhere.txt", "linked.json");
 
     struct Case {
         const char* name;
@@ -108,13 +115,24 @@ TEST_F(OutputFileTest, NamesThatCannotTakeAFileAreRefusedWithTheReason)
         {"plain.txt/state.json", "Not a directory", fs::file_type::not_found},
         {"taken.json", "Is a directory", fs::file_type::directory},
         {"socket.json", "it is a socket, which cannot be written as a file", fs::file_type::socket},
+        {"new.json/", "Is a directory", fs::file_type::not_found},
+        {"taken.json/", "Is a directory", fs::file_type::directory},
+        {"linked.json/", "Is a directory", fs::file_type::symlink},
+        {"plain.txt/", "Not a directory", fs::file_type::regular},
+        {"missing/new.json/", "No such file or directory", fs::file_type::not_found},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(WriteThrough(c.name, "{}\n"), c.why);
-        EXPECT_EQ(TypeAt(c.name), c.stays);
-        EXPECT_FALSE(ScratchFolder::Exists(std::string(c.name) + ".tmp"));
+        std::string name = c.name;
+        if (name.back() == '/') {
+            name.pop_back();
+        }
+        EXPECT_EQ(TypeAt(name), c.stays);
+        EXPECT_FALSE(ScratchFolder::Exists(name + ".tmp"));
     }
+    EXPECT_EQ(ScratchFolder::Read("plain.txt"), "a file, not a folder");
+    EXPECT_EQ(ScratchFolder::Read("elsewhere.txt"), "not ours");
 }
 
 // A character device is written as it stands: it is neither replaced by a file nor removed, and
@@ -431,6 +449,14 @@ TEST_F(OutputFileTest, OwnDescriptorsAreTheUsersOnlyWhenGivenAndSayWhatTheyAre)
          "descriptor " + std::to_string(onlyPath) + " is open only to name a file (O_PATH), not to write it"},
         {folder, "/proc/self/fd/%d", "descriptor " + std::to_string(folder) + " is a folder"},
     };
+    // A thread's own folder names the process's descriptors too.
+    std::promise<pid_t> threadId;
+    std::promise<void> done;
+    std::thread thread([&threadId, finished = done.get_future()] {
+        threadId.set_value(static_cast<pid_t>(::syscall(SYS_gettid)));
+        finished.wait();
+    });
+    const std::string byThread = "/proc/" + std::to_string(threadId.get_future().get()) + "/fd/%d";
     for (const Case& c : cases) {
         char target[64];
         std::snprintf(target, sizeof target, c.form, c.descriptor);
@@ -439,11 +465,32 @@ TEST_F(OutputFileTest, OwnDescriptorsAreTheUsersOnlyWhenGivenAndSayWhatTheyAre)
         fs::create_symlink(target, Outside("out"));
         EXPECT_EQ(WriteThrough(Outside("out"), "{}\n"), c.why);
         EXPECT_EQ(WriteThrough(target, "{}\n"), c.why);
+        std::snprintf(target, sizeof target, byThread.c_str(), c.descriptor);
+        EXPECT_EQ(WriteThrough(target, "{}\n"), c.why) << target;
     }
+    done.set_value();
+    thread.join();
     EXPECT_EQ(ScratchFolder::Read(Outside("lock")), "1234\n");
     for (const int fd : {readOnly, onlyPath, folder, afterNote}) {
         ::close(fd);
     }
+
+    // A standard stream the player was started without is the /dev/null it opened in its place:
+    // what a script would read from it or write to it is not the user's.
+    NoteGivenDescriptors(0b111);
+    const std::pair<const char*, const char*> streams[] = {
+        {"/dev/stdin", "standard input was closed when the player started"},
+        {"/dev/stdout", "standard output was closed when the player started"},
+        {"/proc/self/fd/2", "standard error was closed when the player started"},
+    };
+    for (const auto& [name, why] : streams) {
+        SCOPED_TRACE(name);
+        fs::remove(Outside("out"));
+        fs::create_symlink(name, Outside("out"));
+        EXPECT_EQ(WriteThrough(Outside("out"), "{}\n"), why);
+        EXPECT_EQ(WriteThrough(name, "{}\n"), why);
+    }
+    NoteGivenDescriptors();
 
     // Another process's standard output, a pipe this test reads.
     int ends[2] = {-1, -1};

@@ -63,21 +63,6 @@ bool IsNumber(const std::string& text)
     return !text.empty() && text.size() < 10 && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// Whether text (a real path) is this process's descriptor folder: /proc/<pid>/fd or
-// /proc/<pid>/task/<tid>/fd, where /proc/self/fd, /dev/fd and /proc/thread-self/fd lead.
-bool IsOwnDescriptorFolder(const std::string& text)
-{
-    const std::string own = "/proc/" + std::to_string(::getpid());
-    if (text.compare(0, own.size(), own) != 0) {
-        return false;
-    }
-    const std::string below = text.substr(own.size());
-    const std::string task = "/task/";
-    return below == "/fd" || (below.compare(0, task.size(), task) == 0 && below.size() > task.size() + 3 &&
-                              below.compare(below.size() - 3, 3, "/fd") == 0 &&
-                              IsNumber(below.substr(task.size(), below.size() - task.size() - 3)));
-}
-
 // What the link open as fd says; false with errno set when it cannot be read or says nothing.
 bool ReadLink(int fd, std::string& target)
 {
@@ -151,6 +136,25 @@ struct HostWalk::Walker {
     }
 
     Folder& Top() { return stack.back(); }
+
+    // Whether the top folder (on /proc) is this process's descriptor folder: <proc>/<n>/fd or
+    // <proc>/<n>/task/<m>/fd, where /proc/self/fd, /dev/fd and /proc/thread-self/fd lead, with n
+    // this process's id or one of its threads' (whose folders name the same descriptors). Told by
+    // what that /proc's own "self" holds, not by this process's id: wherever /proc is mounted and
+    // whichever process numbering it shows.
+    bool AtOwnDescriptorFolder() const
+    {
+        const std::size_t size = stack.size();
+        if (size < 3 || stack[size - 1].name != "fd") {
+            return false;
+        }
+        const bool bTask = size >= 5 && stack[size - 3].name == "task" && IsNumber(stack[size - 2].name);
+        const std::size_t process = bTask ? size - 4 : size - 2;
+        const Folder& proc = stack[process - 1];
+        struct stat task {};
+        return IsNumber(stack[process].name) && IsOnProc(proc.fd) &&
+               ::fstatat(proc.fd, ("self/task/" + stack[process].name).c_str(), &task, 0) == 0;
+    }
 
     void Fail(int error, const std::string& why = std::string())
     {
@@ -279,8 +283,8 @@ struct HostWalk::Walker {
     void EndAtOwnDescriptor(const std::string& name)
     {
         const int descriptor = std::atoi(name.c_str());
-        if (!IsDescriptorGiven(descriptor)) {
-            Fail(EBADF, "descriptor " + name + " was not given to the player");
+        if (const std::string why = WhyDescriptorNotGiven(descriptor); !why.empty()) {
+            Fail(EBADF, why);
             return;
         }
         out.m_ownDescriptor = descriptor;
@@ -331,7 +335,7 @@ struct HostWalk::Walker {
         }
         out.m_bFollowed = true;
         if (IsOnProc(Top().fd)) {
-            if (IsNumber(name) && IsOwnDescriptorFolder(Top().text)) {
+            if (IsNumber(name) && AtOwnDescriptorFolder()) {
                 if (!bLast) {
                     Fail(ENOTDIR);
                 } else {

@@ -14,8 +14,9 @@
 //    the walk however it is spelt (capitals, "..", a second link, the target's own path). A link
 //    met at a watched folder's place closes that folder and ends the walk there.
 //  - The player's own descriptors. A link in this process's descriptor folder (/proc/self/fd,
-//    where /dev/fd, /dev/stdout and /proc/thread-self/fd lead) stands for the descriptor of that
-//    number: only one open when the process started (GivenDescriptors.h) is the user's. A link in
+//    where /dev/fd, /dev/stdout and /proc/thread-self/fd lead, or one of its threads' folders)
+//    stands for the descriptor of that number: only one open when the process started
+//    (GivenDescriptors.h) is the user's. A link in
 //    another process's /proc folder that names no path (a pipe, a socket) is followed as the
 //    kernel follows it, by opening it.
 // Costs: an open and a stat of the first folder (and a stat of the current folder for an absolute

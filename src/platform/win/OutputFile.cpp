@@ -24,6 +24,13 @@ HostOutputFile::HostOutputFile(const std::string& hostPath)
 {
     const HostWalk& walk = *m_walk;
     m_shownPath = walk.FollowedLink() && !walk.RealPath().empty() ? walk.RealPath() : hostPath;
+    // A name that ends with '/' names a folder, which is never written as a file: the shell's `>`
+    // refuses it the same way, also where nothing stands yet (a missing folder on the way, or a
+    // file where a folder should be, is refused below with the walk's own reason).
+    if (!hostPath.empty() && hostPath.back() == '/' && walk.Reached()) {
+        Refuse(EISDIR);
+        return;
+    }
     if (walk.OwnDescriptor() >= 0) {
         OpenDescriptor(walk.OwnDescriptor());
         return;

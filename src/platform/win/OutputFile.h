@@ -9,7 +9,8 @@
 //  - a character device or a FIFO: written as it stands, opened without creating, truncating,
 //    removing or renaming anything (a script may name /dev/null or a pipe it reads); a FIFO that
 //    no program has open for reading is refused at once instead of waiting for one;
-//  - a folder, a block device or a socket: refused.
+//  - a folder, a block device or a socket: refused, and so is a name that ends with '/' (it names
+//    a folder).
 // Inside the game folder no symbolic link is followed: one on the way refuses the name, one at the
 // name is replaced. A link outside it is the user's own and is never replaced: it is followed
 // under the rule the kernel applies in sticky folders (another user's link there is refused).

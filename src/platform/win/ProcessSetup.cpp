@@ -8,21 +8,24 @@
 #include <atomic>
 #include <iterator>
 
-void KeepStandardStreamsOpen()
+unsigned KeepStandardStreamsOpen()
 {
+    unsigned opened = 0;
     for (int fd = 0; fd <= 2; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
             continue;
         }
         // Opened in order from 0, the lowest free number is this one. Input reads nothing from it,
         // output is thrown away; it stays open for the whole run.
-        const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-        if (opened != -1 && opened != fd) {
+        const int null = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (null != -1 && null != fd) {
             // Not the number asked for (another thread opened a file meanwhile): put it in place.
-            dup2(opened, fd);
-            close(opened);
+            dup2(null, fd);
+            close(null);
         }
+        opened |= 1u << fd;
     }
+    return opened;
 }
 
 namespace {

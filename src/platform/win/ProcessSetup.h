@@ -8,8 +8,9 @@
 // (the echo of every box) would land in it: in the display's protocol stream, where the program
 // then waits for an answer that never comes, or in the single-instance lock file over its process
 // id. Main thread, before any file is opened; the program's own copy runs before every static
-// initialiser of the program.
-void KeepStandardStreamsOpen();
+// initialiser of the program. Returns the streams it opened, bit N for descriptor N: they are the
+// program's own, not the user's (GivenDescriptors.h).
+unsigned KeepStandardStreamsOpen();
 
 // A write to a pipe or socket whose reader has gone (standard error piped into a program that
 // has ended) fails with EPIPE, which the writer survives, instead of ending the program with
