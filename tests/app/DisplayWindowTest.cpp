@@ -164,6 +164,10 @@ protected:
 TEST_F(DisplayWindowTest, KeysReachTheGameAfterTheDrawingModeDialog)
 {
     WriteGame("2");
+    // A damaged place (a member too many) is set aside where the window is on a screen, and the
+    // window opens as on a first start.
+    const std::string damaged = std::string("\xd0\x02\0\0\x06\0\0\0", 8) + std::string(28, '\0');
+    m_folder.Write("user_data\\Window.dat", damaged);
     std::unique_ptr<PlayerProcess> player = Start();
     // The dialog comes first, captioned with the game's title (as the game window under it is),
     // and has the keyboard.
@@ -193,6 +197,7 @@ TEST_F(DisplayWindowTest, KeysReachTheGameAfterTheDrawingModeDialog)
         << "the keyboard stays with " << m_desktop.Focus();
     EXPECT_EQ(CloseWithEsc(*player), 0) << "Esc never reached the game\n" << player->Output();
     EXPECT_TRUE(fs::exists(m_folder.Root() / "user_data" / "Window.dat"));
+    EXPECT_EQ(m_folder.Read("user_data\\Window.dat.damaged"), damaged);
 }
 
 TEST_F(DisplayWindowTest, AClickGivesTheGameWindowTheKeyboardAndItReopensWhereItWasMoved)
