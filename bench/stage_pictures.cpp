@@ -30,10 +30,10 @@
 // in millions, DirectDraw / Direct3D 16 / Direct3D 32 at 100 / 150 / 50 / 33 %: DirectDraw (every
 // depth) 240 / 250 / 127 / 108; Direct3D 16 152 / 155 / 94 / 73 (151 / 262 / 142 / 99 while a
 // stretched row went through a buffer of texels before the target, 233 / 321 / 183 at the first
-// three before the 16-bit texels were stored in one pass); Direct3D 32 172 / 249 / 195 / 141 (238 /
-// 297 / 229 / 159 while the blend first looked at each whole row for an opaque one, which reads
-// twice a row that starts opaque and ends on a keyed edge). Direct3D 32 at 50 % stays above its 100 %
-// (1.13 times): the reduced rows are gathered, then blended, in two passes.
+// three before the 16-bit texels were stored in one pass); Direct3D 32 173 / 243 / 160 / 124 (172 /
+// 249 / 195 / 141 while the reduced and enlarged rows of a keyed picture were gathered into a row of
+// texels, then blended, in two passes; 238 / 297 / 229 / 159 while the blend first looked at each
+// whole row for an opaque one, which reads twice a row that starts opaque and ends on a keyed edge).
 // Two runs in turn on the 8-core machine shared with other builds (load average 13-18,
 // 13 December 2026), frame_d3d_cpu_share / frame_ddraw_cpu_share at 100 / 150 / 50 / 33 %:
 // 16 bits 0.083 0.153 0.114 0.088 / 0.161 0.280 0.167 0.139, and 0.085 0.098 0.105 0.082 / 0.152
