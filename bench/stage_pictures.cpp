@@ -30,7 +30,7 @@
 // in millions, DirectDraw / Direct3D 16 / Direct3D 32 at 100 / 150 / 50 / 33 %: DirectDraw (every
 // depth) 240 / 250 / 127 / 108; Direct3D 16 152 / 155 / 94 / 73 (151 / 262 / 142 / 99 while a
 // stretched row went through a buffer of texels before the target, 233 / 321 / 183 at the first
-// three before the 16-bit texels were stored in one pass); Direct3D 32 173 / 243 / 160 / 124 (172 /
+// three before the 16-bit texels were stored in one pass); Direct3D 32 173 / 240 / 158 / 122 (172 /
 // 249 / 195 / 141 while the reduced and enlarged rows of a keyed picture were gathered into a row of
 // texels, then blended, in two passes; 238 / 297 / 229 / 159 while the blend first looked at each
 // whole row for an opaque one, which reads twice a row that starts opaque and ends on a keyed edge).

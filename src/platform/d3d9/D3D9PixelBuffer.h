@@ -5,7 +5,8 @@
 //
 // Whether every pixel's alpha is 0 or 255 (a keyed picture) is worked out when first asked and
 // kept until the pixels may change: every member that hands out a writable pointer or writes
-// forgets it, and a holder of such a pointer who writes through it later says so (PixelsChanged).
+// forgets it, a holder of such a pointer who writes through it later says so (PixelsChanged), and
+// pixels lent out to be written at any time (a lock) keep nothing until they come back (Lend).
 #pragma once
 
 #include <atomic>
@@ -98,13 +99,15 @@ public:
         if (format_ != D3DFMT_A8R8G8B8) return true;
         const Keyed known = keyed_.Get();
         if (known != Keyed::Unknown && !lent_) return known == Keyed::Yes;
+        // A row at a time without a branch per pixel (alpha - 1 wraps 0 and 255 to the top two
+        // values); the first row with another alpha ends the look.
         bool keyed = true;
         for (UINT y = 0; y < height_ && keyed; ++y) {
-            const BYTE* p = Row(y);
-            for (UINT x = 0; x < width_; ++x) {
-                const BYTE a = p[static_cast<std::size_t>(x) * 4 + 3];
-                keyed = keyed && (a == 0 || a == 0xFF);
-            }
+            const BYTE* alpha = Row(y) + 3;
+            unsigned other = 0;
+            for (UINT x = 0; x < width_; ++x)
+                other |= static_cast<BYTE>(alpha[static_cast<std::size_t>(x) * 4] - 1) < 0xFE ? 1u : 0u;
+            keyed = other == 0;
         }
         if (!lent_) keyed_.Set(keyed ? Keyed::Yes : Keyed::No);
         return keyed;
