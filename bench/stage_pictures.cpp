@@ -39,7 +39,12 @@
 // 16 bits 0.083 0.153 0.114 0.088 / 0.161 0.280 0.167 0.139, and 0.085 0.098 0.105 0.082 / 0.152
 // 0.159 0.153 0.133; 32 bits 0.130 0.199 0.149 0.114 / 0.204 0.172 0.135 0.122, and 0.106 0.172
 // 0.142 0.121 / 0.142 0.167 0.125 0.114 (8 bits, DirectDraw alone, not run again: its loops are
-// those of 32 bits).
+// those of 32 bits). 32 bits once a keyed picture's stretched rows went into the target in one pass,
+// two runs alternating with two of the build before (load average 4-5, 14 December 2026): 0.135
+// 0.176 0.148 0.141 / 0.169 0.170 0.129 0.120, and 0.148 0.180 0.155 0.119 / 0.202 0.166 0.135 0.119,
+// against 0.133 0.182 0.167 0.125 / 0.155 0.186 0.148 0.122, and 0.112 0.164 0.148 0.118 / 0.135
+// 0.157 0.141 0.110: the time of these frames goes mostly to the memory the pictures pass through,
+// which the fewer instructions leave as it was.
 // BM_PictureIdFight, BM_PictureCommandAmongMany and BM_PictureIdFightMany run the picture command
 // itself (see there).
 // Figures come from the shipped build (bash scripts/build.sh release bench_stage_pictures).
