@@ -30,16 +30,21 @@
 // in millions, DirectDraw / Direct3D 16 / Direct3D 32 at 100 / 150 / 50 / 33 %: DirectDraw (every
 // depth) 240 / 250 / 127 / 108; Direct3D 16 152 / 155 / 94 / 73 (151 / 262 / 142 / 99 while a
 // stretched row went through a buffer of texels before the target, 233 / 321 / 183 at the first
-// three before the 16-bit texels were stored in one pass); Direct3D 32 172 / 249 / 195 / 141 (238 /
-// 297 / 229 / 159 while the blend first looked at each whole row for an opaque one, which reads
-// twice a row that starts opaque and ends on a keyed edge). Direct3D 32 at 50 % stays above its 100 %
-// (1.13 times): the reduced rows are gathered, then blended, in two passes.
+// three before the 16-bit texels were stored in one pass); Direct3D 32 173 / 240 / 158 / 122 (172 /
+// 249 / 195 / 141 while the reduced and enlarged rows of a keyed picture were gathered into a row of
+// texels, then blended, in two passes; 238 / 297 / 229 / 159 while the blend first looked at each
+// whole row for an opaque one, which reads twice a row that starts opaque and ends on a keyed edge).
 // Two runs in turn on the 8-core machine shared with other builds (load average 13-18,
 // 13 December 2026), frame_d3d_cpu_share / frame_ddraw_cpu_share at 100 / 150 / 50 / 33 %:
 // 16 bits 0.083 0.153 0.114 0.088 / 0.161 0.280 0.167 0.139, and 0.085 0.098 0.105 0.082 / 0.152
 // 0.159 0.153 0.133; 32 bits 0.130 0.199 0.149 0.114 / 0.204 0.172 0.135 0.122, and 0.106 0.172
 // 0.142 0.121 / 0.142 0.167 0.125 0.114 (8 bits, DirectDraw alone, not run again: its loops are
-// those of 32 bits).
+// those of 32 bits). 32 bits once a keyed picture's stretched rows went into the target in one pass,
+// two runs alternating with two of the build before (load average 4-5, 14 December 2026): 0.135
+// 0.176 0.148 0.141 / 0.169 0.170 0.129 0.120, and 0.148 0.180 0.155 0.119 / 0.202 0.166 0.135 0.119,
+// against 0.133 0.182 0.167 0.125 / 0.155 0.186 0.148 0.122, and 0.112 0.164 0.148 0.118 / 0.135
+// 0.157 0.141 0.110: the time of these frames goes mostly to the memory the pictures pass through,
+// which the fewer instructions leave as it was.
 // BM_PictureIdFight, BM_PictureCommandAmongMany and BM_PictureIdFightMany run the picture command
 // itself (see there).
 // Figures come from the shipped build (bash scripts/build.sh release bench_stage_pictures).

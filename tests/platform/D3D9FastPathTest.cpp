@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "D3D9TestDevice.h"
 #include "platform/d3d9/D3D9BlendSpan.h"
 #include "platform/d3d9/D3D9PixelPipeline.h"
 #include "platform/d3d9/D3D9Rasterizer.h"
@@ -101,6 +102,38 @@ const TargetCase kTargets[] = {
     {D3DFMT_R5G6B5, D3DFMT_A1R5G5B5},
     {D3DFMT_A1R5G5B5, D3DFMT_A8R8G8B8},
 };
+
+// A bit pattern made of i and salt, for texels and pixels of every kind.
+std::uint32_t Scramble(UINT i, UINT salt)
+{
+    return (i * 0x9E3779B1u + salt) * 0x85EBCA6Bu ^ (i >> 3) * 0x27D4EB2Fu;
+}
+
+// A quad's edges on the screen and texture coordinates at them.
+struct QuadGeometry {
+    const char* name;
+    float l, t, r, b;
+    float uL, vT, uR, vB;
+};
+
+// visit(x, y, col, row) for every pixel (x, y) of a targetW x targetH target whose centre the quad
+// covers, with the texel of a texW x texH texture that point sampling reads there.
+template <class Visit>
+void ForEachPixelOfQuad(const QuadGeometry& g, UINT texW, UINT texH, UINT targetW, UINT targetH, Visit visit)
+{
+    const int x0 = std::max(0, static_cast<int>(std::ceil(g.l)));
+    const int x1 = std::min(static_cast<int>(targetW), static_cast<int>(std::ceil(g.r)));
+    const int y0 = std::max(0, static_cast<int>(std::ceil(g.t)));
+    const int y1 = std::min(static_cast<int>(targetH), static_cast<int>(std::ceil(g.b)));
+    const double du = (static_cast<double>(g.uR) - g.uL) / (static_cast<double>(g.r) - g.l);
+    const double dv = (static_cast<double>(g.vB) - g.vT) / (static_cast<double>(g.b) - g.t);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const int col = D3D9WrapIndex((g.uL + (x - static_cast<double>(g.l)) * du) * texW, static_cast<int>(texW));
+            const int row = D3D9WrapIndex((g.vT + (y - static_cast<double>(g.t)) * dv) * texH, static_cast<int>(texH));
+            visit(static_cast<UINT>(x), static_cast<UINT>(y), static_cast<UINT>(col), static_cast<UINT>(row));
+        }
+}
 
 class D3D9FastQuadTest : public ::testing::TestWithParam<std::tuple<QuadCase, TargetCase>> {};
 
@@ -216,12 +249,7 @@ TEST(D3D9BlendSpanTest, SpansBlendAsThePipelineDoesPixelByPixel)
 TEST(D3D9TexelRowTest, QuadsDrawThePixelsOfThePerTexelPipeline)
 {
     constexpr UINT kW = 29, kH = 7, kTargetW = 37, kTargetH = 13;
-    struct Geometry {
-        const char* name;
-        float l, t, r, b;
-        float uL, vT, uR, vB;
-    };
-    const Geometry geometries[] = {
+    const QuadGeometry geometries[] = {
         {"OneToOne", 2.5f, 1.5f, 31.5f, 8.5f, 0, 0, 1, 1},
         {"OneToOneCutLeftTop", -3.5f, -2.5f, 25.5f, 4.5f, 0, 0, 1, 1},
         {"OneToOneCutRightBottom", 11.5f, 8.5f, 40.5f, 15.5f, 0, 0, 1, 1},
@@ -246,8 +274,7 @@ TEST(D3D9TexelRowTest, QuadsDrawThePixelsOfThePerTexelPipeline)
     // throughout (so that an opaque row is opaque only where the quad reads less than the whole
     // width, and a stretch's opaque and keyed rows follow each other).
     enum class Alphas { Keyed, Any, OpaqueRows };
-    auto hash = [](UINT i, UINT salt) { return (i * 0x9E3779B1u + salt) * 0x85EBCA6Bu ^ (i >> 3) * 0x27D4EB2Fu; };
-    for (const Geometry& g : geometries)
+    for (const QuadGeometry& g : geometries)
         for (D3DFORMAT targetFormat : formats)
             for (D3DFORMAT textureFormat : formats)
                 for (const Blend& blend : blends)
@@ -260,7 +287,7 @@ TEST(D3D9TexelRowTest, QuadsDrawThePixelsOfThePerTexelPipeline)
                                          std::to_string(static_cast<int>(alphas)));
                             D3D9PixelBuffer texture(kW, kH, textureFormat);
                             for (UINT i = 0; i < kW * kH; ++i) {
-                                std::uint32_t raw = hash(i, 7);
+                                std::uint32_t raw = Scramble(i, 7);
                                 // Keyed 32-bit texels have alpha 0 or 255; 16-bit ones keep every pattern.
                                 if (alphas == Alphas::Keyed)
                                     raw = (raw & 0x00FFFFFFu) | (i % 5 == 0 ? 0u : 0xFF000000u);
@@ -274,7 +301,8 @@ TEST(D3D9TexelRowTest, QuadsDrawThePixelsOfThePerTexelPipeline)
                             const std::uint32_t xBits = targetFormat == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0u;
                             D3D9PixelBuffer below(kTargetW, kTargetH, targetFormat);
                             for (UINT i = 0; i < kTargetW * kTargetH; ++i)
-                                D3D9StoreValue(targetFormat, hash(i, 11) | xBits, below.At(i % kTargetW, i / kTargetW));
+                                D3D9StoreValue(targetFormat, Scramble(i, 11) | xBits,
+                                               below.At(i % kTargetW, i / kTargetW));
                             D3D9ShadeState shade;
                             shade.colorArg2 = shade.alphaArg2 = D3DTA_DIFFUSE;
                             shade.blendEnable = blend.enable;
@@ -283,24 +311,10 @@ TEST(D3D9TexelRowTest, QuadsDrawThePixelsOfThePerTexelPipeline)
                             const D3D9PixelPipeline pipeline(shade);
 
                             D3D9PixelBuffer expected = below;
-                            const int x0 = std::max(0, static_cast<int>(std::ceil(g.l)));
-                            const int x1 = std::min(static_cast<int>(kTargetW), static_cast<int>(std::ceil(g.r)));
-                            const int y0 = std::max(0, static_cast<int>(std::ceil(g.t)));
-                            const int y1 = std::min(static_cast<int>(kTargetH), static_cast<int>(std::ceil(g.b)));
-                            const double du = (static_cast<double>(g.uR) - g.uL) / (static_cast<double>(g.r) - g.l);
-                            const double dv = (static_cast<double>(g.vB) - g.vT) / (static_cast<double>(g.b) - g.t);
-                            for (int y = y0; y < y1; ++y)
-                                for (int x = x0; x < x1; ++x) {
-                                    const int col = D3D9WrapIndex((g.uL + (x - static_cast<double>(g.l)) * du) * kW,
-                                                                  static_cast<int>(kW));
-                                    const int row = D3D9WrapIndex((g.vT + (y - static_cast<double>(g.t)) * dv) * kH,
-                                                                  static_cast<int>(kH));
-                                    const std::uint32_t texel =
-                                        texture.ReadARGB(static_cast<UINT>(col), static_cast<UINT>(row));
-                                    pipeline.BlendStore(targetFormat,
-                                                        expected.At(static_cast<UINT>(x), static_cast<UINT>(y)),
-                                                        pipeline.Shade(texel, diffuse));
-                                }
+                            ForEachPixelOfQuad(g, kW, kH, kTargetW, kTargetH, [&](UINT x, UINT y, UINT col, UINT row) {
+                                pipeline.BlendStore(targetFormat, expected.At(x, y),
+                                                    pipeline.Shade(texture.ReadARGB(col, row), diffuse));
+                            });
 
                             const D3D9TLVertex lt{g.l, g.t, 0, 1, diffuse, g.uL, g.vT},
                                 lb{g.l, g.b, 0, 1, diffuse, g.uL, g.vB}, rt{g.r, g.t, 0, 1, diffuse, g.uR, g.vT},
@@ -316,6 +330,134 @@ TEST(D3D9TexelRowTest, QuadsDrawThePixelsOfThePerTexelPipeline)
                                     ASSERT_EQ(expected.ReadRaw(x, y), target.ReadRaw(x, y))
                                         << "pixel " << x << "," << y;
                         }
+}
+
+// The quad's texels of an A8R8G8B8 texture blended into a 32-bit target by the span loop one texel
+// at a time: the blit's own rule, which sets the fourth byte of an X8R8G8B8 pixel under a clear
+// texel too.
+void BlendQuadTexelByTexel(const QuadGeometry& g, const D3D9PixelBuffer& texture, D3D9PixelBuffer& target)
+{
+    ForEachPixelOfQuad(
+        g, texture.Width(), texture.Height(), target.Width(), target.Height(), [&](UINT x, UINT y, UINT col, UINT row) {
+            D3D9BlendTexelsOver32(target.At(x, y), texture.At(col, row), 1, target.Format() == D3DFMT_X8R8G8B8);
+        });
+}
+
+// A keyed texture's stretched rows go straight into a 32-bit target, keyed on the alpha byte;
+// against the span loop texel by texel, for keyed and translucent textures, reductions to a half
+// and a third and an enlargement, cut by every edge and mirrored, odd widths, target pixels whose
+// fourth byte varies; then again after the texture is written (as a lock writes it, through a
+// pointer to its pixels, and as a render target), which must drop what was known of its alphas.
+TEST(D3D9KeyedBlitTest, StretchedRowsBlendAsTheSpanLoopBeforeAndAfterTheTextureChanges)
+{
+    constexpr UINT kW = 37, kH = 9, kTargetW = 43, kTargetH = 15;
+    const QuadGeometry geometries[] = {
+        {"Half", 3.5f, 2.5f, 22.0f, 7.0f, 0, 0, 1, 1},
+        {"Third", 1.5f, 1.5f, 13.83f, 4.5f, 0, 0, 1, 1},
+        {"HalfCutLeftTop", -6.5f, -1.5f, 12.0f, 3.0f, 0, 0, 1, 1},
+        {"HalfCutRightBottom", 30.5f, 11.5f, 49.0f, 16.0f, 0, 0, 1, 1},
+        {"ReducedCutAllRound", -4.5f, -3.5f, 47.5f, 18.5f, 0, 0, 3, 4},
+        {"EnlargedCutAllRound", -4.5f, -3.5f, 51.0f, 16.0f, 0, 0, 1, 1},
+        {"MirroredHalf", 5.5f, 2.5f, 24.0f, 7.0f, 1, 1, 0, 0},
+    };
+    enum class Rewrite { ThroughPointer, AsRenderTarget };
+    for (const QuadGeometry& g : geometries)
+        for (D3DFORMAT targetFormat : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8})
+            for (bool translucent : {false, true})
+                for (Rewrite rewrite : {Rewrite::ThroughPointer, Rewrite::AsRenderTarget}) {
+                    SCOPED_TRACE(std::string(g.name) + " target " + D3D9FormatName(targetFormat) + " translucent " +
+                                 std::to_string(translucent) + " rewrite " + std::to_string(static_cast<int>(rewrite)));
+                    // Rows alternately opaque and keyed, the last column clear throughout; one
+                    // translucent texel where asked.
+                    D3D9PixelBuffer texture(kW, kH, D3DFMT_A8R8G8B8);
+                    for (UINT i = 0; i < kW * kH; ++i) {
+                        const bool clear = i % kW == kW - 1 || ((i / kW) % 2 == 1 && i % 5 == 0);
+                        std::uint32_t raw = (Scramble(i, 7) & 0x00FFFFFFu) | (clear ? 0u : 0xFF000000u);
+                        if (translucent && i == kW * 4 + 17) raw = (raw & 0x00FFFFFFu) | 0x80000000u;
+                        D3D9StoreValue(D3DFMT_A8R8G8B8, raw, texture.At(i % kW, i / kW));
+                    }
+                    D3D9PixelBuffer target(kTargetW, kTargetH, targetFormat);
+                    for (UINT i = 0; i < kTargetW * kTargetH; ++i)
+                        D3D9StoreValue(targetFormat, Scramble(i, 11), target.At(i % kTargetW, i / kTargetW));
+                    D3D9ShadeState shade;
+                    shade.colorArg2 = shade.alphaArg2 = D3DTA_DIFFUSE;
+                    shade.blendEnable = true;
+                    shade.srcBlend = D3DBLEND_SRCALPHA;
+                    shade.destBlend = D3DBLEND_INVSRCALPHA;
+                    const D3D9PixelPipeline pipeline(shade);
+                    D3D9RasterScratch scratch;
+                    D3D9PixelBuffer expected = target;
+                    auto drawAndCompare = [&](const char* when) {
+                        SCOPED_TRACE(when);
+                        BlendQuadTexelByTexel(g, texture, expected);
+                        const D3D9TLVertex strip[4] = {{g.l, g.t, 0, 1, 0xFFFFFFFFu, g.uL, g.vT},
+                                                       {g.l, g.b, 0, 1, 0xFFFFFFFFu, g.uL, g.vB},
+                                                       {g.r, g.t, 0, 1, 0xFFFFFFFFu, g.uR, g.vT},
+                                                       {g.r, g.b, 0, 1, 0xFFFFFFFFu, g.uR, g.vB}};
+                        D3D9Rasterizer rasterizer(target, &texture, pipeline, D3DCULL_NONE, scratch);
+                        rasterizer.Draw(D3DPT_TRIANGLESTRIP, strip, 4);
+                        EXPECT_EQ(1u, rasterizer.FastQuadCount());
+                        for (UINT y = 0; y < kTargetH; ++y)
+                            for (UINT x = 0; x < kTargetW; ++x)
+                                ASSERT_EQ(expected.ReadRaw(x, y), target.ReadRaw(x, y)) << "pixel " << x << "," << y;
+                    };
+                    drawAndCompare("first draw");
+                    // A band of translucent texels over the middle rows.
+                    if (rewrite == Rewrite::ThroughPointer) {
+                        for (UINT y = 3; y < 6; ++y) {
+                            BYTE* p = texture.Row(y);
+                            for (UINT x = 0; x < kW; ++x) p[x * 4 + 3] = static_cast<BYTE>(0x20 + x);
+                        }
+                    } else {
+                        D3D9ShadeState fill;
+                        fill.colorOp = fill.alphaOp = D3DTOP_SELECTARG2;
+                        fill.colorArg2 = fill.alphaArg2 = D3DTA_DIFFUSE;
+                        const D3D9PixelPipeline store(fill);
+                        const D3D9TLVertex band[4] = {{-0.5f, 2.5f, 0, 1, 0x80336699u, 0, 0},
+                                                      {-0.5f, 5.5f, 0, 1, 0x80336699u, 0, 0},
+                                                      {kW - 0.5f, 2.5f, 0, 1, 0x80336699u, 0, 0},
+                                                      {kW - 0.5f, 5.5f, 0, 1, 0x80336699u, 0, 0}};
+                        D3D9RasterScratch own;
+                        D3D9Rasterizer(texture, nullptr, store, D3DCULL_NONE, own).Draw(D3DPT_TRIANGLESTRIP, band, 4);
+                        ASSERT_EQ(0x80336699u, texture.ReadRaw(4, 4));
+                    }
+                    drawAndCompare("after the texture changed");
+                }
+}
+
+// The same through the device: a keyed texture drawn reduced, then locked, drawn while locked,
+// written through the pointer the lock handed out, unlocked and drawn again.
+TEST_F(D3D9Test, AKeyedTextureWrittenThroughALockIsDrawnAsItIsNow)
+{
+    constexpr UINT kW = 37, kH = 9;
+    D3D9TestDevice d(43, 15, D3DFMT_X8R8G8B8);
+    ASSERT_NE(nullptr, d.dev);
+    d.SetEngineStates();
+    d.SetOps(D3DTOP_MODULATE, D3DTOP_MODULATE);
+    std::vector<std::uint32_t> raw;
+    for (UINT i = 0; i < kW * kH; ++i) raw.push_back((i * 0x2F1B3Du & 0xFFFFFFu) | (i % 4 == 0 ? 0u : 0xFF000000u));
+    IDirect3DTexture9* tex = d.MakeTexture(kW, kH, D3DFMT_A8R8G8B8, raw);
+    ASSERT_NE(nullptr, tex);
+    d->SetTexture(0, tex);
+    const QuadGeometry g{"Half", 2.5f, 1.5f, 21.0f, 6.0f, 0, 0, 1, 1};
+    auto drawAndCompare = [&](const char* when) {
+        SCOPED_TRACE(when);
+        D3D9PixelBuffer expected = d.BackBuffer()->Pixels();
+        BlendQuadTexelByTexel(g, tex->Level0()->Pixels(), expected);
+        ASSERT_EQ(D3D_OK, d.DrawQuad(g.l + 0.5f, g.t + 0.5f, g.r - g.l, g.b - g.t, 0, 0, 1, 1, 0xFFFFFFFFu));
+        for (UINT y = 0; y < expected.Height(); ++y)
+            for (UINT x = 0; x < expected.Width(); ++x)
+                ASSERT_EQ(expected.ReadRaw(x, y), d.BackBuffer()->ReadRaw(x, y)) << "pixel " << x << "," << y;
+    };
+    drawAndCompare("keyed");
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(D3D_OK, tex->LockRect(0, &lr, nullptr, 0));
+    drawAndCompare("locked");
+    for (UINT y = 0; y < kH; ++y)
+        for (UINT x = 0; x < kW; ++x) static_cast<BYTE*>(lr.pBits)[y * lr.Pitch + x * 4 + 3] = 0x90;
+    EXPECT_EQ(D3D_OK, tex->UnlockRect(0));
+    drawAndCompare("translucent");
+    tex->Release();
 }
 
 }  // namespace

@@ -2,9 +2,16 @@
 // 16 bytes (so that code which assumes pitch == width x bytes per pixel shows its fault in tests).
 // A new buffer is black, transparent in the formats with alpha (X bits set in the others), unless
 // it is made for a caller that writes every pixel at once.
+//
+// Whether every pixel's alpha is 0 or 255 (a keyed picture) is worked out when first asked and
+// kept until the pixels may change: every member that hands out a writable pointer or writes
+// forgets it, a holder of such a pointer who writes through it later says so (PixelsChanged), and
+// pixels lent out to be written at any time (a lock) keep nothing until they come back (Lend).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -43,7 +50,11 @@ public:
     UINT Pitch() const { return pitch_; }
     std::size_t SizeBytes() const { return bytes_.size(); }
 
-    BYTE* Row(UINT y) { return bytes_.data() + static_cast<std::size_t>(y) * pitch_; }
+    BYTE* Row(UINT y)
+    {
+        PixelsChanged();
+        return bytes_.data() + static_cast<std::size_t>(y) * pitch_;
+    }
     const BYTE* Row(UINT y) const { return bytes_.data() + static_cast<std::size_t>(y) * pitch_; }
     BYTE* At(UINT x, UINT y) { return Row(y) + static_cast<std::size_t>(x) * bpp_; }
     const BYTE* At(UINT x, UINT y) const { return Row(y) + static_cast<std::size_t>(x) * bpp_; }
@@ -57,6 +68,7 @@ public:
     // The first row is written pixel by pixel, the others are copies of it.
     void FillRaw(UINT x1, UINT y1, UINT x2, UINT y2, std::uint32_t value)
     {
+        PixelsChanged();
         if (x1 >= x2 || y1 >= y2) return;
         BYTE* first = At(x1, y1);
         BYTE* p = first;
@@ -66,20 +78,77 @@ public:
     }
 
     // Copies every pixel of src, which has the same size and format.
-    void CopyPixelsFrom(const D3D9PixelBuffer& src) { bytes_ = src.bytes_; }
+    void CopyPixelsFrom(const D3D9PixelBuffer& src)
+    {
+        bytes_ = src.bytes_;
+        keyed_ = src.keyed_;
+    }
 
     // Copies a w x h block from src (at sx, sy) to (dx, dy); both rectangles inside, same format.
     void CopyBlock(const D3D9PixelBuffer& src, UINT sx, UINT sy, UINT w, UINT h, UINT dx, UINT dy)
     {
+        PixelsChanged();
         for (UINT r = 0; r < h; ++r)
             std::memmove(At(dx, dy + r), src.At(sx, sy + r), static_cast<std::size_t>(w) * bpp_);
     }
 
+    // True when every pixel reads with alpha 0 or 255: always in the formats without an alpha byte,
+    // in A8R8G8B8 when the pixels say so (one look at them after each change).
+    bool AlphaKeyed() const
+    {
+        if (format_ != D3DFMT_A8R8G8B8) return true;
+        const Keyed known = keyed_.Get();
+        if (known != Keyed::Unknown && !lent_) return known == Keyed::Yes;
+        // A row at a time without a branch per pixel (alpha - 1 wraps 0 and 255 to the top two
+        // values); the first row with another alpha ends the look.
+        bool keyed = true;
+        for (UINT y = 0; y < height_ && keyed; ++y) {
+            const BYTE* alpha = Row(y) + 3;
+            unsigned other = 0;
+            for (UINT x = 0; x < width_; ++x)
+                other |= static_cast<BYTE>(alpha[static_cast<std::size_t>(x) * 4] - 1) < 0xFE ? 1u : 0u;
+            keyed = other == 0;
+        }
+        if (!lent_) keyed_.Set(keyed ? Keyed::Yes : Keyed::No);
+        return keyed;
+    }
+
+    // Drops what is known of the pixels: to be called by whoever writes through a pointer from Row
+    // or At after a later call of another member.
+    void PixelsChanged() { keyed_.Set(Keyed::Unknown); }
+    // A pointer handed out to be written at any time until Lend(false) (a lock of the surface):
+    // meanwhile nothing is kept, and its end drops what was known.
+    void Lend(bool lent)
+    {
+        lent_ = lent;
+        PixelsChanged();
+    }
+
 private:
+    enum class Keyed : std::uint8_t { Unknown, Yes, No };
+    // The fact kept, copied with the pixels; atomic, as readers of a const buffer work it out.
+    class KeyedFact {
+    public:
+        KeyedFact() = default;
+        KeyedFact(const KeyedFact& other) : value_(other.Get()) {}
+        KeyedFact& operator=(const KeyedFact& other)
+        {
+            Set(other.Get());
+            return *this;
+        }
+        Keyed Get() const { return value_.load(std::memory_order_relaxed); }
+        void Set(Keyed k) { value_.store(k, std::memory_order_relaxed); }
+
+    private:
+        std::atomic<Keyed> value_{Keyed::Unknown};
+    };
+
     UINT width_;
     UINT height_;
     D3DFORMAT format_;
     UINT bpp_;
     UINT pitch_;
     PixelBytes bytes_;
+    mutable KeyedFact keyed_;
+    bool lent_ = false;
 };

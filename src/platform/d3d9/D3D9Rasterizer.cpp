@@ -306,6 +306,11 @@ void D3D9Rasterizer::FillRect(const RectJob& job)
         low = *least;
         span = *most - *least + 1;
     }
+    // A keyed texture's blend (every alpha 0 or 255, known from the texture once per change of its
+    // texels) keeps each pixel under a clear texel and takes the texel itself elsewhere: a stretched
+    // row is gathered straight into the target on the alpha byte, in one pass, and an X8R8G8B8
+    // pixel kept gets its fourth byte set as the blend sets it.
+    const bool keyed32 = opaqueDirect && !pipeline_.BlendsOff() && texture_->AlphaKeyed();
     fragments_.resize(width);
     std::uint32_t* fragments = fragments_.data();
     int madeRow = -1;                  // the texel row whose final fragments the buffer holds (a stretch repeats rows)
@@ -365,6 +370,12 @@ void D3D9Rasterizer::FillRect(const RectJob& job)
                 gather_.Gather(src, dst);
                 madeRow = row;
                 madeIn = dst;
+                continue;
+            }
+            if (keyed32) {
+                // The key leaves other pixels in each row, so a repeated row is gathered again.
+                gather_.GatherKeyed(src, dst, 0, 0, 0xFF000000u);
+                if constexpr (F == D3DFMT_X8R8G8B8) D3D9SetFourthBytes32(dst, width);
                 continue;
             }
             if (blit32)

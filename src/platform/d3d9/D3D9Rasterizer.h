@@ -24,7 +24,9 @@
 // 16-bit texture into a 16-bit target converts each row's texels and stores those it draws in one
 // pass, straight from the texture row or from the row gathered through the columns; where the
 // store keeps the texels' bits (one format), a stretched row is gathered straight into the target,
-// keyed on the alpha bit under blending.
+// keyed on the alpha bit under blending. The stretched rows of a 32-bit texture whose alphas are
+// all 0 or 255 (its pixels know it) are blended by a gather straight into the target, keyed on the
+// alpha byte, as the blend keeps a pixel under a clear texel and takes an opaque texel as it is.
 #pragma once
 
 #include <vector>

@@ -60,6 +60,7 @@ HRESULT IDirect3DSurface9::LockRect(D3DLOCKED_RECT* pLockedRect, const RECT* pRe
     }
     pLockedRect->Pitch = static_cast<INT>(pixels_->Pitch());
     pLockedRect->pBits = pixels_->At(x, y);
+    pixels_->Lend(true);  // written through pBits until the unlock
     locked_ = true;
     return D3D_OK;
 }
@@ -68,6 +69,7 @@ HRESULT IDirect3DSurface9::UnlockRect()
 {
     std::lock_guard<std::recursive_mutex> lock(Core()->Mutex());
     if (!locked_) return D3DERR_INVALIDCALL;
+    pixels_->Lend(false);
     locked_ = false;
     return D3D_OK;
 }
