@@ -3,9 +3,10 @@
 # The game folder is taken from the directory the command is run from; a relative stage file from
 # there when it is there, else from the game folder. Without a game folder the sample game in
 # build/sample-game is played; it is written by the write-sample-game tool the first time it is
-# needed (delete that folder to have it written again). A folder that is not a game and a stage
-# file that is not there are refused before anything is installed, built or written (a stage of
-# the sample game, when that is still to be written, once it has been written).
+# needed (delete that folder to have it written again). A folder that is not a game, a stage file
+# that is not there and a display that is not running are refused before anything is installed,
+# built or written (a stage of the sample game, when that is still to be written, once it has been
+# written).
 set -euo pipefail
 
 usage() {
@@ -43,10 +44,12 @@ Exit codes:
   0  the player closed in order (Esc, the close box, QB_FRAMES, a first SIGINT, SIGTERM or SIGHUP;
      a second one ends it at once), or the user stopped it before the game started
   1  the player could not start or closed because something failed (the reason is in its box and
-     in the game folder's Report_Game.txt), or a QB_STATE or QB_SHOT file could not be written
-     (said on standard error)
+     in the game folder's Report_Game.txt), a QB_STATE or QB_SHOT file could not be written, or
+     the display went away under it (its window destroyed, its X connection lost; these two said
+     on standard error)
   2  a command line or environment that cannot be used: a usage error, a folder that is not a
-     game, a stage file that is not there, a bad QB_FRAMES or QB_INPUT, no display
+     game, a stage file that is not there, a bad QB_FRAMES or QB_INPUT, no running display (said
+     before anything is installed or built)
 A failed install or build ends the command with that step's own code.
 TEXT
 }
@@ -204,11 +207,54 @@ for var in QB_INPUT QB_STATE QB_SHOT; do
   fi
 done
 
+# Whether the X display $1 (DISPLAY's form: [host]:number[.screen]) is running, asked of its
+# server's socket with what a fresh machine has before anything is installed: a local display's
+# socket in /tmp/.X11-unix or among the abstract ones, a remote one's TCP port through bash. A form
+# this does not know counts as running: the player itself decides then.
+x_display_running() {
+  local host="${1%:*}" number="${1##*:}"
+  number="${number%%.*}"
+  [[ "$number" =~ ^[0-9]+$ ]] || return 0
+  case "$host" in
+    "" | unix | */unix)
+      [ -S "/tmp/.X11-unix/X$number" ] ||
+        grep -qE "[[:space:]]@/tmp/\.X11-unix/X$number\$" /proc/net/unix 2>/dev/null
+      ;;
+    *) timeout 3 bash -c "exec 3<>'/dev/tcp/${host#*/}/$((6000 + number))'" 2>/dev/null ;;
+  esac
+}
+
+# Whether the Wayland display $1 (WAYLAND_DISPLAY's form: a socket's name in XDG_RUNTIME_DIR, or
+# its path) is running: its socket is there.
+wayland_display_running() {
+  case "$1" in
+    /*) [ -S "$1" ] ;;
+    *) [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -S "$XDG_RUNTIME_DIR/$1" ] ;;
+  esac
+}
+
+# A run with a display needs one that is running: refused before anything is installed or built,
+# with the player's own words.
 headless="${QB_HEADLESS:-}"
-if { [ -z "$headless" ] || [ "$headless" = 0 ]; } && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  say "quillborn4-player: cannot open a display (neither DISPLAY nor WAYLAND_DISPLAY is set);\
+if [ -z "$headless" ] || [ "$headless" = 0 ]; then
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    say "quillborn4-player: cannot open a display (neither DISPLAY nor WAYLAND_DISPLAY is set);\
  name a running display in DISPLAY or WAYLAND_DISPLAY, or set QB_HEADLESS=1 to run without one"
-  exit 2
+    exit 2
+  fi
+  if ! { [ -n "${WAYLAND_DISPLAY:-}" ] && wayland_display_running "$WAYLAND_DISPLAY"; } &&
+    ! { [ -n "${DISPLAY:-}" ] && x_display_running "$DISPLAY"; }; then
+    if [ -n "${WAYLAND_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then
+      what="the displays \"$WAYLAND_DISPLAY\" and \"$DISPLAY\" that WAYLAND_DISPLAY and DISPLAY name"
+    elif [ -n "${DISPLAY:-}" ]; then
+      what="the display \"$DISPLAY\" that DISPLAY names"
+    else
+      what="the display \"$WAYLAND_DISPLAY\" that WAYLAND_DISPLAY names"
+    fi
+    say "quillborn4-player: cannot open a display ($what: none is running);\
+ name a running display in DISPLAY or WAYLAND_DISPLAY, or set QB_HEADLESS=1 to run without one"
+    exit 2
+  fi
 fi
 
 # The first run builds the player from nothing, which takes minutes with little to show for it:

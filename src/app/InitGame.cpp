@@ -1,5 +1,6 @@
 #include "app/InitGame.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <iterator>
 #include <new>
@@ -413,6 +414,7 @@ bool OpenLogs()
     SetECLog(0, "EC_Game.txt");
     char szReport[MAX_PATH] = "Report_Game.txt";
     MakeFullPath(szReport);
+    errno = 0;
     if (!CreateReportLog(szReport)) {
         return false;
     }

@@ -13,7 +13,8 @@ constexpr std::size_t kStartStageMax = 259;
 
 // The entry point's first step, before the main window: the trace log off, the report log
 // "Report_Game.txt" of the current folder created (its path made absolute), then the version line
-// and the machine report written. False when the report log cannot be created.
+// and the machine report written. False when the report log cannot be created, with errno the
+// host's reason (0 when it gave none: a path too long).
 bool OpenLogs();
 // Makes the user's folders ("user_data" and its "story", "challenge", "free" and "rpl4"; existing
 // ones are left as they are) and closes those that are symbolic links to the file functions

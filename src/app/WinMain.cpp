@@ -1,6 +1,7 @@
 #include "app/WinMain.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -26,7 +27,9 @@
 #include "platform/hostapi/Host.h"
 #include "platform/win/CodePage.h"
 #include "platform/win/Environment.h"
+#include "platform/win/ErrorText.h"
 #include "platform/win/Files.h"
+#include "platform/win/Joystick.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
 #include "platform/win/ReadFailure.h"
@@ -173,18 +176,31 @@ void StartGameThread()
     }
 }
 
-// Without a report log the start ends: the box says why, where the user looks.
-void ShowReportLogFailure()
+// Why the game folder cannot be written, in the box's words: a read-only file system and a full
+// disk (or quota) as the box has always said, any other reason (a folder the user may not write
+// in, say) as the host gives it.
+std::string WhyFolderCannotBeWritten(int error)
+{
+    if (error == 0 || error == EROFS || error == ENOSPC || error == EDQUOT) {
+        return "read-only, or the disk is full";
+    }
+    return ErrorText(error);
+}
+
+// Without a report log the start ends: standard error and the box say why, where the user looks.
+// error: the host's reason (0 when it gave none).
+void ShowReportLogFailure(int error)
 {
     char szReport[MAX_PATH] = "Report_Game.txt";
     MakeFullPath(szReport);
     const DWORD attributes = GetFileAttributesA(szReport);
     const bool bFolder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const std::string why = bFolder ? "a folder of that name is in the way" : WhyFolderCannotBeWritten(error);
+    std::fprintf(stderr, "quillborn4-player: the report log Report_Game.txt cannot be written here: %s\n", why.c_str());
     static const std::string kCannot = Sjis("レポートファイルを作成できません。\n");
     static const std::string kFolder = Sjis("\n同じ名前のフォルダがあります。\nA folder of that name is in the way.");
-    static const std::string kOther =
-        Sjis("\nゲームフォルダに書き込めません。\nThe game folder cannot be written (read-only, or the disk is full).");
-    const std::string text = kCannot + szReport + (bFolder ? kFolder : kOther);
+    static const std::string kOther = Sjis("\nゲームフォルダに書き込めません。\nThe game folder cannot be written (");
+    const std::string text = kCannot + szReport + (bFolder ? kFolder : kOther + why + ").");
     ShowErrorBox(text.c_str());
 }
 
@@ -260,8 +276,7 @@ int Run(const COMMANDLINE& line)
     case InstanceOutcome::Failed: return kExitFailed;
     }
     if (!OpenLogs()) {
-        std::fprintf(stderr, "quillborn4-player: the report log Report_Game.txt cannot be written here\n");
-        ShowReportLogFailure();
+        ShowReportLogFailure(errno);
         return kExitFailed;
     }
     if (!lock.Held()) {
@@ -292,18 +307,31 @@ int Run(const COMMANDLINE& line)
     }
     bGameStarted = 1;
     ECLog("I");
+    OpenJoysticks();
     StartGameThread();
     ECLog("J");
     if (g_bCloseRequested.load()) {
         PostMessage(hWnd, WM_CLOSE, 0, 0);
     }
     const int nExit = MessageLoop();
+    // A display that went away closed the program as a close box would, but the user did not ask
+    // for it: the run failed, and its reason is in the report log and on standard error.
+    const std::string loss = GetHost().DisplayLoss();
+    if (!loss.empty()) {
+        NoteFailure(("The display went away: " + loss).c_str());
+    }
     UnInitGame();
     static const std::string kAfterUnInit = Sjis("UnInitGame後");
     ECLog(kAfterUnInit.c_str());
     lock.Release();
     static const std::string kAfterRelease = Sjis("ReleaseMutex後");
     ECLog(kAfterRelease.c_str());
+    if (!loss.empty()) {
+        std::fprintf(stderr,
+                     "quillborn4-player: the display went away (%s); the player closed without keeping the "
+                     "window's place\n",
+                     loss.c_str());
+    }
     // A close for a failure (its reason is in the report log) ends as a failed run.
     return FailureClose.bRequested.load() ? kExitFailed : nExit;
 }
@@ -326,5 +354,12 @@ int WinMain(int argc, const char* const* argv)
         std::fprintf(stderr, "quillborn4-player: %s\n", optionError.c_str());
         return kExitUsage;
     }
-    return Run(line);
+    const int nExit = Run(line);
+    // Every device the run opened is shut here, on the main thread and in order: the joysticks
+    // (SDL's joystick subsystem), then the host, whose SDL ends with its last subsystem. Left to
+    // the destruction of statics, which keeps no order between them, SDL would never end. A
+    // headless host answers whatever still asks during the exit.
+    SetJoystickSource(nullptr);
+    SetHost(CreateHeadlessHost());
+    return nExit;
 }

@@ -5,6 +5,7 @@
 // its line.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -211,6 +212,34 @@ TEST_F(DamagedUserFilesTest, AFolderInPlaceOfTheReportLogEndsTheStartWithABox)
     EXPECT_NE(run.output.find(box), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("A folder of that name is in the way."), std::string::npos) << run.output;
     EXPECT_TRUE(fs::is_directory(folder.Root() / "Report_Game.txt"));
+}
+
+// A game folder the user may not write in (another user's, say): the box and standard error give
+// that reason, not the read-only disk or the full one that they name when those are the reason. Root
+// passes every permission check, so there the program runs as the user nobody.
+TEST_F(DamagedUserFilesTest, AGameFolderTheUserMayNotWriteInEndsTheStartWithThatReason)
+{
+    std::vector<std::string> args;
+    std::string program;
+    if (::geteuid() == 0) {
+        program = "/usr/bin/setpriv";
+        if (!fs::exists(program)) {
+            GTEST_SKIP() << "run as root without setpriv to run the program as another user";
+        }
+        args = {"--reuid=65534", "--regid=65534", "--clear-groups", "--", PlayerPath()};
+    }
+    fs::remove(folder.Root() / "Report_Game.txt");
+    ASSERT_EQ(::chmod(folder.Root().c_str(), 0555), 0);
+    PlayerProcess player(folder.Root(), args, {"QB_FRAMES=5"}, StandardError::kKept, -1, program);
+    const int code = player.Wait();
+    ::chmod(folder.Root().c_str(), 0700);
+    EXPECT_EQ(code, 1) << player.Output();
+    EXPECT_NE(player.Output().find("the report log Report_Game.txt cannot be written here: Permission denied\n"),
+              std::string::npos)
+        << player.Output();
+    EXPECT_NE(player.Output().find("The game folder cannot be written (Permission denied)."), std::string::npos)
+        << player.Output();
+    EXPECT_FALSE(fs::exists(folder.Root() / "Report_Game.txt"));
 }
 
 }  // namespace

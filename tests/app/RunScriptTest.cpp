@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,6 +140,72 @@ TEST(RunScriptTest, TheFirstRunSaysThatItBuildsAndAboutHowLongItTakes)
     const Outcome later = RunScript(copy, "QB_HEADLESS=1", "mygame");
     EXPECT_EQ(later.code, 0);
     EXPECT_EQ(later.output, "installed\nbuilt\nplayed\n");
+}
+
+// A display that is not running is refused as the player refuses it, before anything is installed
+// or built (which takes minutes on a fresh clone); one that is running (a socket where its server
+// listens) goes on to them. The script runs from a copy of the repository whose install and build
+// stand-ins only say that they ran.
+TEST(RunScriptTest, ADisplayThatIsNotRunningIsRefusedBeforeAnythingIsInstalledOrBuilt)
+{
+    const fs::path script = RepositoryRoot() / "scripts" / "run.sh";
+    if (!fs::exists(script)) {
+        GTEST_SKIP() << "not run from a build folder of the repository";
+    }
+    testsupport::GameFolder here;
+    here.Write("mygame/data/System.dat", "");
+    here.Write("repo/scripts/deps.sh", "echo installed\n");
+    here.Write("repo/scripts/build.sh",
+               "mkdir -p build/release/src/app\n"
+               "printf '#!/bin/sh\\necho played\\n' > build/release/src/app/quillborn4-player\n"
+               "chmod +x build/release/src/app/quillborn4-player\n"
+               "echo built\n");
+    const fs::path copy = here.Root() / "repo" / "scripts" / "run.sh";
+    fs::copy_file(script, copy);
+    // A Wayland compositor's socket in a runtime folder of the test's own.
+    const fs::path runtime = here.Root() / "runtime";
+    fs::create_directories(runtime);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (runtime / "wayland-q").string();
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listening, 1), 0);
+    // An X display number that nothing serves, locally or on TCP.
+    const std::string unused = "987";
+    if (fs::exists("/tmp/.X11-unix/X" + unused)) {
+        GTEST_SKIP() << "display :" << unused << " runs here";
+    }
+    const std::string base = "-u QB_HEADLESS -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + runtime.string();
+    const struct {
+        const char* name;
+        std::string env;
+        bool bRefused;
+    } cases[] = {
+        {"local X display", base + " DISPLAY=:" + unused, true},
+        {"X display over TCP", base + " DISPLAY=127.0.0.1:" + unused + ".0", true},
+        {"Wayland display", base + " WAYLAND_DISPLAY=wayland-none", true},
+        {"both", base + " WAYLAND_DISPLAY=wayland-none DISPLAY=:" + unused, true},
+        {"a running Wayland display", base + " WAYLAND_DISPLAY=wayland-q DISPLAY=:" + unused, false},
+        {"headless", base + " DISPLAY=:" + unused + " QB_HEADLESS=1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(here.Root() / "repo" / "build");
+        const Outcome outcome = RunScript(copy, c.env, "mygame");
+        if (c.bRefused) {
+            EXPECT_EQ(outcome.code, 2);
+            EXPECT_NE(outcome.output.find("cannot open a display"), std::string::npos) << outcome.output;
+            EXPECT_EQ(outcome.output.find("installed"), std::string::npos) << outcome.output;
+            EXPECT_EQ(outcome.output.find("built"), std::string::npos) << outcome.output;
+        } else {
+            EXPECT_EQ(outcome.code, 0) << outcome.output;
+            EXPECT_NE(outcome.output.find("installed\nbuilt\nplayed\n"), std::string::npos) << outcome.output;
+        }
+    }
+    ::close(listening);
 }
 
 // How a script's standard error is broken, as a shell leaves it.

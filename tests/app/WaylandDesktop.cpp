@@ -95,7 +95,9 @@ std::vector<std::string> WaylandDesktop::PlayerEnvironment() const
 {
     // An absolute WAYLAND_DISPLAY names the socket itself; the run keeps its own runtime folder.
     return {"QB_HEADLESS=0", "WAYLAND_DISPLAY=" + m_folder + "/" + m_socket, "SDL_VIDEODRIVER=wayland", "DISPLAY",
-            // As on X: the display libraries keep blocks until the end.
+            // Not checked for leaks, unlike the runs on X: SDL's Wayland driver leaves blocks of
+            // its own, of libdecor's and of wayland-client's behind at its end (the windows'
+            // decorations among them), and some in libraries unloaded by then.
             "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
 }
 

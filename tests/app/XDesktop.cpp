@@ -260,11 +260,19 @@ bool XDesktop::Ready(std::string& why) const
 
 std::vector<std::string> XDesktop::PlayerEnvironment() const
 {
-    return {"QB_HEADLESS=0", "DISPLAY=" + m_display, "WAYLAND_DISPLAY",
-            // The display libraries SDL loads keep blocks until the end (some in libraries
-            // unloaded by then, which no suppression can name); the headless runs check the
-            // program's own leaks.
-            "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
+    std::vector<std::string> env = {"QB_HEADLESS=0", "DISPLAY=" + m_display, "WAYLAND_DISPLAY",
+                                    // Leaks are looked for as in the headless runs, less what a system library keeps
+                                    // (each suppression says which and why).
+                                    "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1",
+                                    std::string("LSAN_OPTIONS=suppressions=") + QB_TESTS_SOURCE_DIR +
+                                        "/app/display-leaks.supp"};
+    // Mesa's software OpenGL driver, which SDL's window loads, holds blocks in its own statics until
+    // SDL unloads it at the end; unloaded, they would read as lost. Kept loaded, they stay its own.
+    const char* kSoftwareGl = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+    if (std::filesystem::exists(kSoftwareGl)) {
+        env.push_back(std::string("LD_PRELOAD=") + kSoftwareGl);
+    }
+    return env;
 }
 
 std::string XDesktop::Run(const std::string& commandLine) const

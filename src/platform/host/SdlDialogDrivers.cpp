@@ -171,6 +171,10 @@ public:
     bool Open(const std::string& titleSjis, int width, const DialogPlacer& placeAt)
     {
         GuardX11Errors();
+        // The display went away: the program is closing, and no window can be shown.
+        if (X11LossSeen() != X11Loss::kNone) {
+            return false;
+        }
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             std::fprintf(stderr, "SDL: no video for a dialog: %s\n", SDL_GetError());
             return false;

@@ -319,6 +319,7 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
     }
     // After the renderer: making one may give the window a new X window with SDL's own title.
     SetHostWindowTitle(m_window.get(), title);
+    WatchX11GameWindow(m_window.get());
     m_onXwayland = ServedByXwayland(m_window.get());
     m_coveredByHand = spec.fullScreen && CoverScreenWhereUnmanaged(m_window.get());
     // The game reads keys, not text: keep an input method from taking key presses.
@@ -349,6 +350,9 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
 
 void SdlHost::CloseWindow()
 {
+    // The program destroys its window itself from here: that is no loss.
+    UnwatchX11GameWindow();
+    AnswerUnmapWait(m_window.get());
     m_texture.reset();
     m_renderer.reset();
     m_window.reset();
@@ -413,6 +417,9 @@ void SdlHost::PlaceWindow(int clientX, int clientY, int clientWidth, int clientH
 
 void SdlHost::Pump()
 {
+    if (DisplayGone()) {
+        return;
+    }
     ApplyPendingWindowState();
     if (m_announceActive) {
         m_announceActive = false;
@@ -421,6 +428,9 @@ void SdlHost::Pump()
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         HandleEvent(ev);
+    }
+    if (DisplayGone()) {
+        return;
     }
     // The window was placed before its window manager framed it (one that maps a window first and
     // frames it then): placed again, now with the frame, so that its corner is the window's.
@@ -439,6 +449,12 @@ void SdlHost::Pump()
 
 void SdlHost::WaitForEvents(DWORD timeoutMs)
 {
+    if (DisplayGone()) {
+        // Nothing comes from the display any more; the caller looks at its messages again soon.
+        constexpr DWORD kLostWaitMs = 5;
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(timeoutMs, kLostWaitMs)));
+        return;
+    }
     SDL_Event ev;
     const int got = timeoutMs == INFINITE
                         ? SDL_WaitEvent(&ev)
@@ -451,6 +467,11 @@ void SdlHost::WaitForEvents(DWORD timeoutMs)
 
 void SdlHost::Wake()
 {
+    // Without a display the main thread waits only moments (WaitForEvents); SDL's wake-up would go
+    // to the display.
+    if (X11LossSeen() != X11Loss::kNone) {
+        return;
+    }
     // One wake event in the queue is enough; it is cleared when the main thread takes it, before
     // the caller looks at its message queue again, so no wake-up is lost.
     if (m_wakePending.exchange(true)) {
@@ -509,7 +530,9 @@ int SdlHost::ShowMessageBox(const std::string& textSjis, const std::string& capt
     data.numbuttons = count;
     data.buttons = buttons;
     int hit = -1;
-    if (SDL_ShowMessageBox(&data, &hit) != 0) {
+    if (X11LossSeen() != X11Loss::kNone) {
+        std::fprintf(stderr, "SDL: a message box could not be shown (the display went away): %s\n", text.c_str());
+    } else if (SDL_ShowMessageBox(&data, &hit) != 0) {
         std::fprintf(stderr, "SDL: a message box could not be shown (%s): %s\n", SDL_GetError(), text.c_str());
         hit = -1;
     }
@@ -539,6 +562,7 @@ void SdlHost::HandleEvent(const SDL_Event& ev)
     }
     switch (ev.type) {
     case SDL_QUIT: PostToWindow(WM_CLOSE, 0, 0); break;
+    case SDL_SYSWMEVENT: NoteX11Event(ev.syswm.msg); break;
     case SDL_WINDOWEVENT:
         if (m_window && ev.window.windowID == SDL_GetWindowID(m_window.get())) {
             HandleWindowEvent(ev.window);
@@ -617,7 +641,7 @@ void SdlHost::HandleMouseButton(const SDL_MouseButtonEvent& button)
 
 void SdlHost::GiveKeyboard()
 {
-    if (!m_window) {
+    if (!m_window || X11LossSeen() != X11Loss::kNone) {
         return;
     }
     SDL_RaiseWindow(m_window.get());
@@ -655,9 +679,31 @@ bool SdlHost::IsMainThread() const
     return std::this_thread::get_id() == m_mainThread;
 }
 
+bool SdlHost::DisplayGone()
+{
+    if (X11LossSeen() == X11Loss::kNone) {
+        return false;
+    }
+    if (!m_lossTold) {
+        m_lossTold = true;
+        PostToWindow(WM_CLOSE, 0, 0);
+    }
+    return true;
+}
+
+std::string SdlHost::DisplayLoss() const
+{
+    switch (X11LossSeen()) {
+    case X11Loss::kWindow: return "the game window was destroyed from outside";
+    case X11Loss::kDisplay: return "the connection to the display was lost";
+    case X11Loss::kNone: break;
+    }
+    return "";
+}
+
 void SdlHost::ApplyPendingWindowState()
 {
-    if (!m_window) {
+    if (!m_window || X11LossSeen() != X11Loss::kNone) {
         return;  // OpenWindow drops it: the spec it gets is newer
     }
     std::optional<std::string> title;
@@ -811,12 +857,12 @@ bool OnWaylandDisplay()
 
 bool SdlHost::KnowsWindowPlace() const
 {
-    return !OnWaylandDisplay() && !m_onXwayland.load();
+    return X11LossSeen() == X11Loss::kNone && !OnWaylandDisplay() && !m_onXwayland.load();
 }
 
 bool SdlHost::DrawnFrame(FrameSides& sides) const
 {
-    if (!m_window || !IsMainThread()) {
+    if (!m_window || !IsMainThread() || X11LossSeen() != X11Loss::kNone) {
         return false;
     }
     if (!DisplayFramesWindow(m_window.get())) {
@@ -886,7 +932,7 @@ SDL_Point SdlHost::ClientShift(const FrameSides& manager) const
 
 void SdlHost::Present(bool bAlways)
 {
-    if (!m_renderer) {
+    if (!m_renderer || X11LossSeen() != X11Loss::kNone) {
         return;
     }
     if (!UploadFrame() && !bAlways) {

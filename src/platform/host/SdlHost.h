@@ -47,6 +47,7 @@ public:
     bool KnowsWindowPlace() const override;
     bool DrawnFrame(FrameSides& sides) const override;
     bool ShowsFullScreen() const override { return m_fullScreen.load(); }
+    std::string DisplayLoss() const override;
     // Raises the main window and gives it the input focus (GiveKeyboard); the keys SDL sees held
     // now.
     std::vector<int> TakeBackKeyboard() override;
@@ -98,6 +99,9 @@ private:
     void SetActive(bool bActive);
     void PostToWindow(UINT uMsg, WPARAM wParam, LPARAM lParam);
     bool IsMainThread() const;
+    // Main thread: whether the display went away (X11ErrorGuard.h); the first time it is seen, the
+    // main window is asked to close. Nothing is asked of the display from then on.
+    bool DisplayGone();
     void ApplyPendingWindowState();
     // Main thread: into or out of full screen (the desktop's size), also where no window manager
     // does it.
@@ -148,6 +152,7 @@ private:
     unsigned m_shownCount = 0;
     bool m_active = false;
     bool m_announceActive = false;
+    bool m_lossTold = false;  // the main window was asked to close for the display's loss
     // Where the program last placed the client area, and the window manager's frame then.
     std::optional<SDL_Rect> m_lastPlace;
     FrameSides m_placedFrame;

@@ -31,7 +31,9 @@ const XlibCalls* Xlib()
         Look(s_calls.Sync, "XSync") && Look(s_calls.Flush, "XFlush") &&
         Look(s_calls.Utf8TextListToTextProperty, "Xutf8TextListToTextProperty") &&
         Look(s_calls.SetWMName, "XSetWMName") && Look(s_calls.SetErrorHandler, "XSetErrorHandler") &&
-        Look(s_calls.QueryExtension, "XQueryExtension");
+        Look(s_calls.QueryExtension, "XQueryExtension") && Look(s_calls.SetIOErrorHandler, "XSetIOErrorHandler") &&
+        Look(s_calls.UnlockDisplay, "XUnlockDisplay") &&
+        (Look(s_calls.SetIOErrorExitHandler, "XSetIOErrorExitHandler") || true);
     return s_complete ? &s_calls : nullptr;
 }
 

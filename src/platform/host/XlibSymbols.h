@@ -38,6 +38,10 @@ struct XlibCalls {
     decltype(&XSetWMName) SetWMName = nullptr;
     decltype(&XSetErrorHandler) SetErrorHandler = nullptr;
     decltype(&XQueryExtension) QueryExtension = nullptr;
+    decltype(&XSetIOErrorHandler) SetIOErrorHandler = nullptr;
+    decltype(&XUnlockDisplay) UnlockDisplay = nullptr;
+    // Xlib 1.7 and later only; nullptr in an older one, and the rest of the table is used all the same.
+    decltype(&XSetIOErrorExitHandler) SetIOErrorExitHandler = nullptr;
 };
 
 // The table when every call of it is in the process's global symbol scope; nullptr when one is

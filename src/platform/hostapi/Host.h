@@ -139,6 +139,13 @@ public:
     // of the program lay over it, and the game, waiting for that window, draws nothing new).
     virtual void Repaint() {}
 
+    // Any thread: how the display went away under the program ("the game window was destroyed
+    // from outside", "the connection to the display was lost"), "" while it is there. From the
+    // moment it went away the host shows nothing and asks nothing of the display, and it asks the
+    // main window to close (WM_CLOSE): the program closes in order without the window's place,
+    // which can no longer be read (KnowsWindowPlace is false), and its run ends as failed.
+    virtual std::string DisplayLoss() const { return {}; }
+
     // Any thread: whether a presented frame waits for the next tick of the 60 Hz frame pace.
     // Only a headless host asked for unpaced runs (QB_UNPACED) runs frames back to back.
     virtual bool KeepsFramePace() const { return true; }

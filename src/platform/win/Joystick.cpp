@@ -53,6 +53,11 @@ UINT joyGetPosEx(UINT uJoyID, JOYINFOEX* pji)
     return JOYERR_NOERROR;
 }
 
+void OpenJoysticks()
+{
+    Source();
+}
+
 void SetJoystickSource(std::unique_ptr<JoystickSource> source)
 {
     std::lock_guard<std::mutex> guard(g_sourceLock);

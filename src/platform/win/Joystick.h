@@ -53,6 +53,11 @@ public:
 // JOYERR_PARMS for a null record or a number above 15.
 UINT joyGetPosEx(UINT uJoyID, JOYINFOEX* pji);
 
+// Main thread, before another thread asks: makes the default source now, when no source is set.
+// SDL keeps what its calls on a thread of the program's own leave behind (its error text) until
+// the process ends: its joystick subsystem is opened and closed (SetJoystickSource) on the main
+// thread, so that the queries of the game thread find it open.
+void OpenJoysticks();
 // Replaces the joystick source; nullptr goes back to the default one.
 void SetJoystickSource(std::unique_ptr<JoystickSource> source);
 // The SDL joystick interface (joystick n is SDL's device n; axis 0 is X, axis 1 is Y).
