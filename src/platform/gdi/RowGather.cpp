@@ -163,6 +163,11 @@ __attribute__((target("avx2"))) void Groups256(const GroupRun& run, T key, T mas
         if (bKeyed) s = _mm256_blendv_epi8(s, _mm256_loadu_si256(d), Equal256<T>(_mm256_and_si256(s, m), k));
         _mm256_storeu_si256(d, s);
     }
+    // The upper halves of the 256-bit registers are cleared before the 128-bit tail (and the
+    // return): left set, every later SSE instruction of the thread waits on them, which made every
+    // picture copy after a keyed reduction about four times slower. The compiler does not clear
+    // them after every instance of this loop.
+    _mm256_zeroupper();
     GroupRun rest = run;
     rest.from = g;
     Groups128<T, bKeyed, kWindows>(rest, key, mask);
