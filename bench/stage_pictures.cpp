@@ -45,6 +45,17 @@
 // against 0.133 0.182 0.167 0.125 / 0.155 0.186 0.148 0.122, and 0.112 0.164 0.148 0.118 / 0.135
 // 0.157 0.141 0.110: the time of these frames goes mostly to the memory the pictures pass through,
 // which the fewer instructions leave as it was.
+// Once the keyed 256-bit gathers cleared the registers' upper halves (GCC left them set after the
+// keyed loops of two to four windows, and every later SSE instruction of the thread waited on
+// them: the 16-bit cases that came after the 33 % ones took 0.26 / 0.49 instead of 0.07 / 0.13, the
+// whole of the "16-bit pictures cost more at 100 %" seen before), two runs in turn on the quiet
+// machine (load average 1.5-3.5, 14 December 2026), frame_d3d_cpu_share / frame_ddraw_cpu_share at
+// 100 / 150 / 50 / 33 %: 8 bits -- / 0.124 0.137 0.101 0.098, and -- / 0.134 0.151 0.111 0.108;
+// 16 bits 0.068 0.091 0.069 0.059 / 0.123 0.137 0.103 0.099, and 0.075 0.091 0.072 0.059 / 0.135
+// 0.145 0.121 0.104; 32 bits 0.108 0.198 0.138 0.114 / 0.149 0.198 0.121 0.103, and 0.096 0.152
+// 0.135 0.103 / 0.129 0.142 0.117 0.100. Direct3D at 32 bits stays above its bounds in time though
+// not in instructions: at 100 % its rows are block copies of twice the bytes of 16 bits, while the
+// reduced and enlarged ones go through the keyed gathers (Permuted256), bound by their loads.
 // BM_PictureIdFight, BM_PictureCommandAmongMany and BM_PictureIdFightMany run the picture command
 // itself (see there).
 // Figures come from the shipped build (bash scripts/build.sh release bench_stage_pictures).
