@@ -220,7 +220,8 @@ x_display_running() {
       [ -S "/tmp/.X11-unix/X$number" ] ||
         grep -qE "[[:space:]]@/tmp/\.X11-unix/X$number\$" /proc/net/unix 2>/dev/null
       ;;
-    *) timeout 3 bash -c "exec 3<>'/dev/tcp/${host#*/}/$((6000 + number))'" 2>/dev/null ;;
+    # The host goes in as an argument, never as part of the command's text.
+    *) timeout 3 bash -c 'exec 3<>"/dev/tcp/$1/$2"' _ "${host#*/}" "$((6000 + number))" 2>/dev/null ;;
   esac
 }
 

@@ -2,6 +2,7 @@
 // does not exist or is not a game, a stage file that is not there, and a machine without a display.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -206,6 +207,24 @@ TEST(RunScriptTest, ADisplayThatIsNotRunningIsRefusedBeforeAnythingIsInstalledOr
         }
     }
     ::close(listening);
+
+    // DISPLAY is the user's text, never a command: a host with quotes in it that reaches a port
+    // where something listens is refused like any other, and what the quotes hold is not run.
+    const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof local;
+    ASSERT_EQ(::bind(tcp, reinterpret_cast<const sockaddr*>(&local), sizeof local), 0);
+    ASSERT_EQ(::listen(tcp, 1), 0);
+    ASSERT_EQ(::getsockname(tcp, reinterpret_cast<sockaddr*>(&local), &length), 0);
+    const fs::path mark = here.Root() / "mark";
+    const std::string quoted =
+        "h/127.0.0.1/" + std::to_string(ntohs(local.sin_port)) + "';touch " + mark.string() + ";':" + unused;
+    const Outcome outcome = RunScript(copy, base + " \"DISPLAY=" + quoted + "\"", "mygame");
+    EXPECT_EQ(outcome.code, 2) << outcome.output;
+    EXPECT_FALSE(fs::exists(mark)) << "a command in DISPLAY was run";
+    ::close(tcp);
 }
 
 // How a script's standard error is broken, as a shell leaves it.
