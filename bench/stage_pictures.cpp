@@ -22,40 +22,22 @@
 // Each iteration opens the back-ends anew and loads the pictures; five frames are drawn before the
 // timing (the first drawings touch the surfaces' memory for the first time), then 120 are timed,
 // and the counters are the medians of the iterations (nine for BM_StageScreenPictures).
-// Elapsed and processor times of these frames move with where the surfaces land in memory and
-// with other work on the machine (two runs of one build have differed by nearly twice on one figure),
-// so the instructions of the drawing, counted by callgrind over 7 frames of one iteration
-// (repeatable: kFramesPerRun 2 and one iteration, valgrind --tool=callgrind --collect-atstart=no
-// --toggle-collect='DrawPictureObj*' --dump-before='*TimeBackEnd*', one dump per back-end), decide;
-// in millions, DirectDraw / Direct3D 16 / Direct3D 32 at 100 / 150 / 50 / 33 %: DirectDraw (every
-// depth) 240 / 250 / 127 / 108; Direct3D 16 152 / 155 / 94 / 73 (151 / 262 / 142 / 99 while a
-// stretched row went through a buffer of texels before the target, 233 / 321 / 183 at the first
-// three before the 16-bit texels were stored in one pass); Direct3D 32 173 / 240 / 158 / 122 (172 /
-// 249 / 195 / 141 while the reduced and enlarged rows of a keyed picture were gathered into a row of
-// texels, then blended, in two passes; 238 / 297 / 229 / 159 while the blend first looked at each
-// whole row for an opaque one, which reads twice a row that starts opaque and ends on a keyed edge).
-// Two runs in turn on the 8-core machine shared with other builds (load average 13-18,
-// 13 December 2026), frame_d3d_cpu_share / frame_ddraw_cpu_share at 100 / 150 / 50 / 33 %:
-// 16 bits 0.083 0.153 0.114 0.088 / 0.161 0.280 0.167 0.139, and 0.085 0.098 0.105 0.082 / 0.152
-// 0.159 0.153 0.133; 32 bits 0.130 0.199 0.149 0.114 / 0.204 0.172 0.135 0.122, and 0.106 0.172
-// 0.142 0.121 / 0.142 0.167 0.125 0.114 (8 bits, DirectDraw alone, not run again: its loops are
-// those of 32 bits). 32 bits once a keyed picture's stretched rows went into the target in one pass,
-// two runs alternating with two of the build before (load average 4-5, 14 December 2026): 0.135
-// 0.176 0.148 0.141 / 0.169 0.170 0.129 0.120, and 0.148 0.180 0.155 0.119 / 0.202 0.166 0.135 0.119,
-// against 0.133 0.182 0.167 0.125 / 0.155 0.186 0.148 0.122, and 0.112 0.164 0.148 0.118 / 0.135
-// 0.157 0.141 0.110: the time of these frames goes mostly to the memory the pictures pass through,
-// which the fewer instructions leave as it was.
-// Once the keyed 256-bit gathers cleared the registers' upper halves (GCC left them set after the
-// keyed loops of two to four windows, and every later SSE instruction of the thread waited on
-// them: the 16-bit cases that came after the 33 % ones took 0.26 / 0.49 instead of 0.07 / 0.13, the
-// whole of the "16-bit pictures cost more at 100 %" seen before), two runs in turn on the quiet
-// machine (load average 1.5-3.5, 14 December 2026), frame_d3d_cpu_share / frame_ddraw_cpu_share at
-// 100 / 150 / 50 / 33 %: 8 bits -- / 0.124 0.137 0.101 0.098, and -- / 0.134 0.151 0.111 0.108;
-// 16 bits 0.068 0.091 0.069 0.059 / 0.123 0.137 0.103 0.099, and 0.075 0.091 0.072 0.059 / 0.135
-// 0.145 0.121 0.104; 32 bits 0.108 0.198 0.138 0.114 / 0.149 0.198 0.121 0.103, and 0.096 0.152
-// 0.135 0.103 / 0.129 0.142 0.117 0.100. Direct3D at 32 bits stays above its bounds in time though
-// not in instructions: at 100 % its rows are block copies of twice the bytes of 16 bits, while the
-// reduced and enlarged ones go through the keyed gathers (Permuted256), bound by their loads.
+// Elapsed and processor times of these frames move with other work on the machine, so the
+// instructions of the drawing, counted by callgrind over 7 frames of one iteration (repeatable:
+// kFramesPerRun 2 and one iteration, valgrind --tool=callgrind --collect-atstart=no
+// --toggle-collect='DrawPictureObj*' --dump-before='*TimeBackEnd*', one dump per back-end), are
+// the steady figure; in millions at 100 / 150 / 50 / 33 %: DirectDraw (every depth) 240 / 250 /
+// 127 / 108; Direct3D 16 153 / 156 / 94 / 73; Direct3D 32 173 / 240 / 158 / 122.
+// Two runs in turn on a quiet 8-core machine (load average 1.5-3.5, 14 December 2026),
+// frame_d3d_cpu_share / frame_ddraw_cpu_share at 100 / 150 / 50 / 33 %: 8 bits -- / 0.124 0.137
+// 0.101 0.098, and -- / 0.134 0.151 0.111 0.108; 16 bits 0.068 0.091 0.069 0.059 / 0.123 0.137
+// 0.103 0.099, and 0.075 0.091 0.072 0.059 / 0.135 0.145 0.121 0.104; 32 bits 0.108 0.198 0.138
+// 0.114 / 0.149 0.198 0.121 0.103, and 0.096 0.152 0.135 0.103 / 0.129 0.142 0.117 0.100.
+// Direct3D at 32 bits stays above its bounds in time though not in instructions: at 100 % its
+// rows are block copies of twice the bytes of 16 bits, while the reduced and enlarged ones go
+// through the keyed gathers (Permuted256), bound by their loads. A case that runs after another
+// can differ from one run alone where the first leaves the processor in another state (the
+// 256-bit registers' upper halves left set once made every later 16-bit case four times slower).
 // BM_PictureIdFight, BM_PictureCommandAmongMany and BM_PictureIdFightMany run the picture command
 // itself (see there).
 // Figures come from the shipped build (bash scripts/build.sh release bench_stage_pictures).

@@ -61,6 +61,23 @@ Outcome RunScript(const fs::path& script, const std::string& env, const std::str
     return outcome;
 }
 
+// Writes a game folder (mygame) and a copy of the repository whose install and build stand-ins
+// only say that they ran, the build leaving a player that does the same, into here; the copy of
+// run.sh there.
+fs::path WriteStandInRepository(const testsupport::GameFolder& here, const fs::path& script)
+{
+    here.Write("mygame/data/System.dat", "");
+    here.Write("repo/scripts/deps.sh", "echo installed\n");
+    here.Write("repo/scripts/build.sh",
+               "mkdir -p build/release/src/app\n"
+               "printf '#!/bin/sh\\necho played\\n' > build/release/src/app/quillborn4-player\n"
+               "chmod +x build/release/src/app/quillborn4-player\n"
+               "echo built\n");
+    const fs::path copy = here.Root() / "repo" / "scripts" / "run.sh";
+    fs::copy_file(script, copy);
+    return copy;
+}
+
 TEST(RunScriptTest, UsageErrorsAndAMissingDisplayEndBeforeAnythingIsBuilt)
 {
     const fs::path script = RepositoryRoot() / "scripts" / "run.sh";
@@ -107,15 +124,7 @@ TEST(RunScriptTest, TheFirstRunSaysThatItBuildsAndAboutHowLongItTakes)
         GTEST_SKIP() << "not run from a build folder of the repository";
     }
     testsupport::GameFolder here;
-    here.Write("mygame/data/System.dat", "");
-    here.Write("repo/scripts/deps.sh", "echo installed\n");
-    here.Write("repo/scripts/build.sh",
-               "mkdir -p build/release/src/app\n"
-               "printf '#!/bin/sh\\necho played\\n' > build/release/src/app/quillborn4-player\n"
-               "chmod +x build/release/src/app/quillborn4-player\n"
-               "echo built\n");
-    const fs::path copy = here.Root() / "repo" / "scripts" / "run.sh";
-    fs::copy_file(script, copy);
+    const fs::path copy = WriteStandInRepository(here, script);
     // The minutes the first run names with n cores (nproc counts OMP_NUM_THREADS); -1 when it
     // names none before the build.
     const auto firstRunMinutes = [&](int nCores) {
@@ -154,15 +163,7 @@ TEST(RunScriptTest, ADisplayThatIsNotRunningIsRefusedBeforeAnythingIsInstalledOr
         GTEST_SKIP() << "not run from a build folder of the repository";
     }
     testsupport::GameFolder here;
-    here.Write("mygame/data/System.dat", "");
-    here.Write("repo/scripts/deps.sh", "echo installed\n");
-    here.Write("repo/scripts/build.sh",
-               "mkdir -p build/release/src/app\n"
-               "printf '#!/bin/sh\\necho played\\n' > build/release/src/app/quillborn4-player\n"
-               "chmod +x build/release/src/app/quillborn4-player\n"
-               "echo built\n");
-    const fs::path copy = here.Root() / "repo" / "scripts" / "run.sh";
-    fs::copy_file(script, copy);
+    const fs::path copy = WriteStandInRepository(here, script);
     // A Wayland compositor's socket in a runtime folder of the test's own.
     const fs::path runtime = here.Root() / "runtime";
     fs::create_directories(runtime);
