@@ -27,7 +27,7 @@
 // kFramesPerRun 2 and one iteration, valgrind --tool=callgrind --collect-atstart=no
 // --toggle-collect='DrawPictureObj*' --dump-before='*TimeBackEnd*', one dump per back-end), are
 // the steady figure; in millions at 100 / 150 / 50 / 33 %: DirectDraw (every depth) 240 / 250 /
-// 127 / 108; Direct3D 16 153 / 156 / 94 / 73; Direct3D 32 173 / 240 / 158 / 122.
+// 128 / 108; Direct3D 16 153 / 156 / 95 / 73; Direct3D 32 173 / 240 / 158 / 122.
 // Two runs in turn on a quiet 8-core machine (load average 1.5-3.5, 14 December 2026),
 // frame_d3d_cpu_share / frame_ddraw_cpu_share at 100 / 150 / 50 / 33 %: 8 bits -- / 0.124 0.137
 // 0.101 0.098, and -- / 0.134 0.151 0.111 0.108; 16 bits 0.068 0.091 0.069 0.059 / 0.123 0.137
