@@ -3,7 +3,9 @@
 // scripted play of the sample game's first stage read back through its state file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -11,8 +13,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -1150,20 +1154,59 @@ bool WaitUntilStopped(pid_t pid)
     return ::waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
 }
 
+// Starts the player on a stage given on the command line and stops it (SIGSTOP) while it holds
+// that stage file open. The file's opening is seen through inotify, which wakes the test at once,
+// rather than by looks at the player's descriptors, between which a busy machine can let the
+// whole read pass. nullptr when the player was not stopped in time (the read was over when it
+// stopped, or the file was never opened): that player is killed, and the caller may start another.
+std::unique_ptr<PlayerProcess> StartStoppedWhileReading(const testsupport::GameFolder& folder, const fs::path& stage,
+                                                        const std::string& stageArgument)
+{
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || ::inotify_add_watch(watch, stage.c_str(), IN_OPEN) < 0) {
+        ADD_FAILURE() << "inotify: " << std::strerror(errno);
+        if (watch >= 0) {
+            ::close(watch);
+        }
+        return nullptr;
+    }
+    auto player = std::make_unique<PlayerProcess>(folder.Root(), std::vector<std::string>{stageArgument},
+                                                  std::vector<std::string>{"QB_FRAMES=0", "QB_STATE=state.json"});
+    bool bStopped = false;
+    if (player->Pid() > 0) {
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        pollfd opened{watch, POLLIN, 0};
+        while (!player->Ended() && std::chrono::steady_clock::now() < bound) {
+            if (::poll(&opened, 1, 100) == 1) {
+                kill(player->Pid(), SIGSTOP);
+                bStopped = WaitUntilStopped(player->Pid()) && HoldsOpen(player->Pid(), stage);
+                break;
+            }
+        }
+    }
+    ::close(watch);
+    if (!bStopped && player->Pid() > 0) {
+        kill(player->Pid(), SIGKILL);
+        player->Wait();
+        return nullptr;
+    }
+    return bStopped ? std::move(player) : nullptr;
+}
+
 // A signal while the stage given on the command line is read closes the player in order: exit 0,
 // and the play state says that none of the game's screens has run yet and which stage file the
 // start-up was reading, not a screen it never showed. The signal surely comes during the read:
-// the player is stopped as soon as it is seen holding the stage file open, and the signal is sent
-// once it is seen, stopped, still holding it (the loader closes the file when it has read it); a
-// stage of many blocks leaves the loader far more to read then than the pump's millisecond
-// between two looks at the signal.
+// it is sent while the player is stopped holding the stage file open (the loader closes the file
+// when it has read it); a stage of many blocks leaves the loader far more to read then than the
+// pump's millisecond between two looks at the signal. A start whose read a loaded machine let
+// end before the stop is tried again.
 TEST_F(ProgramTest, ASignalWhileTheStageGivenAtTheStartIsReadClosesInOrderAndSaysSo)
 {
     testsupport::GameFolder folder;
     testsupport::GameSpec spec = testsupport::MinimalGame();
     ASSERT_FALSE(spec.stages.empty());
     std::vector<testsupport::BlockDefSpec>& blocks = spec.stages.front().stage.placedBlocks;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         testsupport::BlockDefSpec block;
         block.graphic = 1;
         block.x = static_cast<std::uint16_t>(i % 20);
@@ -1172,28 +1215,15 @@ TEST_F(ProgramTest, ASignalWhileTheStageGivenAtTheStartIsReadClosesInOrderAndSay
     }
     ASSERT_TRUE(testsupport::WriteGameFolder(folder.Root(), spec));
     const fs::path stage = folder.Root() / "data" / "stg4" / "test.stg4_000";
-    PlayerProcess player(folder.Root(), {"data\\stg4\\test.stg4"}, {"QB_FRAMES=0", "QB_STATE=state.json"});
-    ASSERT_GT(player.Pid(), 0);
-    // Looked for without a pause between two looks, so that the read has only begun when it is
-    // seen; a look at the file that ended before the player stopped lets it go on. Bounded as
-    // WaitFor is.
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    bool bReading = false;
-    while (!bReading && !player.Ended() && std::chrono::steady_clock::now() < bound) {
-        if (HoldsOpen(player.Pid(), stage)) {
-            kill(player.Pid(), SIGSTOP);
-            ASSERT_TRUE(WaitUntilStopped(player.Pid()));
-            bReading = HoldsOpen(player.Pid(), stage);
-            if (!bReading) {
-                kill(player.Pid(), SIGCONT);
-            }
-        }
+    std::unique_ptr<PlayerProcess> player;
+    for (int attempt = 0; attempt < 5 && player == nullptr && !HasFailure(); ++attempt) {
+        player = StartStoppedWhileReading(folder, stage, "data\\stg4\\test.stg4");
     }
-    ASSERT_TRUE(bReading) << player.Output();
-    kill(player.Pid(), SIGTERM);
-    kill(player.Pid(), SIGCONT);
-    EXPECT_EQ(player.Wait(60), 0) << player.Output();
-    EXPECT_EQ(player.EndingSignal(), 0);
+    ASSERT_NE(player, nullptr) << "the player was never stopped while it read the stage";
+    kill(player->Pid(), SIGTERM);
+    kill(player->Pid(), SIGCONT);
+    EXPECT_EQ(player->Wait(60), 0) << player->Output();
+    EXPECT_EQ(player->EndingSignal(), 0);
     const std::string state = folder.Read("state.json");
     EXPECT_EQ(state.rfind("{\"screen\": \"starting\", \"loading\": \"data\\\\stg4\\\\test.stg4_000\", "
                           "\"stageFile\": \"\", \"frame\": 0, ",
