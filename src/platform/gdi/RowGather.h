@@ -39,9 +39,11 @@ public:
     // out[i] = row[columns[i]] for the n pixels of Assign (row and out do not overlap).
     void Gather(const std::uint8_t* row, std::uint8_t* out) const;
     // The same, leaving out[i] as it is where low <= (row[columns[i]] & mask) <= high (the source
-    // colour key; low and high already masked).
-    void GatherKeyed(const std::uint8_t* row, std::uint8_t* out, std::uint32_t low, std::uint32_t high,
-                     std::uint32_t mask) const;
+    // colour key; low and high already masked), but for the bits of kept, which it then takes
+    // (an X8R8G8B8 target's fourth byte, which Direct3D's blend sets under a clear texel too).
+    // True when no pixel was left so: out then holds the row's pixels alone, as Gather makes them.
+    bool GatherKeyed(const std::uint8_t* row, std::uint8_t* out, std::uint32_t low, std::uint32_t high,
+                     std::uint32_t mask, std::uint32_t kept = 0) const;
 
     // The path the last Assign chose.
     RowGatherPath Path() const { return path_; }
