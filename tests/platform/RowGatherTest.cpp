@@ -80,19 +80,20 @@ struct KeyCase {
     const char* name;
     bool bKeyed;
     std::uint32_t low, high;  // before the mask
-    std::uint32_t kept;       // the bits a pixel left for its key takes (cut to the pixel's size)
+    bool bTelling;            // GatherKeyedTelling, which also says whether it left a pixel
+    std::uint32_t kept;       // its bits that a pixel left takes (cut to the pixel's size)
 };
 
 class RowGatherTest : public RowGatherPathTest {};
 
 TEST_P(RowGatherTest, TakesEachColumnAsThePlainRuleDoes)
 {
-    const KeyCase keys[] = {{"NoKey", false, 0, 0, 0},
-                            {"OneValue", true, 0x5A5A5A5Au, 0x5A5A5A5Au, 0},
-                            {"Range", true, 0x5A5A5A5Au - 0x10, 0x5A5A5A5Au + 0x20, 0},
-                            {"OneValueKeepsBits", true, 0x5A5A5A5Au, 0x5A5A5A5Au, 0x80402010u},
-                            {"RangeKeepsBits", true, 0x5A5A5A5Au - 0x10, 0x5A5A5A5Au + 0x20, 0xFF000001u},
-                            {"ValueNotThere", true, 0x01020304u, 0x01020304u, 0xFF000000u}};
+    const KeyCase keys[] = {{"NoKey", false, 0, 0, false, 0},
+                            {"OneValue", true, 0x5A5A5A5Au, 0x5A5A5A5Au, false, 0},
+                            {"Range", true, 0x5A5A5A5Au - 0x10, 0x5A5A5A5Au + 0x20, false, 0},
+                            {"OneValueTelling", true, 0x5A5A5A5Au, 0x5A5A5A5Au, true, 0x80402010u},
+                            {"RangeTelling", true, 0x5A5A5A5Au - 0x10, 0x5A5A5A5Au + 0x20, true, 0xFF000001u},
+                            {"ValueNotThereTelling", true, 0x01020304u, 0x01020304u, true, 0xFF000000u}};
     for (int bpp : {1, 2, 4}) {
         const std::uint32_t mask = bpp == 1 ? 0xFFu : bpp == 2 ? 0xFFFFu : 0x00FFFFFFu;
         for (const ColumnCase& c : kColumnCases) {
@@ -117,15 +118,19 @@ TEST_P(RowGatherTest, TakesEachColumnAsThePlainRuleDoes)
                     if (k.bKeyed && v >= (k.low & mask) && v <= (k.high & mask)) {
                         bLeftOne = true;
                         for (int b = 0; b < bpp; ++b)
-                            expected[static_cast<std::size_t>(i * bpp + b)] |= static_cast<std::uint8_t>(k.kept >> (8 * b));
+                            expected[static_cast<std::size_t>(i * bpp + b)] |=
+                                static_cast<std::uint8_t>(k.kept >> (8 * b));
                         continue;
                     }
                     for (int b = 0; b < bpp; ++b) expected[static_cast<std::size_t>(i * bpp + b)] = p[b];
                 }
                 std::vector<std::uint8_t> out = before;
-                if (k.bKeyed)
-                    EXPECT_EQ(gather.GatherKeyed(row.data(), out.data(), k.low & mask, k.high & mask, mask, k.kept),
-                              !bLeftOne);
+                if (k.bTelling)
+                    EXPECT_EQ(
+                        gather.GatherKeyedTelling(row.data(), out.data(), k.low & mask, k.high & mask, mask, k.kept),
+                        !bLeftOne);
+                else if (k.bKeyed)
+                    gather.GatherKeyed(row.data(), out.data(), k.low & mask, k.high & mask, mask);
                 else
                     gather.Gather(row.data(), out.data());
                 EXPECT_EQ(out, expected);

@@ -368,7 +368,7 @@ void D3D9Rasterizer::FillRect(const RectJob& job)
             if (keyed32) {
                 // The key leaves other pixels in a row, which is then gathered again for a repeat; a
                 // row whose texels were all opaque holds them alone, and is copied.
-                if (gather_.GatherKeyed(src, dst, 0, 0, 0xFF000000u, F == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0u)) {
+                if (gather_.GatherKeyedTelling(src, dst, 0, 0, 0xFF000000u, F == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0u)) {
                     madeRow = row;
                     madeIn = dst;
                 }
