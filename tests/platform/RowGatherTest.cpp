@@ -80,15 +80,20 @@ struct KeyCase {
     const char* name;
     bool bKeyed;
     std::uint32_t low, high;  // before the mask
+    bool bTelling;            // GatherKeyedTelling, which also says whether it left a pixel
+    std::uint32_t kept;       // its bits that a pixel left takes (cut to the pixel's size)
 };
 
 class RowGatherTest : public RowGatherPathTest {};
 
 TEST_P(RowGatherTest, TakesEachColumnAsThePlainRuleDoes)
 {
-    const KeyCase keys[] = {{"NoKey", false, 0, 0},
-                            {"OneValue", true, 0x5A5A5A5Au, 0x5A5A5A5Au},
-                            {"Range", true, 0x5A5A5A5Au - 0x10, 0x5A5A5A5Au + 0x20}};
+    const KeyCase keys[] = {{"NoKey", false, 0, 0, false, 0},
+                            {"OneValue", true, 0x5A5A5A5Au, 0x5A5A5A5Au, false, 0},
+                            {"Range", true, 0x5A5A5A5Au - 0x10, 0x5A5A5A5Au + 0x20, false, 0},
+                            {"OneValueTelling", true, 0x5A5A5A5Au, 0x5A5A5A5Au, true, 0x80402010u},
+                            {"RangeTelling", true, 0x5A5A5A5Au - 0x10, 0x5A5A5A5Au + 0x20, true, 0xFF000001u},
+                            {"ValueNotThereTelling", true, 0x01020304u, 0x01020304u, true, 0xFF000000u}};
     for (int bpp : {1, 2, 4}) {
         const std::uint32_t mask = bpp == 1 ? 0xFFu : bpp == 2 ? 0xFFFFu : 0x00FFFFFFu;
         for (const ColumnCase& c : kColumnCases) {
@@ -106,14 +111,25 @@ TEST_P(RowGatherTest, TakesEachColumnAsThePlainRuleDoes)
                 std::vector<std::uint8_t> before(static_cast<std::size_t>(c.n * bpp + 16));
                 for (std::size_t i = 0; i < before.size(); ++i) before[i] = static_cast<std::uint8_t>(i * 7 + 3);
                 std::vector<std::uint8_t> expected = before;
+                bool bLeftOne = false;
                 for (int i = 0; i < c.n; ++i) {
                     const std::uint8_t* p = &row[static_cast<std::size_t>(columns[i] * bpp)];
                     const std::uint32_t v = Load(p, bpp) & mask;
-                    if (k.bKeyed && v >= (k.low & mask) && v <= (k.high & mask)) continue;
+                    if (k.bKeyed && v >= (k.low & mask) && v <= (k.high & mask)) {
+                        bLeftOne = true;
+                        for (int b = 0; b < bpp; ++b)
+                            expected[static_cast<std::size_t>(i * bpp + b)] |=
+                                static_cast<std::uint8_t>(k.kept >> (8 * b));
+                        continue;
+                    }
                     for (int b = 0; b < bpp; ++b) expected[static_cast<std::size_t>(i * bpp + b)] = p[b];
                 }
                 std::vector<std::uint8_t> out = before;
-                if (k.bKeyed)
+                if (k.bTelling)
+                    EXPECT_EQ(
+                        gather.GatherKeyedTelling(row.data(), out.data(), k.low & mask, k.high & mask, mask, k.kept),
+                        !bLeftOne);
+                else if (k.bKeyed)
                     gather.GatherKeyed(row.data(), out.data(), k.low & mask, k.high & mask, mask);
                 else
                     gather.Gather(row.data(), out.data());

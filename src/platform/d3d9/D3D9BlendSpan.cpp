@@ -142,19 +142,6 @@ bool HasAvx2()
     return has;
 }
 
-// D3D9SetFourthBytes32 on processors with AVX2, over whole groups of sixteen; returns how many it did.
-__attribute__((target("avx2"))) std::size_t SetFourthBytesSixteens(BYTE* dst, std::size_t n)
-{
-    const __m256i x = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        __m256i* p = reinterpret_cast<__m256i*>(dst + i * 4);
-        _mm256_storeu_si256(p, _mm256_or_si256(_mm256_loadu_si256(p), x));
-        _mm256_storeu_si256(p + 1, _mm256_or_si256(_mm256_loadu_si256(p + 1), x));
-    }
-    return i;
-}
-
 // The opaque test of D3D9AllOpaque32 on processors with AVX2, over whole groups of 32 values:
 // false when one has another alpha, else true with `done` the number of values looked at.
 __attribute__((target("avx2"))) bool OpaqueThirtyTwos(const BYTE* texels, std::size_t n, std::size_t& done)
@@ -261,22 +248,6 @@ void D3D9CopyTexels32(BYTE* dst, const BYTE* texels, std::size_t n, bool setX)
         v |= 0xFF000000u;
         std::memcpy(dst + i * 4, &v, 4);
     }
-}
-
-void D3D9SetFourthBytes32(BYTE* dst, std::size_t n)
-{
-    std::size_t i = 0;
-#if defined(QB_BLEND_AVX2)
-    if (HasAvx2()) i = SetFourthBytesSixteens(dst, n);
-#endif
-#if defined(__SSE2__)
-    const __m128i x = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    for (; i + 4 <= n; i += 4) {
-        __m128i* p = reinterpret_cast<__m128i*>(dst + i * 4);
-        _mm_storeu_si128(p, _mm_or_si128(_mm_loadu_si128(p), x));
-    }
-#endif
-    for (; i < n; ++i) dst[i * 4 + 3] = 0xFF;
 }
 
 void D3D9BlendColourOver32(BYTE* dst, std::uint32_t colour, std::size_t n, bool setX)

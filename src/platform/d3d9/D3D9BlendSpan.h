@@ -28,10 +28,6 @@ bool D3D9AllOpaque32(const BYTE* texels, std::size_t n);
 // The same without blending: the texels are copied (with setX, the fourth byte set).
 void D3D9CopyTexels32(BYTE* dst, const BYTE* texels, std::size_t n, bool setX);
 
-// The fourth byte of n 32-bit pixels (any alignment) set to 0xFF: what D3D9BlendTexelsOver32 with
-// setX does to the pixels it passes over besides the texels it blends in.
-void D3D9SetFourthBytes32(BYTE* dst, std::size_t n);
-
 // One colour 0xAARRGGBB blended SRCALPHA / INVSRCALPHA over n 32-bit pixels (an untextured quad
 // such as the fade's black veil), with the same arithmetic and setX as D3D9BlendTexelsOver32;
 // a colour of alpha 0 leaves the pixels untouched.

@@ -365,17 +365,20 @@ void D3D9Rasterizer::FillRect(const RectJob& job)
                 madeRow = row;
                 continue;
             }
+            if (keyed32) {
+                // The key leaves other pixels in a row, which is then gathered again for a repeat; a
+                // row whose texels were all opaque holds them alone, and is copied.
+                if (gather_.GatherKeyedTelling(src, dst, 0, 0, 0xFF000000u, F == D3DFMT_X8R8G8B8 ? 0xFF000000u : 0u)) {
+                    madeRow = row;
+                    madeIn = dst;
+                }
+                continue;
+            }
             if (opaqueDirect &&
                 D3D9AllOpaque32(src + static_cast<std::size_t>(low) * 4, static_cast<std::size_t>(span))) {
                 gather_.Gather(src, dst);
                 madeRow = row;
                 madeIn = dst;
-                continue;
-            }
-            if (keyed32) {
-                // The key leaves other pixels in each row, so a repeated row is gathered again.
-                gather_.GatherKeyed(src, dst, 0, 0, 0xFF000000u);
-                if constexpr (F == D3DFMT_X8R8G8B8) D3D9SetFourthBytes32(dst, width);
                 continue;
             }
             if (blit32)

@@ -19,20 +19,38 @@ T LoadPixel(const std::uint8_t* p)
     return v;
 }
 
-// Pixels [from, to) one by one; with bKeyed those whose source lies in [low, high] (masked) are
-// left as they are.
-template <class T, bool bKeyed>
-void GatherPixels(const int* columns, const std::uint8_t* row, std::uint8_t* out, std::size_t from, std::size_t to,
-                  T low, T high, T mask)
+using Keying = RowGatherKeying;
+
+constexpr bool Keyed(Keying k)
 {
+    return k != Keying::None;
+}
+
+constexpr bool Tells(Keying k)
+{
+    return k == Keying::LeaveAndTell;
+}
+
+// Pixels [from, to) one by one, keyed as kKeying says on the sources in [low, high] (masked).
+// True when one was left for its key.
+template <class T, Keying kKeying>
+bool GatherPixels(const int* columns, const std::uint8_t* row, std::uint8_t* out, std::size_t from, std::size_t to,
+                  T low, T high, T mask, T kept)
+{
+    bool left = false;
     for (std::size_t i = from; i < to; ++i) {
-        const T p = LoadPixel<T>(row + static_cast<std::size_t>(columns[i]) * sizeof(T));
-        if (bKeyed) {
+        T p = LoadPixel<T>(row + static_cast<std::size_t>(columns[i]) * sizeof(T));
+        if constexpr (Keyed(kKeying)) {
             const T v = static_cast<T>(p & mask);
-            if (v >= low && v <= high) continue;
+            if (v >= low && v <= high) {
+                left = true;
+                if (!Tells(kKeying) || kept == 0) continue;
+                p = static_cast<T>(LoadPixel<T>(out + i * sizeof(T)) | kept);
+            }
         }
         std::memcpy(out + i * sizeof(T), &p, sizeof(T));
     }
+    return left;
 }
 
 // The path a test forces, or -1 for the processor's widest; read by every Assign.
@@ -130,39 +148,59 @@ struct GroupRun {
     std::uint8_t* out;  // the whole result row
 };
 
-// The run written, or with bKeyed selected over what out holds: a pixel whose source equals key
-// (masked) keeps its old value.
-template <class T, bool bKeyed, int kWindows>
-__attribute__((target("ssse3"))) void Groups128(const GroupRun& run, T key, T mask)
+// The run written, or where keyed selected over what out holds: a pixel whose source equals key
+// (masked) keeps its old value (with the bits of kept set where it tells). True when it tells that
+// a pixel was left.
+template <class T, Keying kKeying, int kWindows>
+__attribute__((target("ssse3"))) bool Groups128(const GroupRun& run, T key, T mask, T kept)
 {
     const __m128i k = Splat128<T>(key);
     const __m128i m = Splat128<T>(mask);
+    const __m128i x = Splat128<T>(kept);
     // Held locally: the stores of bytes could otherwise alias the run and make every group read it again.
     const auto [offsets, controls, stride, from, to, row, out] = run;
+    __m128i left = _mm_setzero_si128();
     for (std::size_t g = from; g < to; ++g) {
         __m128i s = Shuffled128<kWindows>(offsets, controls, stride, g, row);
         __m128i* d = reinterpret_cast<__m128i*>(out + g * 16);
-        if (bKeyed) {
+        if constexpr (Keyed(kKeying)) {
             const __m128i keep = Equal128<T>(_mm_and_si128(s, m), k);
-            s = _mm_or_si128(_mm_and_si128(keep, _mm_loadu_si128(d)), _mm_andnot_si128(keep, s));
+            __m128i under = _mm_loadu_si128(d);
+            if constexpr (Tells(kKeying)) {
+                under = _mm_or_si128(under, x);
+                left = _mm_or_si128(left, keep);
+            }
+            s = _mm_or_si128(_mm_and_si128(keep, under), _mm_andnot_si128(keep, s));
         }
         _mm_storeu_si128(d, s);
     }
+    return Tells(kKeying) && _mm_movemask_epi8(left) != 0;
 }
 
-template <class T, bool bKeyed, int kWindows>
-__attribute__((target("avx2"))) void Groups256(const GroupRun& run, T key, T mask)
+template <class T, Keying kKeying, int kWindows>
+__attribute__((target("avx2"))) bool Groups256(const GroupRun& run, T key, T mask, T kept)
 {
     const __m256i k = _mm256_broadcastsi128_si256(Splat128<T>(key));
     const __m256i m = _mm256_broadcastsi128_si256(Splat128<T>(mask));
+    const __m256i x = _mm256_broadcastsi128_si256(Splat128<T>(kept));
     const auto [offsets, controls, stride, from, to, row, out] = run;  // held locally, as in Groups128
     std::size_t g = from;
+    __m256i left = _mm256_setzero_si256();
     for (; g + 2 <= to; g += 2) {
         __m256i s = Shuffled256<kWindows>(offsets, controls, stride, g, row);
         __m256i* d = reinterpret_cast<__m256i*>(out + g * 16);
-        if (bKeyed) s = _mm256_blendv_epi8(s, _mm256_loadu_si256(d), Equal256<T>(_mm256_and_si256(s, m), k));
+        if constexpr (Keyed(kKeying)) {
+            const __m256i keep = Equal256<T>(_mm256_and_si256(s, m), k);
+            __m256i under = _mm256_loadu_si256(d);
+            if constexpr (Tells(kKeying)) {
+                under = _mm256_or_si256(under, x);
+                left = _mm256_or_si256(left, keep);
+            }
+            s = _mm256_blendv_epi8(s, under, keep);
+        }
         _mm256_storeu_si256(d, s);
     }
+    const bool leftAny = Tells(kKeying) && !_mm256_testz_si256(left, left);
     // The upper halves of the 256-bit registers are cleared before the 128-bit tail (and the
     // return): left set, every later SSE instruction of the thread waits on them, which made every
     // picture copy after a keyed reduction about four times slower. The compiler does not clear
@@ -170,36 +208,43 @@ __attribute__((target("avx2"))) void Groups256(const GroupRun& run, T key, T mas
     _mm256_zeroupper();
     GroupRun rest = run;
     rest.from = g;
-    Groups128<T, bKeyed, kWindows>(rest, key, mask);
+    return Groups128<T, kKeying, kWindows>(rest, key, mask, kept) || leftAny;
 }
 
-// The run by the path's loops with the windows per group.
-template <class T, bool bKeyed>
-void Groups(RowGatherPath path, int windows, const GroupRun& run, T key, T mask)
+// The run by the path's loops with the windows per group; true when it tells that a pixel was left.
+template <class T, Keying kKeying>
+bool Groups(RowGatherPath path, int windows, const GroupRun& run, T key, T mask, T kept)
 {
     const bool avx2 = path == RowGatherPath::Avx2;
     switch (windows) {
-    case 1: return avx2 ? Groups256<T, bKeyed, 1>(run, key, mask) : Groups128<T, bKeyed, 1>(run, key, mask);
-    case 2: return avx2 ? Groups256<T, bKeyed, 2>(run, key, mask) : Groups128<T, bKeyed, 2>(run, key, mask);
-    case 3: return avx2 ? Groups256<T, bKeyed, 3>(run, key, mask) : Groups128<T, bKeyed, 3>(run, key, mask);
-    default: return avx2 ? Groups256<T, bKeyed, 4>(run, key, mask) : Groups128<T, bKeyed, 4>(run, key, mask);
+    case 1:
+        return avx2 ? Groups256<T, kKeying, 1>(run, key, mask, kept) : Groups128<T, kKeying, 1>(run, key, mask, kept);
+    case 2:
+        return avx2 ? Groups256<T, kKeying, 2>(run, key, mask, kept) : Groups128<T, kKeying, 2>(run, key, mask, kept);
+    case 3:
+        return avx2 ? Groups256<T, kKeying, 3>(run, key, mask, kept) : Groups128<T, kKeying, 3>(run, key, mask, kept);
+    default:
+        return avx2 ? Groups256<T, kKeying, 4>(run, key, mask, kept) : Groups128<T, kKeying, 4>(run, key, mask, kept);
     }
 }
 
 // Permuted groups [from, to) of 8 pixels of 4 bytes (n pixels in all, the last group perhaps in
-// part), selected over out with bKeyed as in Groups128.
-template <bool bKeyed, int kWindows>
-__attribute__((target("avx2"))) void Permuted256(const GroupRun& run, std::size_t n, std::uint32_t key,
-                                                 std::uint32_t mask)
+// part), keyed as in Groups128; where it tells, a group without a keyed pixel is stored without
+// reading out.
+template <Keying kKeying, int kWindows>
+__attribute__((target("avx2"))) bool Permuted256(const GroupRun& run, std::size_t n, std::uint32_t key,
+                                                 std::uint32_t mask, std::uint32_t kept)
 {
     const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
     const __m256i m = _mm256_set1_epi32(static_cast<int>(mask));
+    const __m256i x = _mm256_set1_epi32(static_cast<int>(kept));
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const std::int32_t* offsets = run.offsets;  // held locally, as in Groups128
     const RowGather::Control* controls = run.controls;
     const std::uint8_t* row = run.row;
     std::uint8_t* out = run.out;
     const std::size_t to = run.to;
+    __m256i left = _mm256_setzero_si256();
     for (std::size_t g = run.from; g < to; ++g) {
         const std::uint8_t* source = row + offsets[g];
         const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(controls[2 * g].bytes));
@@ -211,32 +256,49 @@ __attribute__((target("avx2"))) void Permuted256(const GroupRun& run, std::size_
                 _mm256_blendv_ps(_mm256_castsi256_ps(s), _mm256_castsi256_ps(second), _mm256_castsi256_ps(index)));
         }
         std::uint8_t* d = out + g * 32;
-        const std::size_t left = n - g * 8;
-        if (left >= 8) {
+        const std::size_t pixels = n - g * 8;
+        if (pixels >= 8) {
             __m256i* whole = reinterpret_cast<__m256i*>(d);
-            if (bKeyed)
-                s = _mm256_blendv_epi8(s, _mm256_loadu_si256(whole), _mm256_cmpeq_epi32(_mm256_and_si256(s, m), k));
+            if constexpr (Keyed(kKeying)) {
+                const __m256i keep = _mm256_cmpeq_epi32(_mm256_and_si256(s, m), k);
+                if constexpr (Tells(kKeying)) {
+                    left = _mm256_or_si256(left, keep);
+                    if (!_mm256_testz_si256(keep, keep))
+                        s = _mm256_blendv_epi8(s, _mm256_or_si256(_mm256_loadu_si256(whole), x), keep);
+                } else {
+                    s = _mm256_blendv_epi8(s, _mm256_loadu_si256(whole), keep);
+                }
+            }
             _mm256_storeu_si256(whole, s);
             continue;
         }
         // The last group in part: only its own lanes are read and written.
         int* part = reinterpret_cast<int*>(d);
-        const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(left)), lane);
-        if (bKeyed)
-            s = _mm256_blendv_epi8(s, _mm256_maskload_epi32(part, lanes),
-                                   _mm256_cmpeq_epi32(_mm256_and_si256(s, m), k));
+        const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(static_cast<int>(pixels)), lane);
+        if constexpr (Keyed(kKeying)) {
+            __m256i keep = _mm256_cmpeq_epi32(_mm256_and_si256(s, m), k);
+            __m256i under = _mm256_maskload_epi32(part, lanes);
+            if constexpr (Tells(kKeying)) {
+                keep = _mm256_and_si256(keep, lanes);
+                under = _mm256_or_si256(under, x);
+                left = _mm256_or_si256(left, keep);
+            }
+            s = _mm256_blendv_epi8(s, under, keep);
+        }
         _mm256_maskstore_epi32(part, lanes, s);
     }
+    return Tells(kKeying) && !_mm256_testz_si256(left, left);
 }
 
-template <class T, bool bKeyed>
-void Permuted(int windows, const GroupRun& run, std::size_t n, T key, T mask)
+template <class T, Keying kKeying>
+bool Permuted(int windows, const GroupRun& run, std::size_t n, T key, T mask, T kept)
 {
     if constexpr (sizeof(T) == 4) {
-        if (windows == 1) return Permuted256<bKeyed, 1>(run, n, key, mask);
-        return Permuted256<bKeyed, 2>(run, n, key, mask);
+        if (windows == 1) return Permuted256<kKeying, 1>(run, n, key, mask, kept);
+        return Permuted256<kKeying, 2>(run, n, key, mask, kept);
     } else {
-        (void)windows, (void)run, (void)n, (void)key, (void)mask;
+        (void)windows, (void)run, (void)n, (void)key, (void)mask, (void)kept;
+        return false;
     }
 }
 #endif
@@ -390,36 +452,36 @@ std::size_t RowGather::ShuffledGroups() const
 namespace {
 
 // The gather of one pixel size: the groups between the spread ones by their shuffles (or
-// permutes, groups of groupBytes), the spread groups and the tail pixel by pixel.
-template <class T, bool bKeyed>
-void GatherRow(RowGatherPath path, int windows, int groupBytes, const std::vector<int>& columns,
+// permutes, groups of groupBytes), the spread groups and the tail pixel by pixel. True when a
+// pixel was left for its key.
+template <class T, Keying kKeying>
+bool GatherRow(RowGatherPath path, int windows, int groupBytes, const std::vector<int>& columns,
                const std::vector<std::int32_t>& offsets, const std::vector<RowGather::Control>& controls,
                const std::vector<std::size_t>& spread, const std::uint8_t* row, std::uint8_t* out, T low, T high,
-               T mask)
+               T mask, T kept)
 {
     const std::size_t perGroup = static_cast<std::size_t>(groupBytes) / sizeof(T);
     const std::size_t n = columns.size();
     const int* c = columns.data();
 #if defined(QB_GATHER_SIMD)
     // Shuffles select on one key value; a range of keyed values goes pixel by pixel.
-    if (!offsets.empty() && (!bKeyed || low == high)) {
+    if (!offsets.empty() && (!Keyed(kKeying) || low == high)) {
         auto groups = [&](const GroupRun& run) {
-            if (groupBytes == 16)
-                Groups<T, bKeyed>(path, windows, run, low, mask);
-            else
-                Permuted<T, bKeyed>(windows, run, n, low, mask);
+            return groupBytes == 16 ? Groups<T, kKeying>(path, windows, run, low, mask, kept)
+                                    : Permuted<T, kKeying>(windows, run, n, low, mask, kept);
         };
+        bool left = false;
         GroupRun run{offsets.data(), controls.data(), offsets.size(), 0, 0, row, out};
         for (std::size_t g : spread) {
             run.to = g;
-            groups(run);
-            GatherPixels<T, bKeyed>(c, row, out, g * perGroup, std::min(n, (g + 1) * perGroup), low, high, mask);
+            left |= groups(run);
+            left |= GatherPixels<T, kKeying>(c, row, out, g * perGroup, std::min(n, (g + 1) * perGroup), low, high,
+                                             mask, kept);
             run.from = g + 1;
         }
         run.to = offsets.size();
-        groups(run);
-        GatherPixels<T, bKeyed>(c, row, out, offsets.size() * perGroup, n, low, high, mask);
-        return;
+        left |= groups(run);
+        return GatherPixels<T, kKeying>(c, row, out, offsets.size() * perGroup, n, low, high, mask, kept) || left;
     }
 #else
     (void)path;
@@ -429,40 +491,45 @@ void GatherRow(RowGatherPath path, int windows, int groupBytes, const std::vecto
     (void)controls;
     (void)spread;
 #endif
-    GatherPixels<T, bKeyed>(c, row, out, 0, n, low, high, mask);
+    return GatherPixels<T, kKeying>(c, row, out, 0, n, low, high, mask, kept);
 }
 
 }  // namespace
 
 void RowGather::Gather(const std::uint8_t* row, std::uint8_t* out) const
 {
-    switch (bytesPerPixel_) {
-    case 1:
-        return GatherRow<std::uint8_t, false>(path_, windows_, groupBytes_, columns_, offsets_, controls_, spread_, row,
-                                              out, 0, 0, 0);
-    case 2:
-        return GatherRow<std::uint16_t, false>(path_, windows_, groupBytes_, columns_, offsets_, controls_, spread_,
-                                               row, out, 0, 0, 0);
-    default:
-        return GatherRow<std::uint32_t, false>(path_, windows_, groupBytes_, columns_, offsets_, controls_, spread_,
-                                               row, out, 0, 0, 0);
-    }
+    GatherAs<Keying::None>(row, out, 0, 0, 0, 0);
 }
 
 void RowGather::GatherKeyed(const std::uint8_t* row, std::uint8_t* out, std::uint32_t low, std::uint32_t high,
                             std::uint32_t mask) const
 {
+    GatherAs<Keying::Leave>(row, out, low, high, mask, 0);
+}
+
+bool RowGather::GatherKeyedTelling(const std::uint8_t* row, std::uint8_t* out, std::uint32_t low, std::uint32_t high,
+                                   std::uint32_t mask, std::uint32_t kept) const
+{
+    return !GatherAs<Keying::LeaveAndTell>(row, out, low, high, mask, kept);
+}
+
+template <Keying kKeying>
+bool RowGather::GatherAs(const std::uint8_t* row, std::uint8_t* out, std::uint32_t low, std::uint32_t high,
+                         std::uint32_t mask, std::uint32_t kept) const
+{
     switch (bytesPerPixel_) {
     case 1:
-        return GatherRow<std::uint8_t, true>(path_, windows_, groupBytes_, columns_, offsets_, controls_, spread_, row,
-                                             out, static_cast<std::uint8_t>(low), static_cast<std::uint8_t>(high),
-                                             static_cast<std::uint8_t>(mask));
+        return GatherRow<std::uint8_t, kKeying>(path_, windows_, groupBytes_, columns_, offsets_, controls_, spread_,
+                                                row, out, static_cast<std::uint8_t>(low),
+                                                static_cast<std::uint8_t>(high), static_cast<std::uint8_t>(mask),
+                                                static_cast<std::uint8_t>(kept));
     case 2:
-        return GatherRow<std::uint16_t, true>(path_, windows_, groupBytes_, columns_, offsets_, controls_, spread_, row,
-                                              out, static_cast<std::uint16_t>(low), static_cast<std::uint16_t>(high),
-                                              static_cast<std::uint16_t>(mask));
+        return GatherRow<std::uint16_t, kKeying>(path_, windows_, groupBytes_, columns_, offsets_, controls_, spread_,
+                                                 row, out, static_cast<std::uint16_t>(low),
+                                                 static_cast<std::uint16_t>(high), static_cast<std::uint16_t>(mask),
+                                                 static_cast<std::uint16_t>(kept));
     default:
-        return GatherRow<std::uint32_t, true>(path_, windows_, groupBytes_, columns_, offsets_, controls_, spread_, row,
-                                              out, low, high, mask);
+        return GatherRow<std::uint32_t, kKeying>(path_, windows_, groupBytes_, columns_, offsets_, controls_, spread_,
+                                                 row, out, low, high, mask, kept);
     }
 }

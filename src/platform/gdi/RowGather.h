@@ -29,6 +29,13 @@ bool RowGatherPathAvailable(RowGatherPath path);
 // processor's widest with std::nullopt. False, and nothing changed, when the processor lacks it.
 bool ForceRowGatherPathForTests(std::optional<RowGatherPath> path);
 
+// What a gather does with pixels whose source is keyed: nothing (every pixel is taken); leave
+// them as they are; or leave them with the bits of `kept` set, telling whether it left one (the
+// keyed blend of a 32-bit texture, which sets an X8R8G8B8 pixel's fourth byte under a clear
+// texel too, and copies a row it took whole for the row's repeat). The plainer ways pay nothing
+// for the last one's work.
+enum class RowGatherKeying { None, Leave, LeaveAndTell };
+
 class RowGather {
 public:
     // columns: n source columns, each in [0, readable); bytesPerPixel: 1, 2 or 4; readable: how
@@ -42,6 +49,11 @@ public:
     // colour key; low and high already masked).
     void GatherKeyed(const std::uint8_t* row, std::uint8_t* out, std::uint32_t low, std::uint32_t high,
                      std::uint32_t mask) const;
+    // GatherKeyed, but a pixel left takes the bits of kept (an X8R8G8B8 target's fourth byte,
+    // which Direct3D's blend sets under a clear texel too). True when it left none: out then holds
+    // the row's pixels alone, as Gather makes them.
+    bool GatherKeyedTelling(const std::uint8_t* row, std::uint8_t* out, std::uint32_t low, std::uint32_t high,
+                            std::uint32_t mask, std::uint32_t kept) const;
 
     // The path the last Assign chose.
     RowGatherPath Path() const { return path_; }
@@ -56,6 +68,10 @@ public:
     };
 
 private:
+    // The gather of every public one; true when it tells that a pixel was left.
+    template <RowGatherKeying kKeying>
+    bool GatherAs(const std::uint8_t* row, std::uint8_t* out, std::uint32_t low, std::uint32_t high, std::uint32_t mask,
+                  std::uint32_t kept) const;
     // The permutes of 4-byte pixels on the AVX2 path; false (nothing set) where some group needs
     // more windows than they take.
     bool AssignPermutes(const int* columns, std::size_t n, int rowBytes);
