@@ -26,16 +26,18 @@
 // instructions of the drawing, counted by callgrind over 7 frames of one iteration (repeatable:
 // kFramesPerRun 2 and one iteration, valgrind --tool=callgrind --collect-atstart=no
 // --toggle-collect='DrawPictureObj*' --dump-before='*TimeBackEnd*', one dump per back-end), are
-// the steady figure; in millions at 100 / 150 / 50 / 33 %: DirectDraw (every depth) 240 / 250 /
-// 128 / 108; Direct3D 16 153 / 156 / 95 / 73; Direct3D 32 173 / 240 / 158 / 122.
-// Two runs in turn on a quiet 8-core machine (load average 1.5-3.5, 14 December 2026),
-// frame_d3d_cpu_share / frame_ddraw_cpu_share at 100 / 150 / 50 / 33 %: 8 bits -- / 0.124 0.137
-// 0.101 0.098, and -- / 0.134 0.151 0.111 0.108; 16 bits 0.068 0.091 0.069 0.059 / 0.123 0.137
-// 0.103 0.099, and 0.075 0.091 0.072 0.059 / 0.135 0.145 0.121 0.104; 32 bits 0.108 0.198 0.138
-// 0.114 / 0.149 0.198 0.121 0.103, and 0.096 0.152 0.135 0.103 / 0.129 0.142 0.117 0.100.
-// Direct3D at 32 bits stays above its bounds in time though not in instructions: at 100 % its
-// rows are block copies of twice the bytes of 16 bits, while the reduced and enlarged ones go
-// through the keyed gathers (Permuted256), bound by their loads. A case that runs after another
+// the steady figure; in millions at 100 / 150 / 50 / 33 %: DirectDraw (every depth) 240 / 251 /
+// 128 / 105; Direct3D 16 153 / 156 / 90 / 69; Direct3D 32 173 / 241 / 144 / 115.
+// Two runs in turn on a quiet 8-core machine (load average 0.8-2.3, 14 December 2026),
+// frame_d3d_cpu_share / frame_ddraw_cpu_share at 100 / 150 / 50 / 33 %: 8 bits -- / 0.148 0.180
+// 0.115 0.104, and -- / 0.118 0.126 0.083 0.090; 16 bits 0.084 0.088 0.066 0.055 / 0.147 0.133
+// 0.097 0.100, and 0.066 0.084 0.064 0.054 / 0.121 0.128 0.095 0.097; 32 bits 0.096 0.132 0.104
+// 0.098 / 0.124 0.134 0.099 0.095, and 0.093 0.134 0.111 0.127 / 0.123 0.135 0.101 0.119.
+// Runs of one build a few minutes apart differed by up to a third (DirectDraw at 8 bits from 0.118
+// to 0.165 at 100 %): the drawing is bound by memory, which other work on the machine shares. Direct3D at 32 bits stays above two bounds in time though not
+// in instructions: at 100 % its rows move twice the bytes of 16 bits (1.14 and 1.41 times Direct3D
+// 16 in the runs above), and its reductions (1.08 and 1.19 times its 100 % at 50 %) read whole
+// texture rows through the keyed permutes, bound by their loads. A case that runs after another
 // can differ from one run alone where the first leaves the processor in another state (the
 // 256-bit registers' upper halves left set once made every later 16-bit case four times slower).
 // BM_PictureIdFight, BM_PictureCommandAmongMany and BM_PictureIdFightMany run the picture command
