@@ -34,10 +34,11 @@
 // 0.097 0.100, and 0.066 0.084 0.064 0.054 / 0.121 0.128 0.095 0.097; 32 bits 0.096 0.132 0.104
 // 0.098 / 0.124 0.134 0.099 0.095, and 0.093 0.134 0.111 0.127 / 0.123 0.135 0.101 0.119.
 // Runs of one build a few minutes apart differed by up to a third (DirectDraw at 8 bits from 0.118
-// to 0.165 at 100 %): the drawing is bound by memory, which other work on the machine shares. Direct3D at 32 bits stays above two bounds in time though not
-// in instructions: at 100 % its rows move twice the bytes of 16 bits (1.14 and 1.41 times Direct3D
-// 16 in the runs above), and its reductions (1.08 and 1.19 times its 100 % at 50 %) read whole
-// texture rows through the keyed permutes, bound by their loads. A case that runs after another
+// to 0.165 at 100 %): the drawing is bound by memory, which other work on the machine shares.
+// Direct3D at 32 bits stays above two bounds in time though not in instructions: at 100 % its rows
+// move twice the bytes of 16 bits (1.14 and 1.41 times Direct3D 16 in the runs above), and its
+// reductions (1.08 and 1.19 times its 100 % at 50 %) read whole texture rows through the keyed
+// permutes, bound by their loads. A case that runs after another
 // can differ from one run alone where the first leaves the processor in another state (the
 // 256-bit registers' upper halves left set once made every later 16-bit case four times slower).
 // BM_PictureIdFight, BM_PictureCommandAmongMany and BM_PictureIdFightMany run the picture command
