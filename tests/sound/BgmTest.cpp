@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "MusicTestSupport.h"
@@ -12,7 +13,9 @@
 #include "SmfBytes.h"
 #include "core/TextHelpers.h"
 #include "platform/host/AudioOutput.h"
+#include "platform/win/Files.h"
 #include "platform/win/MessageBox.h"
+#include "support/ScopeExit.h"
 
 using namespace smfbytes;
 
@@ -190,6 +193,35 @@ TEST_F(BgmTest, OnlyExactExtensionsNameMidiFiles)
     EXPECT_EQ(bgm.Play(0, 4, 0, 0, 1), 1);
     EXPECT_EQ(bgm.m_Engine[0], kBgmEngineOgg);
     EXPECT_TRUE(OggPlaying());
+}
+
+// An OGG file that is there but cannot be played, or that the file functions refuse (a closed
+// folder holds it: a user folder that is a link, by its own path or by where the link leads),
+// leaves the same line in the report log; a missing one is the slot's to handle and leaves none.
+TEST_F(BgmTest, AnOggThatIsThereButCannotBePlayedIsReported)
+{
+    Write("bgm/damaged.ogg", {'O', 'g', 'g', 'S', 0, 2, 1, 2, 3});
+    std::filesystem::create_directories(Host("music"));
+    WriteOgg("music/good.ogg");
+    std::filesystem::create_directory_symlink(Host("music"), Host("user_data"));
+    CloseFolders({"user_data"});
+    const testsupport::ScopeExit reopen([] { CloseFolders({}); });
+    Init();
+    const struct {
+        const char* path;
+        bool bReported;
+    } cases[] = {
+        {"bgm\\damaged.ogg", true},
+        {"user_data\\good.ogg", true},
+        {"music\\good.ogg", true},
+        {"bgm\\missing.ogg", false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(bgm.SetFile(1, c.path), 1) << c.path;
+        EXPECT_EQ(bgm.Play(0, 1, 0, 0, 1), 0) << c.path;
+        const std::string line = std::string("Music file cannot be read : ") + c.path;
+        EXPECT_EQ(ReportLogText().find(line) != std::string::npos, c.bReported) << c.path << "\n" << ReportLogText();
+    }
 }
 
 TEST_F(BgmTest, RepeatedRequestsKeepTheMusicUnlessForced)
