@@ -2,12 +2,17 @@
 // waits for the answer), against the junk after its last page and against its own length:
 // - ten seconds of music followed by 0, 1, 4, 16 or 64 MiB of zeros or of random bytes; goal: the
 //   same time for every tail (the junk is never read past a bound);
-// - one and five minutes of music with nothing after them: what a sound file costs, which grows
-//   with its length (its pages are read through once).
+// - one and five minutes of music with nothing after them (211 KB and 1.0 MB): what a sound file
+//   costs, which grows with its length (its pages are read through once).
 // Wall time per open, the file in the page cache. Figures come from the shipped build (bash
-// scripts/build.sh release: -O3 with debug information, no sanitizers).
+// scripts/build.sh release: -O3 with debug information, no sanitizers). On the shared 8-core
+// machine at a load of about 23, medians of three: a tail of 0, 1, 4, 16 and 64 MiB of zeros
+// 0.22, 0.71, 0.77, 0.87, 0.84 ms; of random bytes 0.32, 1.06, 0.98, 0.90, 0.92 ms (the decoder's
+// own search for the last page took 0.28, 6.7, 91 and 1838 ms for 0 to 16 MiB of zeros, 0.32,
+// 8.7, 140 and 2386 ms of random bytes); one and five minutes 0.40 and 0.59 ms (0.35 and 0.36).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,7 +73,12 @@ void OpenRepeatedly(benchmark::State& state, const std::filesystem::path& file)
     auto create = library ? reinterpret_cast<CREATEVOX>(GetProcAddress(library, "CreateVox")) : nullptr;
     VoxPlayer* player = create != nullptr ? create() : nullptr;
     const std::string path = GamePath(file.string());
-    if (player == nullptr || !player->Open(path.c_str())) {
+    // The file opens as the library opens it (which also keeps the program's file functions,
+    // which the library reaches in the program that loads it, in this benchmark program).
+    FILE* probe = FOpen(path.c_str(), "rb");
+    const bool bFileOpens = probe != nullptr;
+    if (bFileOpens) std::fclose(probe);
+    if (!bFileOpens || player == nullptr || !player->Open(path.c_str())) {
         state.SkipWithError("the OGG library or oggenc (vorbis-tools) is missing, or the file did not open");
     } else {
         for (auto _ : state) {

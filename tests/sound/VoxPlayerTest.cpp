@@ -153,8 +153,9 @@ std::uint64_t BytesReadSoFar()
 }
 
 // Junk after the last page (zeros, random bytes) costs the open a bounded read whatever its size,
-// where the decoder's search backwards for the last page would read it over and over; a short
-// stretch of junk between pages is passed over. Either way the pages play, and loop, as without it.
+// where the decoder's search backwards for the last page would read it over and over; pages made
+// to look like pages, their checksums wrong, are read through once more at most. A short stretch
+// of junk between pages is passed over. Either way the pages play, and loop, as without it.
 TEST_F(VoxPlayerTest, JunkAroundThePagesCostsABoundedReadAndThePagesPlay)
 {
     // Four seconds (whole periods of 441 Hz, so that the loop has no seam) fill several pages.
@@ -173,15 +174,30 @@ TEST_F(VoxPlayerTest, JunkAroundThePagesCostsABoundedReadAndThePagesPlay)
         for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
         return bytes;
     };
+    // The pages of sound again and again, each with a byte of its body changed.
+    auto damagedPages = [&clean, &pages](std::size_t n) {
+        std::vector<std::uint8_t> bytes;
+        while (bytes.size() < n) {
+            for (std::size_t p = 2; p < pages.size(); ++p) {
+                const std::size_t end = p + 1 < pages.size() ? pages[p + 1] : clean.size();
+                bytes.insert(bytes.end(), clean.begin() + static_cast<std::ptrdiff_t>(pages[p]),
+                             clean.begin() + static_cast<std::ptrdiff_t>(end));
+                bytes.back() ^= 0x55;
+            }
+        }
+        return bytes;
+    };
     constexpr std::size_t kTail = 4 << 20;
     const struct {
         const char* name;
         std::size_t at;  // where the junk goes
         std::vector<std::uint8_t> junk;
+        bool bPageLike;  // read through once more
     } cases[] = {
-        {"zeros.ogg", clean.size(), std::vector<std::uint8_t>(kTail, 0)},
-        {"random.ogg", clean.size(), junk(kTail)},
-        {"between.ogg", pages.back(), junk(3000)},  // between two pages of sound
+        {"zeros.ogg", clean.size(), std::vector<std::uint8_t>(kTail, 0), false},
+        {"random.ogg", clean.size(), junk(kTail), false},
+        {"damaged.ogg", clean.size(), damagedPages(kTail), true},
+        {"between.ogg", pages.back(), junk(3000), false},  // between two pages of sound
     };
     for (const auto& c : cases) {
         std::vector<std::uint8_t> bytes = clean;
@@ -190,7 +206,8 @@ TEST_F(VoxPlayerTest, JunkAroundThePagesCostsABoundedReadAndThePagesPlay)
         player->Reset();
         const std::uint64_t before = BytesReadSoFar();
         ASSERT_NE(player->Open((std::string("bgm\\") + c.name).c_str()), 0) << c.name;
-        EXPECT_LT(BytesReadSoFar() - before, clean.size() + kOggJunkBudget + (256 << 10)) << c.name;
+        const std::size_t bound = (c.bPageLike ? bytes.size() : 0) + clean.size() + kOggJunkBudget + (256 << 10);
+        EXPECT_LT(BytesReadSoFar() - before, bound) << c.name;
         player->SetLoop(1);
         player->Play();
         const Channels out = Mix(2 * kFrames + 4410);

@@ -79,9 +79,10 @@ bool ChecksumHolds(unsigned char* page, std::size_t headerLength, std::size_t bo
     return bHolds;
 }
 
-// The length of the intact page at pos, or 0 when there is none; *pCost grows by the bytes a
-// failed candidate made the walk read and sum.
-std::size_t IntactPageAt(ForwardWindow& file, long long pos, long long* pCost)
+// The length of the page at pos (capture pattern, version 0, whole within the file, and with
+// bChecksum its checksum right), or 0 when there is none; *pCost grows by the bytes a failed
+// candidate made the walk read and sum.
+std::size_t PageAt(ForwardWindow& file, long long pos, bool bChecksum, long long* pCost)
 {
     const unsigned char* header = file.At(pos, kHeaderBytes);
     if (header == nullptr || std::memcmp(header, kCapture, sizeof kCapture) != 0 || header[4] != 0) return 0;
@@ -91,9 +92,22 @@ std::size_t IntactPageAt(ForwardWindow& file, long long pos, long long* pCost)
     std::size_t bodyLength = 0;
     for (std::size_t i = kHeaderBytes; i < headerLength; ++i) bodyLength += header[i];
     unsigned char* page = file.At(pos, headerLength + bodyLength);
-    if (page != nullptr && ChecksumHolds(page, headerLength, bodyLength)) return headerLength + bodyLength;
+    if (page != nullptr && (!bChecksum || ChecksumHolds(page, headerLength, bodyLength))) {
+        return headerLength + bodyLength;
+    }
     *pCost += static_cast<long long>(headerLength + bodyLength);
     return 0;
+}
+
+// Whether the page of `length` bytes at `start` (one PageAt found) has its checksum right.
+bool ChecksumHoldsAt(FILE* fp, long long start, std::size_t length)
+{
+    std::vector<unsigned char> page(length);
+    if (::fseeko(fp, static_cast<off_t>(start), SEEK_SET) != 0 || std::fread(page.data(), 1, length, fp) != length) {
+        return false;
+    }
+    const std::size_t headerLength = kHeaderBytes + page[26];
+    return ChecksumHolds(page.data(), headerLength, length - headerLength);
 }
 
 // Moves *pPos to the next capture pattern at or after it, adding the bytes passed over to *pJunk;
@@ -156,25 +170,44 @@ int CutClose(void* source)
     return 0;
 }
 
-// The offset just past the last intact page of the stream in fp, read from its start; 0 when there
-// is none.
-long long OggIntactEnd(FILE* fp)
+// Where the pages of the stream in fp (read from its start) end. A page found after junk has its
+// checksum checked, and with bChecksums every page has; *pLast is the start of the last page
+// (-1 for none).
+long long PagesEnd(FILE* fp, bool bChecksums, long long* pLast)
 {
     ForwardWindow file(fp);
     long long pos = 0;
     long long end = 0;
     long long junk = 0;
+    bool bInStep = true;  // pos is where the page before ends (or the start)
+    *pLast = -1;
     for (;;) {
-        if (const std::size_t length = IntactPageAt(file, pos, &junk); length > 0) {
+        if (const std::size_t length = PageAt(file, pos, bChecksums || !bInStep, &junk); length > 0) {
+            *pLast = pos;
             pos += static_cast<long long>(length);
             end = pos;
+            bInStep = true;
             continue;
         }
         // Not a page here: look for the next one after this byte.
+        bInStep = false;
         ++pos;
         ++junk;
         if (!NextCapture(file, &pos, &junk)) return end;
     }
+}
+
+// The offset just past the last intact page of the stream in fp; 0 when there is none. Pages that
+// follow one another are taken by their headers (the decoder checks them as it reads them), so
+// that a sound file costs about a read; only when the last of them proves damaged (pages made to
+// look like pages, or a damaged end) is every page's checksum checked, so that whatever follows
+// the real pages costs the budget at most.
+long long OggIntactEnd(FILE* fp)
+{
+    long long last = -1;
+    const long long end = PagesEnd(fp, false, &last);
+    if (last < 0 || ChecksumHoldsAt(fp, last, static_cast<std::size_t>(end - last))) return end;
+    return ::fseeko(fp, 0, SEEK_SET) == 0 ? PagesEnd(fp, true, &last) : 0;
 }
 
 }  // namespace

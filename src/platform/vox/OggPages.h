@@ -20,7 +20,8 @@ constexpr long long kOggJunkBudget = 1 << 20;
 // Opens the Ogg Vorbis stream in fp (a regular file, read from its start) for vf, as
 // ov_open_callbacks does, showing the decoder the file only up to the end of its last intact page
 // (capture pattern "OggS", version 0, whole within the file, checksum right); junk between pages
-// is passed over while the budget lasts. The file is read through once first: the cost grows with
-// the pages before any junk, not with the junk. On success vf owns fp (ov_clear closes it); on
-// failure fp is closed here. ov_open_callbacks's result (0 on success).
+// is passed over while the budget lasts. The file is read through once first, and a second time
+// with every checksum summed when its last page proves damaged: the cost grows with the pages,
+// not with the junk after them. On success vf owns fp (ov_clear closes it); on failure fp is
+// closed here. ov_open_callbacks's result (0 on success).
 int OpenOggUpToIntactEnd(FILE* fp, OggVorbis_File* vf);
