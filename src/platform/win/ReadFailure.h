@@ -1,4 +1,5 @@
-// Why a file the program was asked to read could not be read, for a line that tells a script.
+// Why a file the program was asked to read could not be read, for a line that tells a script,
+// and whether there is such a file to tell of.
 #pragma once
 
 #include <string>
