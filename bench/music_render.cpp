@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "TonesOgg.h"
 #include "platform/host/AudioOutput.h"
 #include "platform/midi/FluidMidiSynth.h"
 #include "platform/midi/MidiStream.h"
@@ -188,28 +189,10 @@ void BM_MidiMinuteOursVsFluidsynth(benchmark::State& state)
 }
 BENCHMARK(BM_MidiMinuteOursVsFluidsynth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// A minute of stereo music-like sound (two detuned tones and a slow tremolo) as OGG.
+// A minute of stereo music-like sound as OGG.
 std::filesystem::path MinuteOfOgg()
 {
-    const std::filesystem::path ogg = WorkFolder() / "minute.ogg";
-    if (std::filesystem::exists(ogg)) return ogg;
-    const std::filesystem::path raw = WorkFolder() / "minute.raw";
-    {
-        std::ofstream out(raw, std::ios::binary);
-        for (long i = 0; i < static_cast<long>(kRate) * kSeconds; ++i) {
-            const double t = static_cast<double>(i) / kRate;
-            const double env = 0.6 + 0.4 * std::sin(2 * M_PI * 0.5 * t);
-            const std::int16_t l = static_cast<std::int16_t>(12000 * env * std::sin(2 * M_PI * 220 * t));
-            const std::int16_t r = static_cast<std::int16_t>(12000 * env * std::sin(2 * M_PI * 331 * t));
-            out.write(reinterpret_cast<const char*>(&l), 2);
-            out.write(reinterpret_cast<const char*>(&r), 2);
-        }
-    }
-    const std::string command =
-        "oggenc -Q -r -B 16 -C 2 -R " + std::to_string(kRate) + " -o '" + ogg.string() + "' '" + raw.string() + "'";
-    std::system(command.c_str());
-    std::filesystem::remove(raw);
-    return ogg;
+    return TonesOgg(WorkFolder() / "minute.ogg", kSeconds, kRate);
 }
 
 // Ours: open the file with the library's player and pull the minute through the mixer.

@@ -5,7 +5,7 @@
 
 #include "core/ReportLog.h"
 #include "core/TextHelpers.h"
-#include "platform/win/Files.h"
+#include "platform/win/ReadFailure.h"
 #include "sound/SoundEffects.h"
 
 namespace {
@@ -60,8 +60,9 @@ bool DS_CreateBuffer(LPDIRECTSOUNDBUFFER* ppBuffer, const char* szName)
     WAVEDATA wave;
     if (!DS_ReadWave(szName, &wave)) {
         LogWithName(szName, "読み込み失敗！");
-        // A file that is there but cannot be read is the game's fault: the report log says so.
-        if (GetFileAttributesA(szName) != INVALID_FILE_ATTRIBUTES) {
+        // A file that is there but cannot be read, or that the file functions refuse (in a closed
+        // folder), is the game's fault: the report log says so.
+        if (IsThereOrRefused(szName)) {
             ReportLog("Sound file cannot be read : %s", szName);
         }
         return false;

@@ -7,8 +7,8 @@
 #include "core/FailureClose.h"
 #include "core/ReportLog.h"
 #include "core/TextHelpers.h"
-#include "platform/win/Files.h"
 #include "platform/win/Messages.h"
+#include "platform/win/ReadFailure.h"
 
 namespace {
 
@@ -80,9 +80,9 @@ int cVox::Play(int nPlayer, const char* szPath, int bLoop)
     if (player == nullptr) return 0;
     player->Reset();
     if (!player->Open(szPath)) {
-        // A missing file is the caller's to handle; one that is there but cannot be read is
-        // written to the report log.
-        if (GetFileAttributesA(szPath) != INVALID_FILE_ATTRIBUTES) {
+        // A missing file is the caller's to handle; one that is there but cannot be read, or that
+        // the file functions refuse (in a closed folder), is written to the report log.
+        if (IsThereOrRefused(szPath)) {
             ReportLog("Music file cannot be read : %s", szPath);
         }
         m_nPlaying = -1;

@@ -4,15 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "MusicTestSupport.h"
 #include "OggFixtures.h"
 #include "SmfBytes.h"
 #include "core/TextHelpers.h"
 #include "platform/host/AudioOutput.h"
+#include "platform/win/Files.h"
 #include "platform/win/MessageBox.h"
+#include "support/ScopeExit.h"
 
 using namespace smfbytes;
 
@@ -190,6 +197,45 @@ TEST_F(BgmTest, OnlyExactExtensionsNameMidiFiles)
     EXPECT_EQ(bgm.Play(0, 4, 0, 0, 1), 1);
     EXPECT_EQ(bgm.m_Engine[0], kBgmEngineOgg);
     EXPECT_TRUE(OggPlaying());
+}
+
+// An OGG file that is there but cannot be played, or that the file functions refuse (a closed
+// folder holds it: a user folder that is a link, by its own path or by where the link leads; or
+// another user's link in a sticky folder, never followed), leaves the same line in the report
+// log; a missing one is the slot's to handle and leaves none.
+TEST_F(BgmTest, AnOggThatIsThereButCannotBePlayedIsReported)
+{
+    Write("bgm/damaged.ogg", {'O', 'g', 'g', 'S', 0, 2, 1, 2, 3});
+    std::filesystem::create_directories(Host("music"));
+    WriteOgg("music/good.ogg");
+    std::filesystem::create_directory_symlink(Host("music"), Host("user_data"));
+    CloseFolders({"user_data"});
+    const testsupport::ScopeExit reopen([] { CloseFolders({}); });
+    Init();
+    struct Case {
+        const char* path;
+        bool bReported;
+    };
+    std::vector<Case> cases = {
+        {"bgm\\damaged.ogg", true},
+        {"user_data\\good.ogg", true},
+        {"music\\good.ogg", true},
+        {"bgm\\missing.ogg", false},
+    };
+    if (::geteuid() == 0) {  // only root can give a link to another user
+        std::filesystem::create_directories(Host("sticky"));
+        ASSERT_EQ(::chmod(Host("sticky").c_str(), 01777), 0);
+        ASSERT_EQ(::chown(Host("sticky").c_str(), 4243, static_cast<gid_t>(-1)), 0);
+        std::filesystem::create_symlink("../bgm/damaged.ogg", Host("sticky/stranger.ogg"));
+        ASSERT_EQ(::lchown(Host("sticky/stranger.ogg").c_str(), 4242, static_cast<gid_t>(-1)), 0);
+        cases.push_back({"sticky\\stranger.ogg", true});
+    }
+    for (const auto& c : cases) {
+        ASSERT_EQ(bgm.SetFile(1, c.path), 1) << c.path;
+        EXPECT_EQ(bgm.Play(0, 1, 0, 0, 1), 0) << c.path;
+        const std::string line = std::string("Music file cannot be read : ") + c.path;
+        EXPECT_EQ(ReportLogText().find(line) != std::string::npos, c.bReported) << c.path << "\n" << ReportLogText();
+    }
 }
 
 TEST_F(BgmTest, RepeatedRequestsKeepTheMusicUnlessForced)

@@ -22,6 +22,7 @@
 #include "platform/win/Files.h"
 #include "platform/win/Messages.h"
 #include "platform/win/Time.h"
+#include "support/ScopeExit.h"
 #include "support/TestMainWindow.h"
 
 namespace {
@@ -625,6 +626,35 @@ TEST_F(SoundEffectsTest, ACutShortWavPlaysWhatItHoldsAndSaysSo)
     // A format that cannot be played at all is refused, and the log says which file.
     EXPECT_NE(log.find("Sound file cannot be read : wave\\floatcut.wav"), std::string::npos) << log;
     EXPECT_EQ(log.find("floatcut.wav : wave data cut short"), std::string::npos) << log;
+}
+
+// A WAV file that the file functions refuse (a closed folder holds it: a user folder that is a
+// link, by its own path or by where the link leads) gets the line of a file that cannot be read;
+// a missing one gets none.
+TEST_F(SoundEffectsTest, AWavInAClosedFolderIsReported)
+{
+    const std::filesystem::path report = dir_ / "Report_Game.txt";
+    ASSERT_EQ(CreateReportLog(GamePath(report.string()).c_str()), 1);
+    std::filesystem::create_directories(dir_ / "mine");
+    std::filesystem::copy_file(dir_ / "wave" / "dc.wav", dir_ / "mine" / "dc.wav");
+    std::filesystem::create_directory_symlink(dir_ / "mine", dir_ / "user_data");
+    CloseFolders({"user_data"});
+    const testsupport::ScopeExit reopen([] { CloseFolders({}); });
+    ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
+    const struct {
+        const char* path;
+        bool bReported;
+    } cases[] = {{"user_data\\dc.wav", true}, {"mine\\dc.wav", true}, {"wave\\missing.wav", false}};
+    for (const auto& c : cases) {
+        DSSOUNDDATA slot;
+        EXPECT_FALSE(DS_CreateSound(&slot, c.path, 1, 0)) << c.path;
+        DS_FreeSound(&slot);
+        std::ifstream in(report);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string line = std::string("Sound file cannot be read : ") + c.path;
+        EXPECT_EQ(text.str().find(line) != std::string::npos, c.bReported) << c.path << "\n" << text.str();
+    }
 }
 
 TEST_F(SoundEffectsTest, NoAudioDeviceRunsSilentAndSaysSoOnce)

@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <random>
 
 #include "MusicTestSupport.h"
 #include "OggFixtures.h"
 #include "platform/host/AudioOutput.h"
 #include "platform/midi/FluidMidiSynth.h"
+#include "platform/vox/OggPages.h"
 #include "platform/win/DynamicLibrary.h"
 #include "platform/win/Files.h"
 
@@ -135,6 +137,86 @@ TEST_F(VoxPlayerTest, AFileInAClosedFolderIsNotOpened)
     CloseFolders({});
     player->Reset();
     EXPECT_NE(player->Open(path.c_str()), 0);
+}
+
+// Bytes this process has read from files so far, as the kernel counts them ("rchar").
+std::uint64_t BytesReadSoFar()
+{
+    std::ifstream in("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (in >> key >> value) {
+        if (key == "rchar:") return value;
+    }
+    ADD_FAILURE() << "/proc/self/io has no rchar";
+    return 0;
+}
+
+// Junk after the last page (zeros, random bytes) costs the open a bounded read whatever its size,
+// where the decoder's search backwards for the last page would read it over and over; pages made
+// to look like pages, their checksums wrong, are read through once more at most. A short stretch
+// of junk between pages is passed over. Either way the pages play, and loop, as without it.
+TEST_F(VoxPlayerTest, JunkAroundThePagesCostsABoundedReadAndThePagesPlay)
+{
+    // Four seconds (whole periods of 441 Hz, so that the loop has no seam) fill several pages.
+    constexpr std::size_t kFrames = 176400;
+    Ogg("clean.ogg", 44100, 1, kFrames, 441);
+    std::ifstream in(Host("bgm/clean.ogg"), std::ios::binary);
+    const std::vector<std::uint8_t> clean{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::size_t> pages;  // where each page starts
+    for (std::size_t i = 0; i + 4 <= clean.size(); ++i) {
+        if (std::equal(clean.begin() + i, clean.begin() + i + 4, "OggS")) pages.push_back(i);
+    }
+    ASSERT_GE(pages.size(), 4u) << "two pages of headers, then sound";
+    std::mt19937 random(7);
+    auto junk = [&random](std::size_t n) {
+        std::vector<std::uint8_t> bytes(n);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+        return bytes;
+    };
+    // The pages of sound again and again, each with a byte of its body changed.
+    auto damagedPages = [&clean, &pages](std::size_t n) {
+        std::vector<std::uint8_t> bytes;
+        while (bytes.size() < n) {
+            for (std::size_t p = 2; p < pages.size(); ++p) {
+                const std::size_t end = p + 1 < pages.size() ? pages[p + 1] : clean.size();
+                bytes.insert(bytes.end(), clean.begin() + static_cast<std::ptrdiff_t>(pages[p]),
+                             clean.begin() + static_cast<std::ptrdiff_t>(end));
+                bytes.back() ^= 0x55;
+            }
+        }
+        return bytes;
+    };
+    constexpr std::size_t kTail = 4 << 20;
+    const struct {
+        const char* name;
+        std::size_t at;  // where the junk goes
+        std::vector<std::uint8_t> junk;
+        bool bPageLike;  // read through once more
+    } cases[] = {
+        {"zeros.ogg", clean.size(), std::vector<std::uint8_t>(kTail, 0), false},
+        {"random.ogg", clean.size(), junk(kTail), false},
+        {"damaged.ogg", clean.size(), damagedPages(kTail), true},
+        {"between.ogg", pages.back(), junk(3000), false},  // between two pages of sound
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> bytes = clean;
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(c.at), c.junk.begin(), c.junk.end());
+        Write(std::string("bgm/") + c.name, bytes);
+        player->Reset();
+        const std::uint64_t before = BytesReadSoFar();
+        ASSERT_NE(player->Open((std::string("bgm\\") + c.name).c_str()), 0) << c.name;
+        const std::size_t bound = (c.bPageLike ? bytes.size() : 0) + clean.size() + kOggJunkBudget + (256 << 10);
+        EXPECT_LT(BytesReadSoFar() - before, bound) << c.name;
+        player->SetLoop(1);
+        player->Play();
+        const Channels out = Mix(2 * kFrames + 4410);
+        EXPECT_NEAR(static_cast<double>(SoundEnd(out.left)), 2.0 * kFrames, 150.0) << c.name;
+        EXPECT_NEAR(Rms(out.left, 1000, kFrames - 1000), 0.5 / std::sqrt(2.0), 0.03) << c.name;
+        EXPECT_NEAR(Rms(out.left, kFrames - 500, kFrames + 500), 0.5 / std::sqrt(2.0), 0.03)
+            << c.name << ": no gap at the loop point";
+        EXPECT_EQ(player->IsPlaying(), 0) << c.name;
+    }
 }
 
 TEST_F(VoxPlayerTest, PlaysOnceAtItsLengthThenStops)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/vox/OggPages.h"
 #include "platform/vox/VoxPlayer.h"
 
 namespace {
@@ -48,11 +49,8 @@ bool VoxSource::Open(FILE* stream, int outputRate)
     // Read outside the lock: reading the headers must not hold up the audio thread.
     File file(new OggVorbis_File{});
     FILE* fp = RegularFile(stream);
-    // On success the decoder owns fp (ov_clear closes it); on failure it is still ours.
-    if (fp == nullptr || ov_open_callbacks(fp, file.get(), nullptr, 0, OV_CALLBACKS_DEFAULT) != 0) {
-        if (fp != nullptr) {
-            std::fclose(fp);
-        }
+    // On success the decoder owns fp (ov_clear closes it); on failure it is closed already.
+    if (fp == nullptr || OpenOggUpToIntactEnd(fp, file.get()) != 0) {
         delete file.release();  // nothing of it to clear
         Close();
         return false;

@@ -23,7 +23,9 @@ public:
     // Takes the file open as stream (binary, read from its start; closed here whatever the
     // answer, nullptr for none) in place of the current one, stopped at its start, for output at
     // outputRate frames per second. False (and nothing open) for no stream, one that is not a
-    // regular file, not Vorbis, or of more than 2 channels.
+    // regular file, not Vorbis, or of more than 2 channels. Only the file up to the end of its last
+    // intact Ogg page is shown to the decoder (OggPages.h): junk after it costs the open a bounded
+    // time and is never played.
     bool Open(FILE* stream, int outputRate);
     // Stops and closes the file; the loop count goes back to 0.
     void Close();

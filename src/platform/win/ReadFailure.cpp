@@ -35,3 +35,12 @@ std::string WhyFileCannotBeRead(const char* szPath)
     // Readable now: it was not when it was read.
     return "it changed while it was read";
 }
+
+bool IsThereOrRefused(const char* szPath)
+{
+    if (szPath == nullptr || *szPath == '\0') {
+        return false;
+    }
+    const HostWalk walk(HostPath(szPath), LinkRule::kFollow);
+    return walk.Descriptor() >= 0 || !walk.Closed().empty() || !walk.WhyNot().empty();
+}
