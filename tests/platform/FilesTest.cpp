@@ -18,9 +18,11 @@
 #include <vector>
 
 #include "ScratchFolder.h"
+#include "platform/midi/MidiSynth.h"
 #include "platform/win/FileChooser.h"
 #include "platform/win/Files.h"
 #include "support/FolderOpenWatch.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
@@ -395,6 +397,7 @@ void TraceMark(bool bOn, const std::string& target)
 // mapping keeps the spelling it was given instead of looking the name up there. A file the user
 // chose is told to be in it by all those paths, whether or not it exists there (nothing there is
 // looked up to answer), a file elsewhere is not; once opened again, the folder serves as before.
+// The SoundFont search passes over one named there and a link into it for the game's own.
 // A folder watched for links is closed once it has been replaced by one.
 TEST_F(FilesTest, NothingInAClosedFolderIsListedOpenedOrStated)
 {
@@ -406,11 +409,22 @@ TEST_F(FilesTest, NothingInAClosedFolderIsListedOpenedOrStated)
     fs::create_directory_symlink("user_data", "alias");
     fs::create_symlink("../../elsewhere/KeyConfig.dat", "data/stg4/evil.stg4_000");
     fs::create_symlink("../../user_data/Missing.dat", "data/stg4/dangling.stg4_000");
+    // SoundFonts: one named where the link leads, a link to it in the game folder (sorted before
+    // the game's own), and the game's own.
+    ScratchFolder::Write("elsewhere/Theirs.sf2", "theirs");
+    ScratchFolder::Write("b-ours.SF2", "ours");
+    fs::create_symlink("elsewhere/Theirs.sf2", "a-theirs.sf2");
     CloseFolders({"user_data"});
     FolderOpenWatch watch;
     ASSERT_TRUE(watch.Watch(m_folder.Path() + "/elsewhere"));
     ASSERT_TRUE(watch.Watch(m_folder.Path() + "/elsewhere/story"));
+    const std::string ownSoundFont = m_folder.Path() + "/b-ours.SF2";
     TraceMark(true, m_folder.Path() + "/elsewhere");
+    for (const std::string& named : {m_folder.Path() + "/elsewhere/Theirs.sf2", std::string("user_data/Theirs.sf2"),
+                                     std::string("a-theirs.sf2")}) {
+        testsupport::ScopedEnvironment soundFont("QB_SOUNDFONT", named);
+        EXPECT_EQ(FindSoundFont(), ownSoundFont) << named;
+    }
 
     const std::string absolute = m_folder.GameForm() + "\\user_data\\KeyConfig.dat";
     const std::string target = m_folder.GameForm() + "\\elsewhere\\KeyConfig.dat";
