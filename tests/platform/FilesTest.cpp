@@ -21,6 +21,7 @@
 #include "platform/midi/MidiSynth.h"
 #include "platform/win/FileChooser.h"
 #include "platform/win/Files.h"
+#include "platform/win/OutputFile.h"
 #include "support/FolderOpenWatch.h"
 #include "support/ScopedEnvironment.h"
 
@@ -933,6 +934,67 @@ TEST_F(FilesTest, AClosedFolderThatHoldsTheGameFolderLeavesTheGameOpen)
         EXPECT_EQ(ClosedFolderHolding(path.c_str()), "user_data");
     }
     fs::current_path(m_folder.Path());
+}
+
+// A user folder whose link leads two or three folders up (`~` for `~/games/g`): of the folders on
+// the way down only the next one is open, so the game's own files serve by every path while
+// another game beside it, or a folder beside one on the way, stays closed to reads, listings,
+// writes and the files a script names.
+TEST_F(FilesTest, AClosedFolderFarAboveTheGameFolderLeavesOnlyTheWayDownOpen)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* game;                 // the game folder, from the scratch folder
+        const char* link;                 // where user_data leads
+        std::vector<std::string> others;  // folders beside the way, from the game folder
+    };
+    const Case cases[] = {
+        {"top/games/g", "../..", {"..\\other"}},
+        {"top/a/games/g", "../../..", {"..\\other", "..\\..\\beside"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::string game = m_folder.Path() + "/" + c.game;
+        ScratchFolder::Write(game + "/data/stg4/stage1.stg4", "ours");
+        for (const std::string& other : c.others) {
+            ScratchFolder::Write(game + "/" + HostPath(other.c_str()) + "/secret.txt", "theirs");
+        }
+        fs::current_path(game);
+        fs::create_directory_symlink(c.link, "user_data");
+        CloseFolders({"user_data"});
+        const std::string gameForm = GamePath(game);
+        for (const std::string& path : {std::string("data\\stg4\\stage1.stg4"), gameForm + "\\data\\stg4\\stage1.stg4",
+                                        std::string("..\\g\\data\\stg4\\stage1.stg4")}) {
+            SCOPED_TRACE(path);
+            FILE* fp = FOpen(path.c_str(), "rb");
+            ASSERT_NE(fp, nullptr);
+            EXPECT_EQ(ReadAll(fp), "ours");
+            std::fclose(fp);
+            EXPECT_EQ(ClosedFolderHolding(path.c_str()), "");
+        }
+        std::vector<FindEntry> found;
+        EXPECT_TRUE(FindFiles((gameForm + "\\data\\stg4\\*.stg4").c_str(), found));
+        EXPECT_EQ(found.size(), 1u);
+        EXPECT_TRUE(Close(FOpen((gameForm + "\\data\\new.txt").c_str(), "wb")));
+        EXPECT_FALSE(FindFiles("..\\*", found)) << "a folder on the way is not listed";
+        for (const std::string& other : c.others) {
+            SCOPED_TRACE(other);
+            const std::string absolute = GamePath(fs::weakly_canonical(HostPath(other.c_str())).string());
+            for (const std::string& path : {other + "\\secret.txt", absolute + "\\secret.txt"}) {
+                EXPECT_FALSE(Close(FOpen(path.c_str(), "rb"))) << path;
+                EXPECT_EQ(ClosedFolderHolding(path.c_str()), "user_data") << path;
+            }
+            EXPECT_FALSE(FindFiles((other + "\\*").c_str(), found));
+            EXPECT_FALSE(Close(FOpen((other + "\\new.txt").c_str(), "wb")));
+            EXPECT_FALSE(CreateDirectoryA((other + "\\made").c_str(), nullptr));
+            HostOutputFile state(HostPath(other.c_str()) + "/state.json");
+            EXPECT_EQ(state.Stream(), nullptr);
+            EXPECT_NE(state.WhyNot().find("user_data"), std::string::npos) << state.WhyNot();
+            EXPECT_EQ(Entries(game + "/" + HostPath(other.c_str())), std::vector<std::string>{"secret.txt"});
+        }
+        CloseFolders({});
+        fs::current_path(m_folder.Path());
+    }
 }
 
 // A file copied over in place with its modification time kept (cp -p, rsync -a --inplace) is
