@@ -723,6 +723,8 @@ TEST_F(ProgramTest, CommandLinesAndSettingsThatCannotBeUsedAreRefusedBeforeAnyth
         {"help", {"--help"}, {}, 0, "usage: quillborn4-player"},
         {"unknown option", {"--fast"}, {}, 2, "unknown option: --fast"},
         {"two stage files", {"a.stg4", "b.stg4"}, {}, 2, "more than one stage file"},
+        // "--" ends the options: what follows is a stage file, however it starts.
+        {"an option after the end of options", {"--", "--fast", "b.stg4"}, {}, 2, "more than one stage file"},
         // A refused setting says what it may be, or why its file cannot be read.
         {"frame count",
          {},
@@ -776,6 +778,20 @@ TEST_F(ProgramTest, CommandLinesAndSettingsThatCannotBeUsedAreRefusedBeforeAnyth
         }
         EXPECT_EQ(folder.Read("Report_Game.txt"), log) << "a run that does not start keeps the old report";
     }
+}
+
+// A stage file whose name starts with '-' is named after "--", the end of the options, and played.
+TEST_F(ProgramTest, AStageFileNamedAfterTheEndOfOptionsIsPlayedWhateverItStartsWith)
+{
+    testsupport::GameFolder folder;
+    testsupport::GameSpec spec = testsupport::MinimalGame();
+    spec.stages.push_back(testsupport::StageFileSpec{"-odd-name.stg4", 0, testsupport::MinimalStage()});
+    ASSERT_TRUE(testsupport::WriteGameFolder(folder.Root(), spec));
+    const RunResult run =
+        RunPlayer(folder.Root(), {"--", "-odd-name.stg4"}, {"QB_FRAMES=60", "QB_UNPACED=1", "QB_STATE=state.json"});
+    EXPECT_EQ(run.code, 0) << run.output;
+    const std::string state = folder.Read("state.json");
+    EXPECT_NE(state.find("\"stageFile\": \"-odd-name.stg4_000\""), std::string::npos) << state;
 }
 
 // One copy per user whatever the game: a copy of another game asks and closes the running one in
