@@ -1163,6 +1163,26 @@ TEST_F(ProgramTest, TheFirstSignalClosesInOrderAndASecondEndsAtOnce)
     ::close(reader);
 }
 
+// Close signals the player is started with ignored (`nohup`, a script's background job) stay
+// ignored: SIGHUP and SIGINT, sent first, leave the run as it was, and SIGTERM after them is the
+// first close signal, closing in order. Taken as close signals they would make SIGTERM a second
+// one, which ends the player at once.
+TEST_F(ProgramTest, CloseSignalsIgnoredAtTheStartStayIgnored)
+{
+    testsupport::GameFolder folder;
+    WriteGame(folder.Root(), {});
+    PlayerProcess player(folder.Root(), {"-c", "trap '' HUP INT; exec \"$0\"", PlayerPath()},
+                         {"QB_FRAMES=0", "QB_STATE=state.json"}, StandardError::kKept, -1, "/bin/sh");
+    ASSERT_TRUE(WaitForReport(player, folder, "RR : ")) << player.Output();
+    ASSERT_GT(player.Pid(), 0);  // kill(-1) would reach every process of the user
+    for (const int nSignal : {SIGHUP, SIGINT, SIGTERM}) {
+        kill(player.Pid(), nSignal);
+    }
+    EXPECT_EQ(player.Wait(60), 0) << player.Output();
+    EXPECT_EQ(player.EndingSignal(), 0);
+    EXPECT_NE(folder.Read("state.json").find("\"screen\": \"title\""), std::string::npos);
+}
+
 // Waits until the process has stopped (SIGSTOP); false when it ended instead.
 bool WaitUntilStopped(pid_t pid)
 {
