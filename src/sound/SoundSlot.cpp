@@ -13,7 +13,7 @@ namespace {
 // "<name><suffix>" to the trace log; the suffix is UTF-8 source text.
 void LogWithName(const char* szName, const char* szSuffixUtf8)
 {
-    const std::string line = std::string(szName) + Sjis(szSuffixUtf8);
+    const std::string line = LogName(szName) + Sjis(szSuffixUtf8);
     ECLogText(line.c_str());
 }
 
@@ -62,7 +62,7 @@ bool DS_CreateBuffer(LPDIRECTSOUNDBUFFER* ppBuffer, const char* szName)
         LogWithName(szName, "読み込み失敗！");
         // A file that is there but cannot be read is the game's fault: the report log says so.
         if (GetFileAttributesA(szName) != INVALID_FILE_ATTRIBUTES) {
-            ReportLog("Sound file cannot be read : %s", szName);
+            ReportLog("Sound file cannot be read : %s", LogName(szName).c_str());
         }
         return false;
     }

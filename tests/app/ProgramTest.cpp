@@ -632,6 +632,9 @@ TEST_F(ProgramTest, AStageFileThatCannotBeReadIsLoggedAndTheTitleComes)
         {"missing", "data\\stg4\\none.stg4", "data\\stg4\\none.stg4"},
         {"missing, named by its host path", "/data/stg4/none.stg4", "/data/stg4/none.stg4"},
         {"longer than a path may be", tooLong, tooLong.substr(0, 259)},
+        // Control characters in the name are escaped: the line stays one line.
+        {"control characters in its name", "data\\stg4\\a\nb\x1B\t.stg4", "data\\stg4\\a\\nb\\x1B\\t.stg4"},
+        {"a line end in its host path", "/data/stg4/x\r\ny.stg4", "/data/stg4/x\\r\\ny.stg4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
