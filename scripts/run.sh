@@ -280,4 +280,5 @@ if [ "$game" = "$sample" ] && [ ! -e "$sample/data/System.dat" ]; then
   fi
 fi
 cd "$game"
-exec "$player" "${stage[@]}"
+# "--" ends the player's options, so that a stage file's name may start with '-'.
+exec "$player" -- "${stage[@]}"

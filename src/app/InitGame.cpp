@@ -350,7 +350,7 @@ bool StartStage()
     std::string newest;
     if (start.size() > kStartStageMax || !FindNewestNumberedFileStr(newest, start, ExtTable[kExtStage].c_str())) {
         static const std::string kFormat = Sjis("「%s」の読み込みに失敗しました！");
-        ReportLog(kFormat.c_str(), start.substr(0, kStartStageMax).c_str());
+        ReportLog(kFormat.c_str(), LogName(start.substr(0, kStartStageMax)).c_str());
         start.clear();
         return true;
     }

@@ -149,7 +149,7 @@ void WriteScriptFile(const char* szVariable, const std::string& hostPath, Write 
     } else if (file.FolderFlushError() != 0) {
         // The file stands under its name; only a power cut could still take the name back.
         ReportLog("%s %s is written, but its folder could not be flushed to the disk : %s", szVariable,
-                  hostPath.c_str(), ErrorText(file.FolderFlushError()).c_str());
+                  LogName(hostPath).c_str(), ErrorText(file.FolderFlushError()).c_str());
     }
 }
 

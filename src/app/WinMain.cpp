@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: quillborn4-player [--test-play] [STAGE_FILE]";
+constexpr const char* kUsage = "usage: quillborn4-player [--test-play] [--] [STAGE_FILE]";
 constexpr UINT kStartMessage = 0x8000;
 // Longest QB_FRAMES value taken (about nine days at 60 frames a second).
 constexpr long kMaxFrames = 50000000;
@@ -95,13 +95,16 @@ COMMANDLINE ParseCommandLine(int argc, const char* const* argv)
 {
     COMMANDLINE line;
     bool bStage = false;
+    bool bOptions = true;  // until "--", which ends them: a stage file's name may start with '-'
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+        if (bOptions && std::strcmp(arg, "--") == 0) {
+            bOptions = false;
+        } else if (bOptions && (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0)) {
             line.bHelp = true;
-        } else if (std::strcmp(arg, "--test-play") == 0) {
+        } else if (bOptions && std::strcmp(arg, "--test-play") == 0) {
             line.bTestPlay = true;
-        } else if (arg[0] == '-' && arg[1] != '\0') {
+        } else if (bOptions && arg[0] == '-' && arg[1] != '\0') {
             line.error = std::string("unknown option: ") + arg;
         } else if (bStage) {
             line.error = "more than one stage file";

@@ -275,3 +275,37 @@ void SetErrorBoxHook(ErrorBoxHook hook)
 {
     errorBoxHook.store(hook);
 }
+
+std::string LogName(std::string_view name)
+{
+    // Each control character is first held as a mark (0x7F) and two hexadecimal digits, which the
+    // host form of a path passes as they are (a line end would end the path there), and written
+    // as its escape after it.
+    constexpr char kMark = '\x7F';
+    std::string held;
+    held.reserve(name.size());
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02X", byte);
+            held += kMark;
+            held += digits;
+        } else {
+            held += c;
+        }
+    }
+    const std::string shown = UserFormOfGamePaths(held);
+    std::string text;
+    text.reserve(shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] != kMark || i + 2 >= shown.size()) {
+            text += shown[i];
+            continue;
+        }
+        const std::string digits = shown.substr(i + 1, 2);
+        text += digits == "09" ? "\\t" : digits == "0A" ? "\\n" : digits == "0D" ? "\\r" : "\\x" + digits;
+        i += 2;
+    }
+    return text;
+}

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "platform/win/WinTypes.h"
 
@@ -29,6 +31,14 @@ int CreateReportLog(const char* szPath);
 // Closes the report log: the lines after it are lost (ReportLog returns 0) until CreateReportLog
 // makes one again. For tests that made a log in a folder of their own, before the folder goes.
 void CloseReportLog();
+
+// A name from outside the program (a file's path or name, given by the user or read from a game
+// file) as a line of the logs or a box writes it: on one line, whatever it holds. An absolute
+// path takes the host form the user knows (UserFormOfGamePaths, Files.h); then each control
+// character (bytes 0x00-0x1F and 0x7F) is written as an escape, "\t", "\n" or "\r", else "\x"
+// and two hexadecimal digits ("\x1B"). Every other byte stays, Shift-JIS characters whole (no
+// byte of one is a control character). Pass the result to a "%s" of the lines above.
+std::string LogName(std::string_view name);
 
 // Appends the printf-style text and a line end to the report log. 1, or 0 before the log was
 // made (the line is lost). No length limit.

@@ -94,7 +94,7 @@ void ReportDamagedStage(const char* szPath)
 {
     static const std::string kBroken = Sjis("ステージファイル %s が破損しています！");
     std::string text;
-    FormatString(text, kBroken.c_str(), szPath);
+    FormatString(text, kBroken.c_str(), LogName(szPath).c_str());
     ReportRefusalAndClose(text);
 }
 
@@ -130,7 +130,7 @@ void ShowLoadFailure(const std::string& path)
 {
     static const std::string kFailed = Sjis("ステージファイル %s の読み込みに失敗しました！");
     std::string text;
-    FormatString(text, kFailed.c_str(), path.c_str());
+    FormatString(text, kFailed.c_str(), LogName(path).c_str());
     ReportLog("%s", text.c_str());
     ErrorBox(text.c_str());
 }

@@ -43,7 +43,7 @@ void FileNotWrittenBox(const char* szPath)
 {
     static const std::string kFormat = Sjis("「%s」の書き込みに失敗しました！");
     std::string text;
-    FormatString(text, kFormat.c_str(), szPath != nullptr ? szPath : "");
+    FormatString(text, kFormat.c_str(), LogName(szPath != nullptr ? szPath : "").c_str());
     ReportLog("%s", text.c_str());
     ErrorBox(text.c_str());
 }

@@ -46,7 +46,7 @@ BOOL DDSetRenderTarget(int nIndex, DDSURFACEDATA* lpSD)
         return FALSE;
     const HRESULT hr = lpDevice->SetRenderTarget(0, lpSD->lpDT->lpSurface);
     if (FAILED(hr)) {
-        ReportLog("SetRenderTarget Err %x (%s)", static_cast<unsigned>(hr), lpSD->szFileName.c_str());
+        ReportLog("SetRenderTarget Err %x (%s)", static_cast<unsigned>(hr), LogName(lpSD->szFileName).c_str());
         return FALSE;
     }
     return TRUE;

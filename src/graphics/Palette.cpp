@@ -69,7 +69,7 @@ BOOL DDLoadPaletteFromFile(PALETTEENTRY* pPal, const char* szPath, int nBpp)
 std::string PaletteLoadFailureText(const char* szPath)
 {
     static const std::string kFailed = Sjis("DDLoadPaletteFromFile失敗");
-    return kFailed + " : " + (szPath != nullptr ? szPath : "");
+    return kFailed + " : " + LogName(szPath != nullptr ? szPath : "");
 }
 
 int DDSetPalette_UnPal(PALETTEENTRY* pPal, DDSURFACEDATA* lpSD)

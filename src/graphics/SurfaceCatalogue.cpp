@@ -144,7 +144,7 @@ BOOL LoadSlot(DDSURFACEDATA* lpSD, const DDSURFACEINFO& info)
     // The caller closes the program for it; the reason is in the report log before the box shows.
     static const std::string kText = Sjis("%s の読み込みに失敗！");
     std::string text;
-    FormatString(text, kText.c_str(), info.szFileName.c_str());
+    FormatString(text, kText.c_str(), LogName(info.szFileName).c_str());
     NoteFailure(text.c_str());
     ErrorBox(text.c_str());
     return FALSE;

@@ -54,11 +54,11 @@ HRESULT CreateFileTexture(DTSURFACEDATA& dt, const char* szPath, const D3DXDecod
         const HRESULT hr = LoadTexture(dt, lpImage, nTexW, nTexH, 0, D3DPOOL_MANAGED, dwKey);
         if (hr == D3DERR_OUTOFVIDEOMEMORY) {
             static const std::string kText = Sjis("VRAM不足のためシステムメモリにテクスチャを作成します。(%s)");
-            ReportLog(kText.c_str(), szPath);
+            ReportLog(kText.c_str(), LogName(szPath).c_str());
             nType = DTMEMORYTYPE_SYSTEM;
         } else if (FAILED(hr)) {
             static const std::string kText = Sjis("テクスチャの作成に失敗。(%s)");
-            ReportLog(kText.c_str(), szPath);
+            ReportLog(kText.c_str(), LogName(szPath).c_str());
             return hr;
         }
     }
@@ -67,7 +67,7 @@ HRESULT CreateFileTexture(DTSURFACEDATA& dt, const char* szPath, const D3DXDecod
         dt.bRenderTarget = 0;
         const HRESULT hr = LoadTexture(dt, lpImage, nTexW, nTexH, D3DUSAGE_DYNAMIC, D3DPOOL_SYSTEMMEM, dwKey);
         if (FAILED(hr)) {
-            ReportLog("D3DXCreateTextureFromFileEx Err %x %s", static_cast<unsigned>(hr), szPath);
+            ReportLog("D3DXCreateTextureFromFileEx Err %x %s", static_cast<unsigned>(hr), LogName(szPath).c_str());
             DDReportTextureFailure();
             return hr;
         }
@@ -117,7 +117,7 @@ int CreateDirect3DFromFile(DDSURFACEDATA* lpSD, const char* szPath, int bColorKe
     // made from what was read (the file is read once).
     BmpImage bitmap;
     if (szPath[0] == '\0' || !LoadBmpFile(szPath, bitmap)) {
-        if (szPath[0] != '\0') ReportLog("LoadImage Err %s", szPath);
+        if (szPath[0] != '\0') ReportLog("LoadImage Err %s", LogName(szPath).c_str());
         return DDSURFACE_LOADIMAGE_ERR;
     }
     lpSD->nWidth = bitmap.width;
@@ -131,7 +131,7 @@ int CreateDirect3DFromFile(DDSURFACEDATA* lpSD, const char* szPath, int bColorKe
         DDGetTextureSize(&nTexW, &nTexH);
         if (!DDCheckTextureSize(nTexW, nTexH)) {
             static const std::string kText = Sjis("上記の理由でテクスチャの描画が失敗する可能性があります。(%s)");
-            ReportLog(kText.c_str(), szPath);
+            ReportLog(kText.c_str(), LogName(szPath).c_str());
         }
         const D3DCOLOR key = nBpp == 32 ? ArgbOf(lpDTCon->rgbTransmit) : ArgbOf(lpDTCon->rgbPalTransmit);
         D3DXDecodedImage image;

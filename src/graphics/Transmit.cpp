@@ -93,7 +93,7 @@ BOOL SetTrans(const char* szPath)
     if (DDCreateSurfaceFromFile(&temporary, path.c_str(), 0, nScreenBpp, 1, DTMEMORYTYPE_SYSTEM, 0, 0, 0, 0, 0) !=
         DDSURFACE_OK) {
         static const std::string kText = Sjis("%s 作成失敗！");
-        ECLogF(kText.c_str(), path.c_str());
+        ECLogF(kText.c_str(), LogName(path).c_str());
         DDReleaseSurface(&temporary);
         return FALSE;
     }

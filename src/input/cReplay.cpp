@@ -148,7 +148,7 @@ int cReplay::SaveFile(const char* szPath, cEdStage& stage, cEdStage& startStage,
 {
     FILE* fp = OpenDatSave(szPath);
     if (fp == nullptr) {
-        ReportLog("Replay save failed : %s", szPath != nullptr ? szPath : "");
+        ReportLog("Replay save failed : %s", LogName(szPath != nullptr ? szPath : "").c_str());
         return 0;
     }
     int ok = stage.SaveForReplay(fp, startStage);
@@ -181,7 +181,7 @@ int cReplay::LoadFile(const char* szPath, cEdStage* secondStage, cSaveData& save
                       (version <= kLastVersionWithoutSnapshot || snapshot->Load(file.get()));
     file.reset();
     if (!read || scope.BadIndexCount() > 0) {
-        ReportLog("Replay file refused : %s", szPath);
+        ReportLog("Replay file refused : %s", LogName(szPath).c_str());
         return 0;
     }
     AdoptStage(*stage, szPath, 0, secondStage);
@@ -196,6 +196,6 @@ void CloseForUnreadableReplay(const std::string& path)
 {
     static const std::string kFormat = Sjis("「%s」の読み込みに失敗しました！");
     std::string text;
-    FormatString(text, kFormat.c_str(), path.c_str());
+    FormatString(text, kFormat.c_str(), LogName(path).c_str());
     CloseForFailureWithBox(text.c_str());
 }

@@ -136,7 +136,7 @@ void cMidi::EndCallbackThread()
     const HANDLE h = hThread.m_hThread.load();
     if (h != nullptr && PostThreadMessage(hThread.m_dwThreadID, WM_QUIT, 0, 0)) {
         if (WaitForSingleObject(h, kCallbackExitWaitMs) != WAIT_OBJECT_0)
-            ReportLogEC("Midi %s callback thread did not end", strFileName.c_str());
+            ReportLogEC("Midi %s callback thread did not end", LogName(strFileName).c_str());
     }
     hThread.Exit();  // lets go of the handle (asks and waits again if the thread still runs)
 }
@@ -357,7 +357,7 @@ void cMidi::LogResult(const char* szCall, MMRESULT result) const
     char text[256];
     if (midiOutGetErrorTextA(result, text, sizeof text) != MMSYSERR_NOERROR)
         std::snprintf(text, sizeof text, "error %u", result);
-    ReportLogEC("Midi %s %s %s", strFileName.c_str(), szCall, text);
+    ReportLogEC("Midi %s %s %s", LogName(strFileName).c_str(), szCall, text);
 }
 
 unsigned MidiThreadProc(void* lpParam)

@@ -177,7 +177,7 @@ void cMidiFile::Load(const char* szFileName)
     FILE* fp = FOpen(szFileName, "rb");
     if (fp == nullptr) {
         static const std::string kCannotOpen = Sjis("Midi %s Create ファイルが開けません");
-        ReportLogEC(kCannotOpen.c_str(), strFileName.c_str());
+        ReportLogEC(kCannotOpen.c_str(), LogName(strFileName).c_str());
         return;
     }
     std::vector<BYTE> file;
@@ -191,12 +191,12 @@ void cMidiFile::Load(const char* szFileName)
     std::fclose(fp);
     if (size > static_cast<long>(kMaxMidiFileSize)) {
         static const std::string kTooLarge = Sjis("Midi %s Create ファイルが大きすぎます");
-        ReportLogEC(kTooLarge.c_str(), strFileName.c_str());
+        ReportLogEC(kTooLarge.c_str(), LogName(strFileName).c_str());
         return;
     }
     if (!bRead) {
         static const std::string kCannotRead = Sjis("Midi %s Create ファイルが読めません");
-        ReportLogEC(kCannotRead.c_str(), strFileName.c_str());
+        ReportLogEC(kCannotRead.c_str(), LogName(strFileName).c_str());
         return;
     }
     lpSong = Init(file.data(), file.size());
@@ -210,7 +210,8 @@ std::unique_ptr<std::vector<BYTE>> cMidiFile::Init(const BYTE* lpFile, std::size
     static const std::string kFormatOther = Sjis("Midi %s Init 対応フォーマットが0または1でない");
     static const std::string kNoTrack = Sjis("Midi %s Init トラックがない");
     static const std::string kBrokenTrack = Sjis("Midi %s Init トラックが壊れている");
-    const char* name = strFileName.c_str();
+    const std::string shown = LogName(strFileName);
+    const char* name = shown.c_str();
 
     if (nSize < 4 || std::memcmp(lpFile, "MThd", 4) != 0) {
         ReportLogEC(kNotSmf4.c_str(), name);

@@ -13,7 +13,7 @@ namespace {
 // "<name><suffix>" to the trace log; the suffix is UTF-8 source text.
 void LogWithName(const char* szName, const char* szSuffixUtf8)
 {
-    const std::string line = std::string(szName) + Sjis(szSuffixUtf8);
+    const std::string line = LogName(szName) + Sjis(szSuffixUtf8);
     ECLogText(line.c_str());
 }
 
@@ -63,7 +63,7 @@ bool DS_CreateBuffer(LPDIRECTSOUNDBUFFER* ppBuffer, const char* szName)
         // A file that is there but cannot be read, or that the file functions refuse (in a closed
         // folder), is the game's fault: the report log says so.
         if (IsThereOrRefused(szName)) {
-            ReportLog("Sound file cannot be read : %s", szName);
+            ReportLog("Sound file cannot be read : %s", LogName(szName).c_str());
         }
         return false;
     }

@@ -11,7 +11,7 @@ bool DS_ReadWave(const char* szName, WAVEDATA* pWave)
     }
     if (file.nDeclaredBytes > file.samples.size()) {
         // A cut-short file plays what it holds; the report says so, for the game's author.
-        ReportLog("%s : wave data cut short, %zu of %zu bytes played", szName, file.samples.size(),
+        ReportLog("%s : wave data cut short, %zu of %zu bytes played", LogName(szName).c_str(), file.samples.size(),
                   file.nDeclaredBytes);
     }
     pWave->format = file.format;

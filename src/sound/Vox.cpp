@@ -83,7 +83,7 @@ int cVox::Play(int nPlayer, const char* szPath, int bLoop)
         // A missing file is the caller's to handle; one that is there but cannot be read, or that
         // the file functions refuse (in a closed folder), is written to the report log.
         if (IsThereOrRefused(szPath)) {
-            ReportLog("Music file cannot be read : %s", szPath);
+            ReportLog("Music file cannot be read : %s", LogName(szPath).c_str());
         }
         m_nPlaying = -1;
         return 0;

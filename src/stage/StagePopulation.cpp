@@ -88,7 +88,7 @@ bool cSceneStage::BuildMap()
         ReportLog("Stage size out of range : %d x %d", Stage.m_nWidth, Stage.m_nHeight);
         StageMap.clear();
         std::string text;
-        FormatString(text, kBroken.c_str(), Stage.m_strPath.c_str());
+        FormatString(text, kBroken.c_str(), LogName(Stage.m_strPath).c_str());
         CloseForFailureWithBox(text.c_str());
         return false;
     }

@@ -77,7 +77,7 @@ void AddCacheSurface(DDSurfaceVec& vec, DDSurfaceInfoVec& infos, const std::stri
     if (result != DDSURFACE_OK) {
         DDCheckSurfaceResult(result);
         DDReleaseSurface(&sd);
-        ECLogF(failure.c_str(), file.c_str());
+        ECLogF(failure.c_str(), LogName(file).c_str());
     }
 }
 

@@ -632,6 +632,9 @@ TEST_F(ProgramTest, AStageFileThatCannotBeReadIsLoggedAndTheTitleComes)
         {"missing", "data\\stg4\\none.stg4", "data\\stg4\\none.stg4"},
         {"missing, named by its host path", "/data/stg4/none.stg4", "/data/stg4/none.stg4"},
         {"longer than a path may be", tooLong, tooLong.substr(0, 259)},
+        // Control characters in the name are escaped: the line stays one line.
+        {"control characters in its name", "data\\stg4\\a\nb\x1B\t.stg4", "data\\stg4\\a\\nb\\x1B\\t.stg4"},
+        {"a line end in its host path", "/data/stg4/x\r\ny.stg4", "/data/stg4/x\\r\\ny.stg4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -723,6 +726,8 @@ TEST_F(ProgramTest, CommandLinesAndSettingsThatCannotBeUsedAreRefusedBeforeAnyth
         {"help", {"--help"}, {}, 0, "usage: quillborn4-player"},
         {"unknown option", {"--fast"}, {}, 2, "unknown option: --fast"},
         {"two stage files", {"a.stg4", "b.stg4"}, {}, 2, "more than one stage file"},
+        // "--" ends the options: what follows is a stage file, however it starts.
+        {"an option after the end of options", {"--", "--fast", "b.stg4"}, {}, 2, "more than one stage file"},
         // A refused setting says what it may be, or why its file cannot be read.
         {"frame count",
          {},
@@ -776,6 +781,20 @@ TEST_F(ProgramTest, CommandLinesAndSettingsThatCannotBeUsedAreRefusedBeforeAnyth
         }
         EXPECT_EQ(folder.Read("Report_Game.txt"), log) << "a run that does not start keeps the old report";
     }
+}
+
+// A stage file whose name starts with '-' is named after "--", the end of the options, and played.
+TEST_F(ProgramTest, AStageFileNamedAfterTheEndOfOptionsIsPlayedWhateverItStartsWith)
+{
+    testsupport::GameFolder folder;
+    testsupport::GameSpec spec = testsupport::MinimalGame();
+    spec.stages.push_back(testsupport::StageFileSpec{"-odd-name.stg4", 0, testsupport::MinimalStage()});
+    ASSERT_TRUE(testsupport::WriteGameFolder(folder.Root(), spec));
+    const RunResult run =
+        RunPlayer(folder.Root(), {"--", "-odd-name.stg4"}, {"QB_FRAMES=60", "QB_UNPACED=1", "QB_STATE=state.json"});
+    EXPECT_EQ(run.code, 0) << run.output;
+    const std::string state = folder.Read("state.json");
+    EXPECT_NE(state.find("\"stageFile\": \"-odd-name.stg4_000\""), std::string::npos) << state;
 }
 
 // One copy per user whatever the game: a copy of another game asks and closes the running one in
@@ -1145,6 +1164,26 @@ TEST_F(ProgramTest, TheFirstSignalClosesInOrderAndASecondEndsAtOnce)
     }
     player.Wait(0);
     ::close(reader);
+}
+
+// Close signals the player is started with ignored (`nohup`, a script's background job) stay
+// ignored: SIGHUP and SIGINT, sent first, leave the run as it was, and SIGTERM after them is the
+// first close signal, closing in order. Taken as close signals they would make SIGTERM a second
+// one, which ends the player at once.
+TEST_F(ProgramTest, CloseSignalsIgnoredAtTheStartStayIgnored)
+{
+    testsupport::GameFolder folder;
+    WriteGame(folder.Root(), {});
+    PlayerProcess player(folder.Root(), {"-c", "trap '' HUP INT; exec \"$0\"", PlayerPath()},
+                         {"QB_FRAMES=0", "QB_STATE=state.json"}, StandardError::kKept, -1, "/bin/sh");
+    ASSERT_TRUE(WaitForReport(player, folder, "RR : ")) << player.Output();
+    ASSERT_GT(player.Pid(), 0);  // kill(-1) would reach every process of the user
+    for (const int nSignal : {SIGHUP, SIGINT, SIGTERM}) {
+        kill(player.Pid(), nSignal);
+    }
+    EXPECT_EQ(player.Wait(60), 0) << player.Output();
+    EXPECT_EQ(player.EndingSignal(), 0);
+    EXPECT_NE(folder.Read("state.json").find("\"screen\": \"title\""), std::string::npos);
 }
 
 // Waits until the process has stopped (SIGSTOP); false when it ended instead.

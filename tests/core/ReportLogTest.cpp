@@ -264,6 +264,32 @@ TEST_F(ReportLogTest, TheLogNamesAnAbsolutePathAsTheBoxShowsIt)
               (std::vector<std::string>{shown, shown, shown, "Stage : data\\stg4\\a.stg4_000"}));
 }
 
+// A name holding control characters is written on one line: each as an escape, Shift-JIS
+// characters whole (a trail byte 0x5C stays), an absolute path in the host form all along.
+TEST_F(ReportLogTest, ANameWithControlCharactersStaysOnOneLine)
+{
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"data\\stg4\\a.stg4", "data\\stg4\\a.stg4"},
+        {"data\\stg4\\a\nb\r\tc.stg4", "data\\stg4\\a\\nb\\r\\tc.stg4"},
+        {std::string("x\0\x01\x1B\x1F\x7F.", 7), "x\\x00\\x01\\x1B\\x1F\\x7F."},
+        {"\x95\x5C\n\x81\x40.stg4", "\x95\x5C\\n\x81\x40.stg4"},
+        {"\x95\n.stg4", "\x95\\n.stg4"},  // a lead byte before a control character: not taken as one
+        {"Z:\\tmp\\a\nb\\c.stg4", "/tmp/a\\nb/c.stg4"},
+    };
+    ASSERT_EQ(CreateReportLog("Report_Game.txt"), 1);
+    std::vector<std::string> shown;
+    for (const Case& c : cases) {
+        EXPECT_EQ(LogName(c.name), c.shown);
+        EXPECT_EQ(ReportLog("Stage : %s", LogName(c.name).c_str()), 1);
+        shown.push_back("Stage : " + c.shown);
+    }
+    EXPECT_EQ(Lines("Report_Game.txt"), shown);
+}
+
 TEST_F(ReportLogTest, ConcurrentAppendsLoseNoLine)
 {
     ASSERT_EQ(CreateReportLog("Report_Game.txt"), 1);

@@ -18,9 +18,12 @@
 #include <vector>
 
 #include "ScratchFolder.h"
+#include "platform/midi/MidiSynth.h"
 #include "platform/win/FileChooser.h"
 #include "platform/win/Files.h"
+#include "platform/win/OutputFile.h"
 #include "support/FolderOpenWatch.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
@@ -395,6 +398,7 @@ void TraceMark(bool bOn, const std::string& target)
 // mapping keeps the spelling it was given instead of looking the name up there. A file the user
 // chose is told to be in it by all those paths, whether or not it exists there (nothing there is
 // looked up to answer), a file elsewhere is not; once opened again, the folder serves as before.
+// The SoundFont search passes over one named there and a link into it for the game's own.
 // A folder watched for links is closed once it has been replaced by one.
 TEST_F(FilesTest, NothingInAClosedFolderIsListedOpenedOrStated)
 {
@@ -406,11 +410,22 @@ TEST_F(FilesTest, NothingInAClosedFolderIsListedOpenedOrStated)
     fs::create_directory_symlink("user_data", "alias");
     fs::create_symlink("../../elsewhere/KeyConfig.dat", "data/stg4/evil.stg4_000");
     fs::create_symlink("../../user_data/Missing.dat", "data/stg4/dangling.stg4_000");
+    // SoundFonts: one named where the link leads, a link to it in the game folder (sorted before
+    // the game's own), and the game's own.
+    ScratchFolder::Write("elsewhere/Theirs.sf2", "theirs");
+    ScratchFolder::Write("b-ours.SF2", "ours");
+    fs::create_symlink("elsewhere/Theirs.sf2", "a-theirs.sf2");
     CloseFolders({"user_data"});
     FolderOpenWatch watch;
     ASSERT_TRUE(watch.Watch(m_folder.Path() + "/elsewhere"));
     ASSERT_TRUE(watch.Watch(m_folder.Path() + "/elsewhere/story"));
+    const std::string ownSoundFont = m_folder.Path() + "/b-ours.SF2";
     TraceMark(true, m_folder.Path() + "/elsewhere");
+    for (const std::string& named : {m_folder.Path() + "/elsewhere/Theirs.sf2", std::string("user_data/Theirs.sf2"),
+                                     std::string("a-theirs.sf2")}) {
+        testsupport::ScopedEnvironment soundFont("QB_SOUNDFONT", named);
+        EXPECT_EQ(FindSoundFont(), ownSoundFont) << named;
+    }
 
     const std::string absolute = m_folder.GameForm() + "\\user_data\\KeyConfig.dat";
     const std::string target = m_folder.GameForm() + "\\elsewhere\\KeyConfig.dat";
@@ -919,6 +934,67 @@ TEST_F(FilesTest, AClosedFolderThatHoldsTheGameFolderLeavesTheGameOpen)
         EXPECT_EQ(ClosedFolderHolding(path.c_str()), "user_data");
     }
     fs::current_path(m_folder.Path());
+}
+
+// A user folder whose link leads two or three folders up (`~` for `~/games/g`): of the folders on
+// the way down only the next one is open, so the game's own files serve by every path while
+// another game beside it, or a folder beside one on the way, stays closed to reads, listings,
+// writes and the files a script names.
+TEST_F(FilesTest, AClosedFolderFarAboveTheGameFolderLeavesOnlyTheWayDownOpen)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* game;                 // the game folder, from the scratch folder
+        const char* link;                 // where user_data leads
+        std::vector<std::string> others;  // folders beside the way, from the game folder
+    };
+    const Case cases[] = {
+        {"top/games/g", "../..", {"..\\other"}},
+        {"top/a/games/g", "../../..", {"..\\other", "..\\..\\beside"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::string game = m_folder.Path() + "/" + c.game;
+        ScratchFolder::Write(game + "/data/stg4/stage1.stg4", "ours");
+        for (const std::string& other : c.others) {
+            ScratchFolder::Write(game + "/" + HostPath(other.c_str()) + "/secret.txt", "theirs");
+        }
+        fs::current_path(game);
+        fs::create_directory_symlink(c.link, "user_data");
+        CloseFolders({"user_data"});
+        const std::string gameForm = GamePath(game);
+        for (const std::string& path : {std::string("data\\stg4\\stage1.stg4"), gameForm + "\\data\\stg4\\stage1.stg4",
+                                        std::string("..\\g\\data\\stg4\\stage1.stg4")}) {
+            SCOPED_TRACE(path);
+            FILE* fp = FOpen(path.c_str(), "rb");
+            ASSERT_NE(fp, nullptr);
+            EXPECT_EQ(ReadAll(fp), "ours");
+            std::fclose(fp);
+            EXPECT_EQ(ClosedFolderHolding(path.c_str()), "");
+        }
+        std::vector<FindEntry> found;
+        EXPECT_TRUE(FindFiles((gameForm + "\\data\\stg4\\*.stg4").c_str(), found));
+        EXPECT_EQ(found.size(), 1u);
+        EXPECT_TRUE(Close(FOpen((gameForm + "\\data\\new.txt").c_str(), "wb")));
+        EXPECT_FALSE(FindFiles("..\\*", found)) << "a folder on the way is not listed";
+        for (const std::string& other : c.others) {
+            SCOPED_TRACE(other);
+            const std::string absolute = GamePath(fs::weakly_canonical(HostPath(other.c_str())).string());
+            for (const std::string& path : {other + "\\secret.txt", absolute + "\\secret.txt"}) {
+                EXPECT_FALSE(Close(FOpen(path.c_str(), "rb"))) << path;
+                EXPECT_EQ(ClosedFolderHolding(path.c_str()), "user_data") << path;
+            }
+            EXPECT_FALSE(FindFiles((other + "\\*").c_str(), found));
+            EXPECT_FALSE(Close(FOpen((other + "\\new.txt").c_str(), "wb")));
+            EXPECT_FALSE(CreateDirectoryA((other + "\\made").c_str(), nullptr));
+            HostOutputFile state(HostPath(other.c_str()) + "/state.json");
+            EXPECT_EQ(state.Stream(), nullptr);
+            EXPECT_NE(state.WhyNot().find("user_data"), std::string::npos) << state.WhyNot();
+            EXPECT_EQ(Entries(game + "/" + HostPath(other.c_str())), std::vector<std::string>{"secret.txt"});
+        }
+        CloseFolders({});
+        fs::current_path(m_folder.Path());
+    }
 }
 
 // A file copied over in place with its modification time kept (cp -p, rsync -a --inplace) is

@@ -246,7 +246,7 @@ std::shared_ptr<DDSURFACEDATA> cPictureBitmaps::Load(const std::string& strPath,
         if (bDDReady.load()) {
             static const std::string kFailure = Sjis("%s 読み込み失敗！");
             std::string text;
-            FormatString(text, kFailure.c_str(), strPath.c_str());
+            FormatString(text, kFailure.c_str(), LogName(strPath).c_str());
             ECLog(text.c_str());
             CloseForFailureWithBox(text.c_str());
         }

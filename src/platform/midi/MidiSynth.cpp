@@ -1,7 +1,6 @@
 #include "platform/midi/MidiSynth.h"
 
-#include <algorithm>
-#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -9,6 +8,7 @@
 
 #include "platform/host/AudioOutput.h"
 #include "platform/midi/FluidMidiSynth.h"
+#include "platform/win/Files.h"
 
 namespace {
 
@@ -24,42 +24,44 @@ bool g_bOpened = false;
 bool g_bResult = false;
 std::string g_Why;
 
-bool IsFile(const std::filesystem::path& path)
+// Whether the file at hostPath can be read: a regular file, reached by the walk every file takes
+// (a name under a closed folder's target is not looked up, and is answered as missing).
+bool IsReadableFile(const std::string& hostPath)
 {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    FILE* file = FOpen(GamePath(hostPath).c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    std::fclose(file);
+    return true;
 }
 
-std::string LowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
+// The first readable *.sf2 file of the game folder, by name without regard to case; a link there
+// is taken only where the walk may follow it. Absolute host path; "" for none.
 std::string SoundFontInGameFolder()
 {
-    std::vector<std::string> found;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(".", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() > 4 && LowerCase(name.substr(name.size() - 4)) == ".sf2" && IsFile(entry.path()))
-            found.push_back(name);
+    std::vector<FindEntry> found;
+    if (!FindFiles("*.sf2", found)) {
+        return "";
     }
-    if (found.empty()) return "";
-    std::sort(found.begin(), found.end(),
-              [](const std::string& a, const std::string& b) { return LowerCase(a) < LowerCase(b); });
-    return std::filesystem::absolute(found.front()).string();
+    for (const FindEntry& entry : found) {
+        const std::string name = HostPath(entry.name.c_str());
+        if (!entry.bDirectory && entry.name.size() > 4 && IsReadableFile(name)) {
+            return std::filesystem::absolute(name).string();
+        }
+    }
+    return "";
 }
 
 }  // namespace
 
 std::string FindSoundFont()
 {
-    if (const char* named = std::getenv("QB_SOUNDFONT"); named != nullptr && *named != '\0' && IsFile(named))
+    if (const char* named = std::getenv("QB_SOUNDFONT"); named != nullptr && *named != '\0' && IsReadableFile(named))
         return named;
     if (std::string inGame = SoundFontInGameFolder(); !inGame.empty()) return inGame;
     const char* debianDefault = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-    return IsFile(debianDefault) ? debianDefault : "";
+    return IsReadableFile(debianDefault) ? debianDefault : "";
 }
 
 bool OpenMidiSynth(std::string* pWhy)

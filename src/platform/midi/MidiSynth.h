@@ -37,5 +37,7 @@ void SetMidiSynth(std::shared_ptr<MidiSynth> synth);
 
 // The SoundFont for General MIDI, first found of: the file named by QB_SOUNDFONT in the
 // environment; the first *.sf2 file (by name, without regard to case) in the game folder (the
-// current folder); /usr/share/sounds/sf2/TimGM6mb.sf2. Empty when none exists. Host path.
+// current folder); /usr/share/sounds/sf2/TimGM6mb.sf2. Each is looked up as every file is
+// (Files.h): one in a closed folder, or a link into one, counts as not there, and nothing under
+// that folder is looked at to say so. Empty when none is there. Host path.
 std::string FindSoundFont();

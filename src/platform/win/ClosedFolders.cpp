@@ -34,6 +34,17 @@ bool SameFolder(const struct stat& info, dev_t device, ino_t inode)
     return info.st_dev == device && info.st_ino == inode;
 }
 
+// The step of closed's way to the game folder at the folder of info; nullptr when it is none.
+const Rules::WayStep* WayStepAt(const Rules::Closed& closed, const struct stat& folder)
+{
+    for (const Rules::WayStep& step : closed.wayToGame) {
+        if (SameFolder(folder, step.device, step.inode)) {
+            return &step;
+        }
+    }
+    return nullptr;
+}
+
 bool IsAtPlace(const Rules::Place& place, const struct stat& folder, const std::string& name)
 {
     return place.bSet && SameFolder(folder, place.device, place.inode) && EqualsNoCaseSjis(place.name, name);
@@ -75,23 +86,32 @@ Rules::Place PlaceOf(const std::string& hostPath)
 }
 
 // Where the target of closed holds the game folder (the current folder), or is it, that is kept:
-// the walk may pass it on the way to the game folder. One stat a folder above the game folder.
+// the walk may pass each folder from the target down on the way to the game folder, by the next
+// folder's name only. One stat a folder above the game folder.
 void FindWayToGame(Rules::Closed& closed)
 {
+    closed.bTargetIsGame = false;
+    closed.wayToGame.clear();
     const std::unique_ptr<char, decltype(&free)> cwd(::getcwd(nullptr, 0), &free);
     if (!cwd) {
         return;
     }
     const std::vector<std::string> parts = HostPathComponents(cwd.get());
+    std::vector<Rules::WayStep> way;
+    bool bInTarget = false;
     std::string folder = "/";
     for (std::size_t i = 0; i <= parts.size(); ++i) {
         struct stat info {};
         if (!StatFolder(folder, info)) {
             return;
         }
-        if (SameFolder(info, closed.device, closed.inode)) {
-            closed.bTargetIsGame = i == parts.size();
-            closed.wayToGame = i < parts.size() ? parts[i] : std::string();
+        bInTarget = bInTarget || SameFolder(info, closed.device, closed.inode);
+        if (bInTarget && i < parts.size()) {
+            way.push_back({info.st_dev, info.st_ino, parts[i]});
+        }
+        if (bInTarget && i == parts.size()) {
+            closed.bTargetIsGame = way.empty();
+            closed.wayToGame = std::move(way);
             return;
         }
         if (i < parts.size()) {
@@ -194,11 +214,16 @@ const Rules::Closed* ClosedFolderRules::TargetClosing(const struct stat& folder,
         return nullptr;
     }
     for (const Closed& entry : closed) {
-        if (!entry.bHasTarget || !SameFolder(folder, entry.device, entry.inode) || entry.bTargetIsGame) {
+        if (!entry.bHasTarget || entry.bTargetIsGame) {
             continue;
         }
-        // Up and out of the target, or on the way to the game folder that it holds.
-        if (next == ".." || (!entry.wayToGame.empty() && next == entry.wayToGame)) {
+        const WayStep* step = WayStepAt(entry, folder);
+        const bool bTarget = SameFolder(folder, entry.device, entry.inode);
+        if (!bTarget && step == nullptr) {
+            continue;
+        }
+        // Up and out, or on down the way to the game folder that the target holds.
+        if (next == ".." || (step != nullptr && next == step->next)) {
             continue;
         }
         return &entry;

@@ -7,7 +7,9 @@
 // and an inode). The walk ends at the place however a path spells it, and looks nothing up under
 // the target, whatever way leads there (a second link, the target's own path, a file that is
 // itself a link into it), except the way to the game folder where a target holds it (a
-// `user_data` that leads to `..`), so that the game's own files have one answer by every path.
+// `user_data` that leads to `..` or `../..`), so that the game's own files have one answer by
+// every path: in each folder from the target down to the game folder only the next folder on the
+// way is looked up (and ".."), the folder's other entries stay closed and it is not listed.
 // A closed folder whose link leads nowhere yet looks for its target again at each walk.
 //
 // Folders watched for links (CloseFoldersWhenLinked in Files.h) are known by their places: a walk
@@ -47,6 +49,12 @@ public:
         ino_t inode = 0;
         std::string name;
     };
+    // A folder on the way from a closed target down to the game folder, and the name taken there.
+    struct WayStep {
+        dev_t device = 0;
+        ino_t inode = 0;
+        std::string next;
+    };
     struct Closed {
         std::string gamePath;
         std::string hostPath;  // absolute, folded as written
@@ -56,7 +64,9 @@ public:
         dev_t device = 0;              // the target
         ino_t inode = 0;
         bool bTargetIsGame = false;  // the target is the game folder: nothing in it is closed
-        std::string wayToGame;       // where the target holds the game folder: the next folder on the way
+        // Where the target holds the game folder: each folder from the target down to the one
+        // that holds the game folder, with the next name on the way (only that name is open there).
+        std::vector<WayStep> wayToGame;
     };
     struct Watched {
         std::string gamePath;

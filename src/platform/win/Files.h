@@ -89,8 +89,9 @@ bool IsReachedWithoutLinks(const char* szPath);
 // GetFileAttributesA gives INVALID_FILE_ATTRIBUTES, FindFiles false), and IsReachedWithoutLinks
 // gives false. A path is opened one component at a time and each folder reached is checked before
 // anything in it is looked up (HostWalk.h, ClosedFolders.h). A folder whose target holds the game
-// folder (a `user_data` that leads to `..`) leaves the way to the game folder open, so that the
-// game's own files have one answer by every path. Where each link leads is found here; a link
+// folder (a `user_data` that leads to `..` or `../..`) leaves the way down to the game folder open,
+// so that the game's own files have one answer by every path: in each folder on that way only
+// the next folder's name is looked up, and the folder is not listed. Where each link leads is found here; a link
 // that leads nowhere yet is looked at again at each walk until its target is there.
 // szFolders: game paths from the current folder (the game folder); the list replaces the one
 // before, and an empty one opens every folder again and ends CloseFoldersWhenLinked. Any thread;
