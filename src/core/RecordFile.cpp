@@ -134,8 +134,8 @@ FILE* OpenDatSave(const char* szPath)
     if (szPath == nullptr || szPath[0] == '\0' || std::strlen(szPath) >= MAX_PATH) {
         return nullptr;
     }
-    // A temporary file left by a save that never ended (the program was killed) is replaced, as
-    // is a link at its name.
+    // A temporary file that a save of the player's own user left (the program was killed) is
+    // replaced, as is a link at its name; another user's refuses the save.
     std::unique_ptr<FileReplacement> replacement = StartFileReplacement(szPath);
     FILE* fp = replacement != nullptr ? replacement->Stream() : nullptr;
     if (fp == nullptr || !WriteInt32(fp, nDataVersion)) {

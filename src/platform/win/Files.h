@@ -151,7 +151,7 @@ BOOL GetFileIdentity(const char* szPath, FILEIDENTITY* pIdentity);
 BOOL CreateDirectoryA(const char* szPath, void* lpSecurityAttributes);
 BOOL DeleteFileA(const char* szPath);
 BOOL RemoveDirectoryA(const char* szPath);
-// Renames, replacing an existing target (the safe-save rename), then waits until the folder that
+// Renames, replacing an existing target (a damaged file set aside), then waits until the folder that
 // holds szTo has its new entry on the disk (written through, so that a save survives a power cut).
 // FALSE when the rename fails: the old szTo stands as it was. TRUE once renamed, whatever the
 // flush after it gives: szTo then holds the new file. *pFolderFlushError (when not null) gets 0,
