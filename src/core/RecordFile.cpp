@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,7 @@
 #include "core/RecordReader.h"
 #include "core/ReportLog.h"
 #include "platform/win/ErrorText.h"
-#include "platform/win/FileSync.h"
+#include "platform/win/FileReplacement.h"
 #include "platform/win/Files.h"
 #include "platform/win/ThreadLock.h"
 
@@ -25,9 +27,9 @@ namespace {
 // What CloseDat and RecordBytesLeft need to know about a file that is not held in memory.
 struct OpenRecordFile {
     FILE* fp = nullptr;
-    long size = -1;         // reading from disk: the file's size in bytes
-    std::string tempPath;   // writing: where the bytes go
-    std::string finalPath;  // writing: what the temporary file replaces
+    long size = -1;                                // reading from disk: the file's size in bytes
+    std::unique_ptr<FileReplacement> replacement;  // writing: the temporary file and what it replaces
+    std::string finalPath;                         // writing: the path the save was asked for
 };
 
 ThreadLock openFilesMutex;
@@ -113,26 +115,37 @@ FILE* OpenDatLoadFrom(FILE* fp)
     return fp;
 }
 
+namespace {
+
+// The report log's line for a save that failed: its reason, where one is known.
+void ReportSaveFailed(const char* szPath, const FileReplacement* replacement)
+{
+    if (replacement != nullptr && !replacement->WhyNot().empty()) {
+        ReportLog("Save failed (%s) : %s", replacement->WhyNot().c_str(), szPath);
+    } else {
+        ReportLog("Save failed : %s", szPath);
+    }
+}
+
+}  // namespace
+
 FILE* OpenDatSave(const char* szPath)
 {
     if (szPath == nullptr || szPath[0] == '\0' || std::strlen(szPath) >= MAX_PATH) {
         return nullptr;
     }
-    std::string tempPath = std::string(szPath) + ".tmp";
-    // A temporary file left by a save that never ended (the program was killed) is replaced, as
-    // is a link at its name.
-    FILE* fp = FOpenFresh(tempPath.c_str(), "wb");
-    if (fp == nullptr) {
-        ReportLog("Save failed : %s", szPath);
+    // A temporary file that a save of the player's own user left (the program was killed) is
+    // replaced, as is a link at its name; another user's refuses the save.
+    std::unique_ptr<FileReplacement> replacement = StartFileReplacement(szPath);
+    FILE* fp = replacement != nullptr ? replacement->Stream() : nullptr;
+    if (fp == nullptr || !WriteInt32(fp, nDataVersion)) {
+        if (replacement != nullptr) {
+            replacement->Abandon(fp != nullptr ? EIO : 0);
+        }
+        ReportSaveFailed(szPath, replacement.get());
         return nullptr;
     }
-    if (!WriteInt32(fp, nDataVersion)) {
-        std::fclose(fp);
-        DeleteFileA(tempPath.c_str());
-        ReportLog("Save failed : %s", szPath);
-        return nullptr;
-    }
-    Remember({fp, -1, tempPath, szPath});
+    Remember({fp, -1, std::move(replacement), szPath});
     return fp;
 }
 
@@ -142,25 +155,20 @@ int CloseDat(FILE* fp)
         return 0;
     }
     OpenRecordFile entry = Forget(fp);
-    if (entry.tempPath.empty()) {
+    if (entry.replacement == nullptr) {
         std::fclose(fp);  // a file held in memory releases its image here
         return 1;
     }
-    // On disk before the rename: otherwise a power cut could leave the new name on an empty file.
-    bool written = FlushFileToDisk(fp) != FALSE && std::ferror(fp) == 0;
-    written = std::fclose(fp) == 0 && written;
-    int folderFlushError = 0;
-    if (written && MoveFileReplaceA(entry.tempPath.c_str(), entry.finalPath.c_str(), &folderFlushError)) {
+    if (entry.replacement->Commit()) {
         // Renamed: the new file stands under its name and the old one is gone, so the save is
         // done. A folder that could not be flushed only leaves the new name to a power cut.
-        if (folderFlushError != 0) {
-            ReportLog("Saved, but its folder could not be flushed to the disk (%s) : %s",
-                      ErrorText(folderFlushError).c_str(), entry.finalPath.c_str());
+        if (const int error = entry.replacement->FolderFlushError(); error != 0) {
+            ReportLog("Saved, but its folder could not be flushed to the disk (%s) : %s", ErrorText(error).c_str(),
+                      entry.finalPath.c_str());
         }
         return 1;
     }
-    DeleteFileA(entry.tempPath.c_str());
-    ReportLog("Save failed : %s", entry.finalPath.c_str());
+    ReportSaveFailed(entry.finalPath.c_str(), entry.replacement.get());
     return 0;
 }
 
@@ -170,11 +178,12 @@ void AbandonDat(FILE* fp)
         return;
     }
     OpenRecordFile entry = Forget(fp);
-    std::fclose(fp);
-    if (!entry.tempPath.empty()) {
-        DeleteFileA(entry.tempPath.c_str());
-        ReportLog("Save failed : %s", entry.finalPath.c_str());
+    if (entry.replacement == nullptr) {
+        std::fclose(fp);
+        return;
     }
+    entry.replacement->Abandon();
+    ReportSaveFailed(entry.finalPath.c_str(), entry.replacement.get());
 }
 
 long RecordBytesLeft(FILE* fp)

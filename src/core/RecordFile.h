@@ -8,9 +8,10 @@
 // classes that read blocks of their own use RecordReader (RecordReader.h) rather than fread, which
 // works on such a file too but goes through stdio a byte at a time.
 //
-// Writing is safe against a failure half way: OpenDatSave writes into "<path>.tmp", and CloseDat
-// renames it over the old file only when every write succeeded; otherwise the old file stays, the
-// temporary one is removed and the failure is written to the report log.
+// Writing is safe against a failure half way: OpenDatSave writes into "<path>.tmp" (a
+// FileReplacement of Files.h: the file's bits and owner kept), and CloseDat renames it over the old
+// file only when every write succeeded; otherwise the old file stays, the temporary one is removed
+// and the failure is written to the report log with its reason ("Save failed (<reason>) : <path>").
 #pragma once
 
 #include <cstddef>

@@ -605,7 +605,10 @@ TEST_F(MainWindowProcTest, AWindowPlaceThatCannotBeKeptIsTold)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, text);
     const std::string log = harness->Folder().Read("Report_Game.txt");
-    EXPECT_NE(log.find("Save failed : user_data\\Window.dat\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Save failed (its temporary file user_data\\Window.dat.tmp cannot be made: Is a directory) : "
+                       "user_data\\Window.dat\r\n"),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find(text + "\r\n"), std::string::npos) << log;
 }
 

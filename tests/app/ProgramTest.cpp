@@ -1291,10 +1291,10 @@ TEST_F(ProgramTest, TheLastFrameIsWrittenAsAPictureAtTheClose)
 }
 
 // A file a script asks for that cannot be written (its folder missing, a folder in its place, a
-// FIFO that nothing reads, a name that ends with '/', which names a folder) is named on standard
-// error with the reason and ends the run as failed: the script must not take the run for a success
-// and then find nothing to read. A FIFO is refused at once, not waited on, and stays a FIFO;
-// nothing is made for a name that ends with '/'.
+// FIFO that nothing reads, a name that ends with '/' or "/.", which names a folder) is named on
+// standard error with the reason and ends the run as failed: the script must not take the run for
+// a success and then find nothing to read. A FIFO is refused at once, not waited on, and stays a
+// FIFO; nothing is made for a name that names a folder.
 TEST_F(ProgramTest, AScriptFileThatCannotBeWrittenIsNamedAndEndsTheRunAsFailed)
 {
     testsupport::GameFolder folder;
@@ -1312,6 +1312,7 @@ TEST_F(ProgramTest, AScriptFileThatCannotBeWrittenIsNamedAndEndsTheRunAsFailed)
         {"QB_SHOT=missing/last.png", "No such file or directory"},
         {"QB_STATE=unread.json", "no program reads the FIFO"},
         {"QB_STATE=out/state.json/", "Is a directory"},
+        {"QB_STATE=out/state.json/.", "No such file or directory"},
         {"QB_SHOT=last.png/", "Is a directory"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -7,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -16,11 +19,13 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "ScratchFolder.h"
 #include "platform/win/Files.h"
 #include "platform/win/GivenDescriptors.h"
 #include "platform/win/OutputFile.h"
+#include "support/ChildProcess.h"
 #include "support/ScriptNodes.h"
 
 namespace {
@@ -120,14 +125,20 @@ TEST_F(OutputFileTest, NamesThatCannotTakeAFileAreRefusedWithTheReason)
         {"linked.json/", "Is a directory", fs::file_type::symlink},
         {"plain.txt/", "Not a directory", fs::file_type::regular},
         {"missing/new.json/", "No such file or directory", fs::file_type::not_found},
+        // A last component "." or ".." names a folder too; where nothing stands, the kernel's
+        // lookup of the name before it finds nothing.
+        {"new.json/.", "No such file or directory", fs::file_type::not_found},
+        {"taken.json/.", "Is a directory", fs::file_type::directory},
+        {"plain.txt/.", "Not a directory", fs::file_type::regular},
+        {"linked.json/.", "Is a directory", fs::file_type::symlink},
+        {"taken.json/inside/..", "Is a directory", fs::file_type::directory},
+        {"plain.txt/..", "Not a directory", fs::file_type::regular},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(WriteThrough(c.name, "{}\n"), c.why);
         std::string name = c.name;
-        if (name.back() == '/') {
-            name.pop_back();
-        }
+        name.erase(name.find_last_not_of("/.") + 1);  // the name the last component stands after
         EXPECT_EQ(TypeAt(name), c.stays);
         EXPECT_FALSE(ScratchFolder::Exists(name + ".tmp"));
     }
@@ -419,6 +430,134 @@ TEST_F(OutputFileTest, AReplacedFileKeepsItsBitsAndAnotherUsersTemporaryFileStay
     EXPECT_EQ(WriteThrough("state.json", "new"), "its temporary file state.json.tmp cannot be made: File exists");
     EXPECT_EQ(ScratchFolder::Read("state.json.tmp"), "theirs");
     EXPECT_EQ(ScratchFolder::Read("state.json"), "{}\n");
+}
+
+namespace {
+
+// The owner and the group of what stands at name.
+std::pair<uid_t, gid_t> OwnerOf(const std::string& name)
+{
+    struct stat info {};
+    return ::lstat(name.c_str(), &info) == 0 ? std::make_pair(info.st_uid, info.st_gid) : std::make_pair(~0u, ~0u);
+}
+
+}  // namespace
+
+// A file replaced keeps its owner and group where the player may give them (a run as root); a user
+// who may not give a file away replaces only a file of their own (its group, where the user may not
+// give it, becomes the one a new file gets), and another user's file is refused and stays.
+TEST_F(OutputFileTest, AReplacedFileKeepsItsOwnerOrIsRefused)
+{
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user, or take another user's identity";
+    }
+    constexpr uid_t kUser = 4242;
+    constexpr uid_t kOther = 4243;
+    constexpr gid_t kGroup = 4244;  // not one of kUser's groups
+    ScratchFolder::Write("state.json", "old");
+    ASSERT_EQ(::chmod("state.json", 0640), 0);
+    ASSERT_EQ(::chown("state.json", kUser, kGroup), 0);
+    EXPECT_EQ(WriteThrough("state.json", "{}\n"), "");
+    EXPECT_EQ(OwnerOf("state.json"), std::make_pair(kUser, kGroup));
+    EXPECT_EQ(BitsOf("state.json"), 0640u);
+
+    struct Case {
+        uid_t owner;
+        const char* why;
+        std::pair<uid_t, gid_t> after;
+    };
+    const Case cases[] = {
+        {kUser, "", {kUser, kUser}},
+        {kOther, "it is another user's file, and its owner cannot be kept: Operation not permitted", {kOther, kGroup}},
+    };
+    ASSERT_EQ(::chmod(m_folder.Path().c_str(), 0777), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.owner);
+        ScratchFolder::Write("state.json", "old");
+        ASSERT_EQ(::chown("state.json", c.owner, kGroup), 0);
+        const std::string said = testsupport::RunInChild([] {
+            const gid_t group = kUser;
+            if (::setgroups(1, &group) != 0 || ::setresgid(kUser, kUser, kUser) != 0 ||
+                ::setresuid(kUser, kUser, kUser) != 0) {
+                return std::string("no identity of the user's");
+            }
+            return WriteThrough("state.json", "{}\n");
+        });
+        EXPECT_EQ(said, c.why);
+        EXPECT_EQ(OwnerOf("state.json"), c.after);
+        EXPECT_EQ(ScratchFolder::Read("state.json"), *c.why == 0 ? "{}\n" : "old");
+        EXPECT_FALSE(ScratchFolder::Exists("state.json.tmp"));
+    }
+}
+
+// A folder on a read-only file system refuses a file there with that reason, for a new name and
+// for a file to replace alike.
+TEST_F(OutputFileTest, AReadOnlyFileSystemIsTheReason)
+{
+    ScratchFolder::Write("ro/state.json", "old");
+    const std::string said = testsupport::RunInChild([this] {
+        const std::string why = testsupport::MountReadOnly(m_folder.Path() + "/ro");
+        return why.empty() ? WriteThrough("ro/state.json", "{}\n") + "|" + WriteThrough("ro/new.json", "{}\n")
+                           : "skip: " + why;
+    });
+    if (said.rfind("skip: ", 0) == 0) {
+        GTEST_SKIP() << said;
+    }
+    EXPECT_EQ(said, "Read-only file system|Read-only file system");
+    EXPECT_EQ(ScratchFolder::Read("ro/state.json"), "old");
+}
+
+// A name below one of the player's own descriptors (/proc/self/fd/3/state.json) is never followed,
+// and the reason says what stands in the way; a descriptor the player was given is the user's
+// whatever its number, also far above the numbers a start usually gives.
+TEST_F(OutputFileTest, DescriptorsOfAnyNumberAndPathsBelowThemSayTheTrueReason)
+{
+    EnterGameFolder();
+    ScratchFolder::Write(Outside("file"), "");
+    const int file = ::open(Outside("file").c_str(), O_WRONLY | O_CLOEXEC);
+    const int folder = ::open(m_folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(file, 0);
+    ASSERT_GE(folder, 0);
+    // A descriptor numbered as the shell's `5000> file` numbers it, where the limit allows one.
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const struct rlimit raised = {std::max<rlim_t>(limit.rlim_cur, std::min<rlim_t>(limit.rlim_max, 5001)),
+                                  limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &raised), 0);
+    const int high = ::fcntl(file, F_DUPFD_CLOEXEC, 5000);
+    NoteGivenDescriptors();
+    const int afterNote = ::dup(folder);
+    struct Case {
+        std::string name;
+        std::string why;
+    };
+    const std::string n = std::to_string(folder);
+    std::vector<Case> cases = {
+        {"/proc/self/fd/" + n + "/state.json",
+         "descriptor " + n + " is a folder, and a path below a descriptor is never followed"},
+        {"/dev/fd/" + std::to_string(file) + "/state.json", "Not a directory"},
+        {"/dev/fd/" + std::to_string(afterNote) + "/state.json",
+         "descriptor " + std::to_string(afterNote) + " was not given to the player"},
+    };
+    if (high >= 0) {
+        cases.push_back({"/dev/fd/" + std::to_string(high), ""});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WriteThrough(c.name, "{}\n"), c.why);
+    }
+    EXPECT_FALSE(ScratchFolder::Exists(Outside("state.json")));
+    for (const int fd : {file, folder, high, afterNote}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    NoteGivenDescriptors();
+    if (high < 0) {
+        GTEST_SKIP() << "descriptor 5000 is above this process's limit";
+    }
+    EXPECT_EQ(ScratchFolder::Read(Outside("file")), "{}\n");
 }
 
 // /proc/self/fd/N and /dev/fd/N are the user's only for a descriptor the player was started with:

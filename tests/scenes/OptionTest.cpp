@@ -386,7 +386,10 @@ TEST_F(OptionTest, AFailedWriteKeepsTheOldFileAndStillLeaves)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, text);
     const std::string log = m_h.Folder().Read("Report_Game.txt");
-    EXPECT_NE(log.find("Save failed : user_data\\Option.dat\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Save failed (its temporary file user_data\\Option.dat.tmp cannot be made: Is a directory) : "
+                       "user_data\\Option.dat\r\n"),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find(text + "\r\n"), std::string::npos) << log;
 }
 

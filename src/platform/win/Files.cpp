@@ -14,6 +14,7 @@
 
 #include "platform/win/ClosedFolders.h"
 #include "platform/win/FileFaults.h"
+#include "platform/win/FileReplacement.h"
 #include "platform/win/FileSync.h"
 #include "platform/win/FolderListings.h"
 #include "platform/win/HostWalk.h"
@@ -226,6 +227,16 @@ FILE* FOpenFresh(const char* szPath, const char* szMode, int* pDescriptor)
     return fp;
 }
 
+std::unique_ptr<FileReplacement> StartFileReplacement(const char* szPath)
+{
+    std::string host;
+    if (!MapPathToUse(szPath, host) || IsFileFailureForTest(host + ".tmp")) {
+        return nullptr;
+    }
+    auto walk = std::make_unique<HostWalk>(host, LinkRule::kNoneInGameFolder);
+    return std::make_unique<FileReplacement>(std::move(walk), host, LinkRule::kNoneInGameFolder, szPath);
+}
+
 bool IsFileStillNamed(int descriptor)
 {
     struct stat info {};
@@ -297,6 +308,18 @@ BOOL FlushFileToDisk(FILE* fp)
     const int fd = ::fileno(fp);
     // A text-mode file of OpenTextModeFile has no descriptor of its own: fflush is all there is.
     return ToBool(fd < 0 || ::fsync(fd) == 0);
+}
+
+int CloseWrittenStream(FILE*& fp, bool bToDisk)
+{
+    errno = EIO;  // what a stream error of before is told as
+    const bool ok = std::ferror(fp) == 0 && (bToDisk ? FlushFileToDisk(fp) != FALSE : std::fflush(fp) == 0);
+    int error = ok ? 0 : (errno != 0 ? errno : EIO);
+    if (std::fclose(fp) != 0 && error == 0) {
+        error = errno != 0 ? errno : EIO;
+    }
+    fp = nullptr;
+    return error;
 }
 
 namespace {

@@ -13,11 +13,14 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/win/WinTypes.h"
+
+class FileReplacement;
 
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001;
@@ -64,6 +67,13 @@ FILE* FOpenFresh(const char* szPath, const char* szMode, int* pDescriptor = null
 // not null) then says whether nothing of the user's stands at the name: no file, or a link at the
 // name or on the way to it (a folder or a FIFO in the file's place is there, and cannot be read).
 FILE* FOpenWithoutLinks(const char* szPath, const char* szMode, bool* pbNotThere = nullptr);
+// Starts replacing szPath whole, the safe save of a user's file: a temporary file "<szPath>.tmp"
+// is made beside it at once, in the folder reached from the game folder without following a link,
+// and renamed over it by the replacement's Commit, as FileReplacement.h describes (the bits and the
+// owner of the file replaced kept, another user's temporary file refusing the save, the way walked
+// again before the rename). Its Stream() is nullptr when it was refused (WhyNot says why). nullptr
+// for a path that cannot name a file, and for one a test made fail (the file or its temporary file).
+std::unique_ptr<FileReplacement> StartFileReplacement(const char* szPath);
 // For the second descriptor of FOpenFresh: whether its file still has a name (false once it was
 // removed, or for -1), and its close (-1 is ignored).
 bool IsFileStillNamed(int descriptor);
@@ -142,7 +152,7 @@ BOOL GetFileIdentity(const char* szPath, FILEIDENTITY* pIdentity);
 BOOL CreateDirectoryA(const char* szPath, void* lpSecurityAttributes);
 BOOL DeleteFileA(const char* szPath);
 BOOL RemoveDirectoryA(const char* szPath);
-// Renames, replacing an existing target (the safe-save rename), then waits until the folder that
+// Renames, replacing an existing target (a damaged file set aside), then waits until the folder that
 // holds szTo has its new entry on the disk (written through, so that a save survives a power cut).
 // FALSE when the rename fails: the old szTo stands as it was. TRUE once renamed, whatever the
 // flush after it gives: szTo then holds the new file. *pFolderFlushError (when not null) gets 0,

@@ -297,6 +297,22 @@ struct HostWalk::Walker {
         }
     }
 
+    // A path that goes on below the player's own descriptor (/dev/fd/3/state.json) is never
+    // followed: the reason says what stands in the way, as the kernel's lookup would meet it.
+    void RefusePathBelowOwnDescriptor(const std::string& name)
+    {
+        const int descriptor = std::atoi(name.c_str());
+        struct stat info {};
+        if (const std::string why = WhyDescriptorNotGiven(descriptor); !why.empty()) {
+            Fail(EBADF, why);
+        } else if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) {
+            Fail(EACCES, "descriptor " + std::to_string(descriptor) +
+                             " is a folder, and a path below a descriptor is never followed");
+        } else {
+            Fail(ENOTDIR);
+        }
+    }
+
     // A link of a /proc folder that names no path (a pipe, a socket): the kernel follows it.
     bool FollowByKernel(const std::string& name, bool bLast)
     {
@@ -337,7 +353,7 @@ struct HostWalk::Walker {
         if (IsOnProc(Top().fd)) {
             if (IsNumber(name) && AtOwnDescriptorFolder()) {
                 if (!bLast) {
-                    Fail(ENOTDIR);
+                    RefusePathBelowOwnDescriptor(name);
                 } else {
                     EndAtOwnDescriptor(name);
                 }
@@ -419,7 +435,7 @@ struct HostWalk::Walker {
 
     void Run(const std::string& hostPath)
     {
-        const bool bFolderOnly = !hostPath.empty() && hostPath.back() == '/';
+        const bool bFolderOnly = HostPathNamesFolder(hostPath);
         if (!Start(!hostPath.empty() && hostPath[0] == '/')) {
             return;
         }

@@ -45,7 +45,7 @@ enum class LinkRule {
 class HostWalk {
 public:
     // hostPath: UTF-8, '/' separators, relative to the current folder or absolute. A final '/'
-    // names a folder only.
+    // or "." names a folder only (HostPathNamesFolder).
     HostWalk(const std::string& hostPath, LinkRule rule);
     ~HostWalk();
     HostWalk(const HostWalk&) = delete;

@@ -9,6 +9,7 @@
 
 #include "platform/win/ErrorText.h"
 #include "platform/win/FileSync.h"
+#include "platform/win/PathMapper.h"
 
 namespace {
 
@@ -24,11 +25,13 @@ HostOutputFile::HostOutputFile(const std::string& hostPath)
 {
     const HostWalk& walk = *m_walk;
     m_shownPath = walk.FollowedLink() && !walk.RealPath().empty() ? walk.RealPath() : hostPath;
-    // A name that ends with '/' names a folder, which is never written as a file: the shell's `>`
-    // refuses it the same way, also where nothing stands yet (a missing folder on the way, or a
-    // file where a folder should be, is refused below with the walk's own reason).
-    if (!hostPath.empty() && hostPath.back() == '/' && walk.Reached()) {
-        Refuse(EISDIR);
+    // A name that ends with '/', or whose last component is "." or "..", names a folder, which is
+    // never written as a file: the shell's `>` refuses it the same way (a missing folder on the
+    // way, or a file where a folder should be, is refused below with the walk's own reason).
+    if (HostPathNamesFolder(hostPath) && walk.Reached()) {
+        // Nothing at "name/." is a missing folder on the way, as the kernel's lookup finds it;
+        // "name/" is refused as a folder even where nothing stands yet.
+        Refuse(walk.Descriptor() < 0 && hostPath.back() != '/' ? ENOENT : EISDIR);
         return;
     }
     if (walk.OwnDescriptor() >= 0) {
@@ -37,27 +40,18 @@ HostOutputFile::HostOutputFile(const std::string& hostPath)
     }
     // A refusal says where a followed link led, so that it names what is really in the way.
     m_whyPrefix = walk.FollowedLink() && !walk.RealPath().empty() ? "it leads to " + walk.RealPath() + ": " : "";
-    if (!walk.Closed().empty()) {
-        Refuse("it lies in the user folder " + walk.Closed() + ", which is a symbolic link and never used");
-        return;
-    }
-    if (!walk.WhyNot().empty()) {
-        m_whyNot = walk.WhyNot();
-        return;
-    }
-    if (!walk.Reached()) {
-        Refuse(walk.Error() != 0 ? walk.Error() : ENOENT);
-        return;
-    }
-    if (walk.Descriptor() < 0) {
-        OpenReplacement(-1);
+    if (const std::string why = WhyWalkRefused(walk); !why.empty()) {
+        m_whyNot = (walk.WhyNot().empty() ? m_whyPrefix : std::string()) + why;
         return;
     }
     const struct stat& info = walk.Info();
-    if (S_ISLNK(info.st_mode)) {
-        OpenReplacement(-1);  // a link in the game folder: replaced by a file of the player's own
-    } else if (S_ISREG(info.st_mode) && !walk.ByKernel()) {
-        OpenReplacement(static_cast<int>(info.st_mode & 0777));
+    if (walk.Descriptor() < 0 || S_ISLNK(info.st_mode) || (S_ISREG(info.st_mode) && !walk.ByKernel())) {
+        // Nothing there, a link in the game folder or a regular file: replaced whole.
+        m_replacement = std::make_unique<FileReplacement>(std::move(m_walk), hostPath,
+                                                          LinkRule::kUsersOutsideGameFolder, m_shownPath);
+        if (!m_replacement->WhyNot().empty()) {
+            m_whyNot = m_whyPrefix + m_replacement->WhyNot();
+        }
     } else if (IsWrittenAsItStands(info.st_mode) || S_ISREG(info.st_mode)) {
         OpenAsItStands(info.st_mode & S_IFMT);
     } else if (S_ISDIR(info.st_mode)) {
@@ -72,27 +66,6 @@ HostOutputFile::HostOutputFile(const std::string& hostPath)
 HostOutputFile::~HostOutputFile()
 {
     Close();
-}
-
-// A temporary file of its own beside the name, with the permission bits mode (-1: a new file's):
-// a stale one of the player's own user is replaced, one of another user's is left as it stands.
-void HostOutputFile::OpenReplacement(int mode)
-{
-    m_tempLeaf = m_walk->Leaf() + ".tmp";
-    const int fd = CreateFreshFileIn(m_walk->Parent(), m_tempLeaf.c_str(), mode, true);
-    m_fp = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-    if (m_fp == nullptr) {
-        const int error = errno;
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        if (error == EEXIST || fd >= 0) {
-            m_tempLeaf.clear();  // not ours: left as it stands
-        }
-        Close();
-        // What is in the way is the temporary file (a folder of that name, say), not the name.
-        m_whyNot = "its temporary file " + m_shownPath + ".tmp cannot be made: " + ErrorText(error);
-    }
 }
 
 // Opened without waiting, so that a FIFO nobody reads is refused (ENXIO) instead of holding the
@@ -168,30 +141,21 @@ void HostOutputFile::OpenDescriptor(int descriptor)
 
 bool HostOutputFile::Commit()
 {
+    if (m_replacement != nullptr) {
+        const bool ok = m_replacement->Commit();
+        m_whyNot = ok ? std::string() : m_whyPrefix + m_replacement->WhyNot();
+        m_folderFlushError = m_replacement->FolderFlushError();
+        return ok;
+    }
     if (m_fp == nullptr) {
         return false;
     }
-    // A temporary file is on the disk before its rename, so that a power cut cannot leave the
-    // name on an empty file; a device or a FIFO has nothing to flush beyond stdio's buffer.
-    bool ok = m_tempLeaf.empty() ? std::fflush(m_fp) == 0 : FlushFileToDisk(m_fp) != FALSE;
-    int error = ok ? 0 : errno;
-    if (std::fclose(m_fp) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    m_fp = nullptr;
-    if (ok && !m_tempLeaf.empty()) {
-        ok = RenameOverAndFlush(m_walk->Parent(), m_tempLeaf.c_str(), m_walk->Parent(), m_walk->Leaf().c_str(),
-                                m_walk->RealPath(), &m_folderFlushError);
-        error = errno;
-        if (ok) {
-            m_tempLeaf.clear();
-        }
-    }
-    if (!ok) {
+    // A device or a FIFO has nothing to put on the disk beyond stdio's buffer.
+    const int error = CloseWrittenStream(m_fp, false);
+    if (error != 0) {
         Abandon(error);
     }
-    return ok;
+    return error == 0;
 }
 
 void HostOutputFile::Abandon(int error)
@@ -212,12 +176,11 @@ void HostOutputFile::Refuse(const std::string& why)
 
 void HostOutputFile::Close()
 {
+    if (m_replacement != nullptr) {
+        m_replacement->Abandon();
+    }
     if (m_fp != nullptr) {
         std::fclose(m_fp);
         m_fp = nullptr;
-    }
-    if (!m_tempLeaf.empty()) {
-        ::unlinkat(m_walk->Parent(), m_tempLeaf.c_str(), 0);
-        m_tempLeaf.clear();
     }
 }

@@ -1,25 +1,24 @@
 // A file that a script names for what the player writes at its end (the play state, the picture
 // of the last frame). Where the name leads is found by the walk of HostWalk.h
 // (kUsersOutsideGameFolder); what stands there decides how it is written:
-//  - nothing, a regular file or a symbolic link in the game folder: a temporary file beside it
-//    (the name plus ".tmp") is written and renamed over the name, so that the name holds either
-//    what it held before or the whole new file (a link is replaced, never written through). A
-//    regular file replaced keeps its permission bits: the temporary file is made with them, new
-//    (O_EXCL, never through a link), and never over one another user left there;
+//  - nothing, a regular file or a symbolic link in the game folder: replaced whole as
+//    FileReplacement.h replaces a file (a temporary file beside it, renamed over the name; the bits
+//    and the owner of a regular file kept; a link replaced, never written through; never over a
+//    temporary file another user left there);
 //  - a character device or a FIFO: written as it stands, opened without creating, truncating,
 //    removing or renaming anything (a script may name /dev/null or a pipe it reads); a FIFO that
 //    no program has open for reading is refused at once instead of waiting for one;
-//  - a folder, a block device or a socket: refused, and so is a name that ends with '/' (it names
-//    a folder).
+//  - a folder, a block device or a socket: refused, and so is a name that ends with '/' or whose
+//    last component is "." or ".." (it names a folder).
 // Inside the game folder no symbolic link is followed: one on the way refuses the name, one at the
 // name is replaced. A link outside it is the user's own and is never replaced: it is followed
 // under the rule the kernel applies in sticky folders (another user's link there is refused).
 // /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N, and a link that leads there, stand for
 // the player's own descriptor, written as it is, whatever it is (a file written at its offset, a
 // pipe, a socket, a terminal), when it was open at the start (GivenDescriptors.h); another number
-// is refused. Another process's descriptor is followed as the kernel follows it (a pipe there is
-// written as it stands); any other link leads to what it names, which is then written, replaced
-// or refused as above.
+// is refused, and so is a path below one (/dev/fd/3/state.json). Another process's descriptor is
+// followed as the kernel follows it (a pipe there is written as it stands); any other link leads to
+// what it names, which is then written, replaced or refused as above.
 #pragma once
 
 #include <sys/types.h>
@@ -28,6 +27,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/win/FileReplacement.h"
 #include "platform/win/HostWalk.h"
 
 // One file from its opening to its Commit or its end; any one thread.
@@ -41,7 +41,7 @@ public:
     HostOutputFile& operator=(const HostOutputFile&) = delete;
 
     // The stream to write to (binary); nullptr when the name was refused (WhyNot says why).
-    FILE* Stream() const { return m_fp; }
+    FILE* Stream() const { return m_replacement != nullptr ? m_replacement->Stream() : m_fp; }
     // Ends the writing: the stream is flushed and closed, a temporary file put on the disk and
     // renamed over the name. False when any of it failed (WhyNot says why); a regular file's name
     // then holds what it held before.
@@ -57,7 +57,6 @@ public:
     int FolderFlushError() const { return m_folderFlushError; }
 
 private:
-    void OpenReplacement(int mode);
     void OpenAsItStands(mode_t type);
     void OpenDescriptor(int descriptor);
     void Refuse(int error);
@@ -65,11 +64,11 @@ private:
     // Closes the stream and removes a temporary file that was not renamed.
     void Close();
 
-    std::unique_ptr<HostWalk> m_walk;  // where the name leads; its folder stays open to the rename
-    std::string m_shownPath;           // the name as given, or where a followed link led
-    std::string m_whyPrefix;           // put before a refusal's reason: where a followed link led
-    std::string m_tempLeaf;            // the temporary file in the walk's folder; empty when written as it stands
-    FILE* m_fp = nullptr;
+    std::unique_ptr<HostWalk> m_walk;                // where the name leads (handed to m_replacement when replaced)
+    std::string m_shownPath;                         // the name as given, or where a followed link led
+    std::string m_whyPrefix;                         // put before a refusal's reason: where a followed link led
+    std::unique_ptr<FileReplacement> m_replacement;  // a file replaced whole; null when written as it stands
+    FILE* m_fp = nullptr;                            // a file written as it stands
     std::string m_whyNot;
     int m_folderFlushError = 0;
 };

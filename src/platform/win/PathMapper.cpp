@@ -136,6 +136,13 @@ std::deque<std::string> HostPathComponentQueue(const std::string& hostPath)
     return std::deque<std::string>(std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
 }
 
+bool HostPathNamesFolder(const std::string& hostPath)
+{
+    const std::size_t slash = hostPath.rfind('/');
+    const std::string_view last = std::string_view(hostPath).substr(slash == std::string::npos ? 0 : slash + 1);
+    return (!hostPath.empty() && hostPath.back() == '/') || last == "." || last == "..";
+}
+
 std::string AbsoluteHostPath(const std::string& hostPath)
 {
     std::string full = hostPath;

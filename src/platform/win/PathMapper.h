@@ -22,6 +22,9 @@ std::vector<std::string> HostPathComponents(const std::string& hostPath);
 // The same as a queue, for the walks that take a path a component at a time and put a link's
 // components in front of the rest.
 std::deque<std::string> HostPathComponentQueue(const std::string& hostPath);
+// Whether a host path names a folder by its form, as the kernel takes it: it ends with '/', or its
+// last component is "." or "..". Such a name is never made or opened as a file.
+bool HostPathNamesFolder(const std::string& hostPath);
 
 // HostPath (Files.h) for a caller that looks at what the path names itself: isThere(host) says
 // whether it is there. Only when it is not and the path was built from kept listings are they
