@@ -121,9 +121,9 @@ namespace {
 void ReportSaveFailed(const char* szPath, const FileReplacement* replacement)
 {
     if (replacement != nullptr && !replacement->WhyNot().empty()) {
-        ReportLog("Save failed (%s) : %s", replacement->WhyNot().c_str(), szPath);
+        ReportLog("Save failed (%s) : %s", replacement->WhyNot().c_str(), LogName(szPath).c_str());
     } else {
-        ReportLog("Save failed : %s", szPath);
+        ReportLog("Save failed : %s", LogName(szPath).c_str());
     }
 }
 
@@ -164,7 +164,7 @@ int CloseDat(FILE* fp)
         // done. A folder that could not be flushed only leaves the new name to a power cut.
         if (const int error = entry.replacement->FolderFlushError(); error != 0) {
             ReportLog("Saved, but its folder could not be flushed to the disk (%s) : %s", ErrorText(error).c_str(),
-                      entry.finalPath.c_str());
+                      LogName(entry.finalPath).c_str());
         }
         return 1;
     }

@@ -38,7 +38,7 @@ UserFileRead ReadUserFile(cDataRecord& record, const char* szPath, DamagedFile k
 
 void ReportDamagedUserFile(const char* szPath)
 {
-    ReportLog("User file damaged : %s", szPath != nullptr ? szPath : "");
+    ReportLog("User file damaged : %s", LogName(szPath != nullptr ? szPath : "").c_str());
 }
 
 namespace {
@@ -80,9 +80,9 @@ bool SetDamagedFileAside(const char* szPath)
     }
     const std::string aside = DamagedName(szPath);
     if (aside.empty() || !MoveFileReplaceA(szPath, aside.c_str())) {
-        ReportLog("Could not set the damaged file aside : %s", szPath);
+        ReportLog("Could not set the damaged file aside : %s", LogName(szPath).c_str());
         return false;
     }
-    ReportLog("Damaged file kept as : %s", aside.c_str());
+    ReportLog("Damaged file kept as : %s", LogName(aside).c_str());
     return true;
 }

@@ -444,9 +444,9 @@ std::pair<uid_t, gid_t> OwnerOf(const std::string& name)
 }  // namespace
 
 // A file replaced keeps its owner and group where the player may give them (a run as root); a user
-// who may not give a file away replaces only a file of their own (its group, where the user may not
-// give it, becomes the one a new file gets), and another user's file is refused and stays.
-TEST_F(OutputFileTest, AReplacedFileKeepsItsOwnerOrIsRefused)
+// who may not give a file away replaces it as a file of their own (owner and group as a new file
+// gets them), their own file and another user's in a folder they share alike.
+TEST_F(OutputFileTest, AReplacedFileKeepsItsOwnerWhereThePlayerMayGiveIt)
 {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can give a file to another user, or take another user's identity";
@@ -468,7 +468,7 @@ TEST_F(OutputFileTest, AReplacedFileKeepsItsOwnerOrIsRefused)
     };
     const Case cases[] = {
         {kUser, "", {kUser, kUser}},
-        {kOther, "it is another user's file, and its owner cannot be kept: Operation not permitted", {kOther, kGroup}},
+        {kOther, "", {kUser, kUser}},
     };
     ASSERT_EQ(::chmod(m_folder.Path().c_str(), 0777), 0);
     for (const Case& c : cases) {

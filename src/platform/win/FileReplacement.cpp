@@ -19,19 +19,17 @@ bool SameObject(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Gives the temporary file fd the owner and group of the file it replaces. False with errno set
-// where the owner cannot be kept; the user's own file whose group the user may not give keeps the
-// new file's.
-bool KeepOwner(int fd, const struct stat& replaced)
+// Gives the temporary file fd the owner and group of the file it replaces where the player may
+// give them (a run as root). Elsewhere the file becomes the player's user's with the group a new
+// file gets there, as before the save: a user's own file in a group the user is not in, or another
+// user's file in a folder that several users share (refusing that would leave whoever saved first
+// the only one who could ever save there again).
+void KeepOwner(int fd, const struct stat& replaced)
 {
     struct stat made {};
-    if (::fstat(fd, &made) != 0) {
-        return false;
+    if (::fstat(fd, &made) == 0 && (made.st_uid != replaced.st_uid || made.st_gid != replaced.st_gid)) {
+        static_cast<void>(::fchown(fd, replaced.st_uid, replaced.st_gid));
     }
-    if (made.st_uid == replaced.st_uid && made.st_gid == replaced.st_gid) {
-        return true;
-    }
-    return ::fchown(fd, replaced.st_uid, replaced.st_gid) == 0 || made.st_uid == replaced.st_uid;
 }
 
 // A reason that names the temporary file where something stands at its name (a folder, another
@@ -92,12 +90,8 @@ void FileReplacement::MakeTemporaryFile()
     }
     m_tempLeaf = leaf;  // ours from here: removed whatever ends the replacement short
     ForgetHostListings();
-    if (bKeep && !KeepOwner(fd, walk.Info())) {
-        const int error = errno;
-        ::close(fd);
-        Close();
-        Fail("it is another user's file, and its owner cannot be kept: " + ErrorText(error));
-        return;
+    if (bKeep) {
+        KeepOwner(fd, walk.Info());
     }
     m_fp = ::fdopen(fd, "wb");
     if (m_fp == nullptr) {

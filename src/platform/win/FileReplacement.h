@@ -9,9 +9,9 @@
 //    user's, or anything the player may not remove (a folder), refuses the replacement;
 //  - it takes the permission bits of the regular file it replaces, whatever the umask, and its
 //    owner and group where the player may give them (a run as root replacing a user's file leaves
-//    it the user's). Where the owner cannot be kept (another user's file, replaced by a user who
-//    may not give files away) the replacement is refused; the user's own file whose group the user
-//    may not give takes the group a new file gets there. A new file, or one that replaces a link,
+//    it the user's). Where the owner cannot be kept (a user who may not give files away replacing
+//    another user's file in a folder they share, or their own file in a group they are not in) it
+//    takes the owner and group a new file gets there. A new file, or one that replaces a link,
 //    gets the usual bits and the player's own owner.
 // Before the rename the way to the name is walked again: a folder on the way swapped meanwhile
 // (for a link, or for another folder) refuses the rename. Whatever ends the replacement short, the
