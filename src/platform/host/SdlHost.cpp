@@ -39,6 +39,7 @@ constexpr int kDisplayAnswerSeconds = 10;
 // How long a window opened through Xwayland is watched for where its window manager puts its frame:
 // it does within moments, but a loaded machine may keep the compositor from running for a while.
 constexpr Uint32 kMapWatchMs = 5000;
+constexpr Uint32 kMapLookMs = 20;
 
 // UTF-8 for SDL from the game's Shift-JIS; "\r\n" line ends become "\n".
 std::string ToHostText(const std::string& sjis)
@@ -391,7 +392,7 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
     m_remapShift.reset();
     m_mapWatch.reset();
     if (m_onXwayland && !spec.fullScreen) {
-        m_mapWatch = MapWatch{asked, SDL_GetTicks() + kMapWatchMs};
+        m_mapWatch = MapWatch{asked, SDL_GetTicks() + kMapWatchMs, SDL_GetTicks()};
     }
     m_placedFrame = FrameSides{};
     m_checkFrame = false;
@@ -907,7 +908,10 @@ void SdlHost::ShowAfresh()
         (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) {
         return;
     }
-    WatchFirstMap();
+    if (m_mapWatch) {
+        m_mapWatch->nextLook = SDL_GetTicks();  // a last look before the place is needed
+        WatchFirstMap();
+    }
     const FrameSides frame = MeasuredFrame(window);
     SDL_Point client{};
     if (!m_onXwayland || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0 || !HasFrame(frame) ||
@@ -930,9 +934,12 @@ void SdlHost::Remap(const SDL_Point& corner)
 
 void SdlHost::WatchFirstMap()
 {
-    if (!m_mapWatch || !m_window) {
+    // The pump runs far more often than the window manager moves a frame: a look every few
+    // hundredths of a second is enough, and costs the display a handful of requests.
+    if (!m_mapWatch || !m_window || !SDL_TICKS_PASSED(SDL_GetTicks(), m_mapWatch->nextLook)) {
         return;
     }
+    m_mapWatch->nextLook = SDL_GetTicks() + kMapLookMs;
     const bool bLate = SDL_TICKS_PASSED(SDL_GetTicks(), m_mapWatch->until);
     const FrameSides frame = MeasuredFrame(m_window.get());
     SDL_Point client{};

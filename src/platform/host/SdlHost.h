@@ -190,10 +190,11 @@ private:
     // SDL asked for and the frame's corner. None while not seen.
     std::optional<SDL_Point> m_remapShift;
     // The window just opened through Xwayland, watched for where its frame goes: the client's
-    // corner SDL asked for, and the tick (SDL_GetTicks) it is watched until.
+    // corner SDL asked for, the tick (SDL_GetTicks) it is watched until, and the next look's.
     struct MapWatch {
         SDL_Point asked;
         Uint32 until;
+        Uint32 nextLook;
     };
     std::optional<MapWatch> m_mapWatch;
 
