@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "SampleGame.h"
@@ -21,9 +22,19 @@
 
 namespace fuzzplay {
 
+inline testsupport::PlayHarness& Harness();
+
+// At the process's exit: the game folder goes, though the harness that made it stays (below).
+inline void RemoveGameFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(Harness().Folder().Root(), ignored);
+}
+
 // The sample game, loaded once: its databases, settings and common palette stay for every input.
 // The harness lives as long as the process and is never destroyed: its end resets the game's
-// globals, which at exit would run after the text converter it needs is gone.
+// globals, which at exit would run after the text converter it needs is gone. Its game folder is
+// removed at the exit all the same, so that runs of the fuzzer leave nothing behind.
 inline testsupport::PlayHarness& Harness()
 {
     static testsupport::PlayHarness* const harness = [] {
@@ -34,6 +45,8 @@ inline testsupport::PlayHarness& Harness()
         }
         return made.release();
     }();
+    static const bool bRemovedAtExit = std::atexit(RemoveGameFolder) == 0;
+    static_cast<void>(bRemovedAtExit);
     return *harness;
 }
 

@@ -207,22 +207,35 @@ for var in QB_INPUT QB_STATE QB_SHOT; do
   fi
 done
 
-# Whether the X display $1 (DISPLAY's form: [host]:number[.screen]) is running, asked of its
-# server's socket with what a fresh machine has before anything is installed: a local display's
-# socket in /tmp/.X11-unix or among the abstract ones, a remote one's TCP port through bash. A form
-# this does not know counts as running: the player itself decides then.
+# Whether the X display $1 (DISPLAY's form: [protocol/][host]:number[.screen]) is running, asked
+# of its server's socket with what a fresh machine has before anything is installed: a local
+# display's socket in /tmp/.X11-unix or among the abstract ones, a remote one's TCP port through
+# bash ("[::1]:1" is the IPv6 host ::1). What the X library cannot open whatever runs ("foo", "81",
+# ":81x", an unknown protocol, "host::1") is none.
 x_display_running() {
-  local host="${1%:*}" number="${1##*:}"
-  number="${number%%.*}"
-  [[ "$number" =~ ^[0-9]+$ ]] || return 0
-  case "$host" in
-    "" | unix | */unix)
-      [ -S "/tmp/.X11-unix/X$number" ] ||
-        grep -qE "[[:space:]]@/tmp/\.X11-unix/X$number\$" /proc/net/unix 2>/dev/null
-      ;;
-    # The host goes in as an argument, never as part of the command's text.
-    *) timeout 3 bash -c 'exec 3<>"/dev/tcp/$1/$2"' _ "${host#*/}" "$((6000 + number))" 2>/dev/null ;;
-  esac
+  local name="$1" protocol="" host number
+  if [[ "$name" == */* ]]; then
+    protocol="${name%/*}"
+    name="${name##*/}"
+  fi
+  [[ "$name" == *:* ]] || return 1
+  host="${name%:*}"
+  number="${name##*:}"
+  [[ "$number" =~ ^[0-9]{1,9}(\.[0-9]{1,9})?$ ]] || return 1
+  number="$((10#${number%%.*}))"
+  [[ "$host" != *: ]] || return 1
+  if [[ "$host" == \[*\] ]]; then
+    host="${host:1:${#host}-2}"
+  fi
+  if [ "$protocol" = unix ] || { [ -z "$protocol" ] && { [ -z "$host" ] || [ "$host" = unix ]; }; }; then
+    [ -S "/tmp/.X11-unix/X$number" ] ||
+      grep -qE "[[:space:]]@/tmp/\.X11-unix/X$number\$" /proc/net/unix 2>/dev/null
+    return
+  fi
+  case "$protocol" in "" | tcp | inet | inet6) ;; *) return 1 ;; esac
+  [ -n "$host" ] && [ "$number" -le 59535 ] || return 1
+  # The host goes in as an argument, never as part of the command's text.
+  timeout 3 bash -c 'exec 3<>"/dev/tcp/$1/$2"' _ "$host" "$((6000 + number))" 2>/dev/null
 }
 
 # Whether the Wayland display $1 (WAYLAND_DISPLAY's form: a socket's name in XDG_RUNTIME_DIR, or

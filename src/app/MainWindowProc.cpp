@@ -180,9 +180,6 @@ void WritePlayStateFile()
         "The play state could not be written");
 }
 
-namespace {
-
-// The last frame handed to the screen, as the player showed it, for scripts that look at it.
 // Taken once, at the first close request: a close that ends a stage's wait (a message waiting
 // for its key) lets the interrupted play frame run on and present a picture without the message,
 // which the user never saw.
@@ -204,6 +201,8 @@ void WriteShotFile()
         [&frame](FILE* fp) { return WritePng(fp, frame.pixels.data(), frame.width, frame.height, frame.width); },
         "The picture of the last frame could not be written");
 }
+
+namespace {
 
 // Asks a worker to leave through its queue and waits for it while this thread keeps serving the
 // messages sent to it, so that a worker busy in a load or a request finishes that step and leaves

@@ -26,6 +26,11 @@ LRESULT MainWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 // marks the run as failed (NoteFailure). For a start-up that stopped without a close.
 void WritePlayStateFile();
 
+// Writes the last frame handed to the screen, as the player showed it, to the picture file a
+// script named (QB_SHOT; nothing without one, or after the first call): a close before any frame
+// was drawn has none, which is said as a file that cannot be written is (WritePlayStateFile).
+void WriteShotFile();
+
 // Suspends thGame, thPause, RankingThread and StageLoaderThread in that order (cooperatively;
 // a wrapper without a thread is skipped), and resumes them in the same order.
 void SuspendThreads();

@@ -32,6 +32,7 @@
 #include "platform/win/Joystick.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
+#include "platform/win/ProcessSetup.h"
 #include "platform/win/ReadFailure.h"
 #include "platform/win/Threads.h"
 #include "platform/win/Time.h"
@@ -241,10 +242,23 @@ int EndFailedStart(HWND hWnd)
     return bStopped && !FailureClose.bRequested.load() ? kExitOk : kExitFailed;
 }
 
+// A close signal that came while the display was being opened: the user stopped the start
+// before there was a window, an orderly close that writes what a close writes (the play state
+// says that the player was starting, and a picture asked for fails: no frame was drawn).
+int EndStartBeforeDisplay()
+{
+    WriteShotFile();
+    WritePlayStateFile();
+    return FailureClose.bRequested.load() ? kExitFailed : kExitOk;
+}
+
 int Run(const COMMANDLINE& line)
 {
     TestPlayMode = line.bTestPlay ? 1 : 0;
     if (!ShellRun.bHeadless && GetHost().IsHeadless()) {
+        if (TakeCloseSignal()) {
+            return EndStartBeforeDisplay();
+        }
         std::fprintf(stderr,
                      "quillborn4-player: cannot open a display (%s); name a running display in DISPLAY or "
                      "WAYLAND_DISPLAY, or set QB_HEADLESS=1 to run without one\n",

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -180,6 +181,22 @@ TEST(RunScriptTest, ADisplayThatIsNotRunningIsRefusedBeforeAnythingIsInstalledOr
     if (fs::exists("/tmp/.X11-unix/X" + unused)) {
         GTEST_SKIP() << "display :" << unused << " runs here";
     }
+    // An X display over TCP on the IPv6 loopback, at a number whose port is free; its host is
+    // written in brackets.
+    const int ipv6 = ::socket(AF_INET6, SOCK_STREAM, 0);
+    int ipv6Number = 300;
+    for (; ipv6 >= 0 && ipv6Number < 400; ++ipv6Number) {
+        sockaddr_in6 loopback{};
+        loopback.sin6_family = AF_INET6;
+        loopback.sin6_addr = in6addr_loopback;
+        loopback.sin6_port = htons(static_cast<std::uint16_t>(6000 + ipv6Number));
+        if (::bind(ipv6, reinterpret_cast<const sockaddr*>(&loopback), sizeof loopback) == 0) {
+            break;
+        }
+    }
+    if (ipv6 < 0 || ipv6Number == 400 || ::listen(ipv6, 8) != 0) {
+        GTEST_SKIP() << "no free TCP port on the IPv6 loopback";
+    }
     const std::string base = "-u QB_HEADLESS -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + runtime.string();
     const struct {
         const char* name;
@@ -187,6 +204,12 @@ TEST(RunScriptTest, ADisplayThatIsNotRunningIsRefusedBeforeAnythingIsInstalledOr
         bool bRefused;
     } cases[] = {
         {"local X display", base + " DISPLAY=:" + unused, true},
+        // No display names: refused before the install and the build too.
+        {"a name without a number", base + " DISPLAY=foo", true},
+        {"a number without a colon", base + " DISPLAY=81", true},
+        {"a number with more after it", base + " DISPLAY=:81x", true},
+        {"a running X display on the IPv6 loopback", base + " 'DISPLAY=[::1]:" + std::to_string(ipv6Number) + "'",
+         false},
         {"X display over TCP", base + " DISPLAY=127.0.0.1:" + unused + ".0", true},
         {"Wayland display", base + " WAYLAND_DISPLAY=wayland-none", true},
         {"both", base + " WAYLAND_DISPLAY=wayland-none DISPLAY=:" + unused, true},
@@ -208,6 +231,7 @@ TEST(RunScriptTest, ADisplayThatIsNotRunningIsRefusedBeforeAnythingIsInstalledOr
         }
     }
     ::close(listening);
+    ::close(ipv6);
 
     // DISPLAY is the user's text, never a command: a host with quotes in it that reaches a port
     // where something listens is refused like any other, and what the quotes hold is not run.

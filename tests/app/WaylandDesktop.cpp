@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -126,6 +127,25 @@ int WaylandDesktop::XwaylandWindowsOf(pid_t pid) const
     const std::string ids = m_x.Run("DISPLAY=" + m_xwaylandDisplay + " timeout 30 xdotool search --onlyvisible --pid " +
                                     std::to_string(pid));
     return static_cast<int>(std::count(ids.begin(), ids.end(), '\n'));
+}
+
+std::pair<int, int> WaylandDesktop::XwaylandCornerOf(pid_t pid) const
+{
+    if (m_xwaylandDisplay.empty() || pid <= 0) {
+        return {-1, -1};
+    }
+    const std::string ids = m_x.Run("DISPLAY=" + m_xwaylandDisplay + " timeout 30 xdotool search --onlyvisible --pid " +
+                                    std::to_string(pid));
+    if (std::count(ids.begin(), ids.end(), '\n') != 1) {
+        return {-1, -1};
+    }
+    const std::string info =
+        m_x.Run("DISPLAY=" + m_xwaylandDisplay + " timeout 30 xwininfo -id " + ids.substr(0, ids.find('\n')));
+    const auto field = [&info](const std::string& name) {
+        const std::size_t at = info.find(name);
+        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + name.size());
+    };
+    return {field("Absolute upper-left X:"), field("Absolute upper-left Y:")};
 }
 
 void WaylandDesktop::ClickMiddle() const

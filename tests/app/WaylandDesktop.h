@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "XDesktop.h"
@@ -53,6 +54,9 @@ public:
     }
     // How many windows the process shows on Xwayland's display (0 without Xwayland).
     int XwaylandWindowsOf(pid_t pid) const;
+    // The top-left corner of the client area of the process's only shown window on Xwayland's
+    // display, as its X server has it; (-1, -1) when there is not one such window.
+    std::pair<int, int> XwaylandCornerOf(pid_t pid) const;
     // Clicks the left button in the middle of the output, on the game's window.
     void ClickMiddle() const;
     // The output as it shows now (kWidth x kHeight; empty when it cannot be read).

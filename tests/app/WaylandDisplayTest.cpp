@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "PlayerProcess.h"
@@ -219,6 +220,39 @@ TEST_F(XwaylandDisplayTest, TheGameHasTheKeyboardAgainAfterTheChooserWithoutACli
         SCOPED_TRACE(key);
         LeaveTheChooserAndCloseWithEsc(key);
     }
+}
+
+// The game window is shown afresh after each dialog, so that weston hands it the keyboard: it
+// comes back where it was each time, not further up and left (by the width of the shadow weston
+// draws around a frame) with every dialog until its title bar has left the screen.
+TEST_F(XwaylandDisplayTest, DialogsInTurnLeaveTheGameWindowAtItsPlace)
+{
+    ASSERT_TRUE(testsupport::WriteGameFolder(m_folder.Root(), testsupport::SampleGame()));
+    PlayerProcess player(m_folder.Root(), {"data\\stg4\\stage1.stg4"}, Environment());
+    // Where weston shows the window once it has placed it: the place stands still.
+    std::pair<int, int> place{-1, -1};
+    ASSERT_TRUE(WaitFor([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const std::pair<int, int> now = m_desktop.XwaylandCornerOf(player.Pid());
+        const bool bSteady = now == place && now.first != -1;
+        place = now;
+        return bSteady || player.Ended();
+    }));
+    ASSERT_FALSE(player.Ended()) << player.Output();
+    for (int dialog = 1; dialog <= 8; ++dialog) {
+        SCOPED_TRACE("dialog " + std::to_string(dialog));
+        ASSERT_TRUE(m_desktop.PressUntil("F1", [&] { return DialogShown(player) || player.Ended(); }));
+        ASSERT_FALSE(player.Ended()) << player.Output();
+        std::this_thread::sleep_for(kSettle);
+        m_desktop.Hold("Escape");
+        ASSERT_TRUE(WaitFor([&] { return !DialogShown(player) || player.Ended(); }));
+        std::this_thread::sleep_for(kSettle);
+        ASSERT_FALSE(player.Ended()) << player.Output();
+        EXPECT_EQ(m_desktop.XwaylandCornerOf(player.Pid()), place);
+    }
+    ASSERT_GT(player.Pid(), 0);  // kill(-1) would reach every process of the user
+    kill(player.Pid(), SIGTERM);
+    EXPECT_EQ(player.Wait(60), 0) << player.Output();
 }
 
 // weston puts the window where it likes, and Xwayland reports a place of its own: a run closed

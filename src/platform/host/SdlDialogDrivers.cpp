@@ -97,12 +97,9 @@ void NoteGameWindowPlace()
 // keyboard with nobody when the dialog's window goes, and undoes an X program's own focus.
 void HandKeyboardToGameWindow()
 {
-    SDL_Window* const game = GameWindow();
-    if (game == nullptr || (SDL_GetWindowFlags(game) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) {
-        return;
+    if (SdlHost* const host = ScreenHost()) {
+        host->ShowAfresh();
     }
-    SDL_HideWindow(game);
-    SDL_ShowWindow(game);
 }
 
 // Hides the window of a dialog that ended and keeps it for the next, or destroys it.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/host/DialogWindowHints.h"
+#include "platform/host/DisplayProbe.h"
 #include "platform/host/FrameScaling.h"
 #include "platform/host/HostWindowTitle.h"
 #include "platform/host/SdlKeyMap.h"
@@ -19,6 +20,7 @@
 #include "platform/win/Keyboard.h"
 #include "platform/win/MessageBox.h"
 #include "platform/win/Messages.h"
+#include "platform/win/ProcessSetup.h"
 #include "platform/win/SystemInfo.h"
 #include "platform/win/Threads.h"
 
@@ -28,6 +30,16 @@ namespace {
 // refused: about three seconds in all.
 constexpr int kDisplayAttempts = 16;
 constexpr int kDisplayRetryMs = 200;
+
+// How long a display's server may take to answer its first request before the run is refused. A
+// server that has just been started (weston starts Xwayland when its first X program connects)
+// answers well within it, also on a busy machine.
+constexpr int kDisplayAnswerSeconds = 10;
+
+// How long a window opened through Xwayland is watched for where its window manager puts its frame:
+// it does within moments, but a loaded machine may keep the compositor from running for a while.
+constexpr Uint32 kMapWatchMs = 5000;
+constexpr Uint32 kMapLookMs = 20;
 
 // UTF-8 for SDL from the game's Shift-JIS; "\r\n" line ends become "\n".
 std::string ToHostText(const std::string& sjis)
@@ -122,6 +134,42 @@ std::string DisplayValues()
         values += (values.empty() ? "" : " or ") + display.value;
     }
     return values;
+}
+
+// Whether SDL's video tries its driver of that name: SDL_VIDEODRIVER names it, or no driver at all.
+bool DriverTried(const char* driver)
+{
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || asked[0] == '\0' || std::strcmp(asked, driver) == 0;
+}
+
+// Asks the displays that SDL's video tries whether their servers answer, in SDL's order (X before
+// Wayland): kAnswers or kNoConnection where SDL may go on to open them (the first that answers is
+// the one it opens; where none could be reached, SDL says so itself), kSilent with the reason in
+// why for one that does not answer (SDL would wait for it without limit), kStopped when a close
+// signal came meanwhile.
+DisplayAnswer ProbeNamedDisplays(std::string& why)
+{
+    const auto closing = [] { return CloseSignalPending(); };
+    const int boundMs = kDisplayAnswerSeconds * 1000;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    DisplayAnswer answer = DisplayAnswer::kNoConnection;
+    std::string asked;
+    if (x != nullptr && x[0] != '\0' && DriverTried("x11")) {
+        asked = x;
+        answer = ProbeXDisplay(asked, boundMs, closing);
+    }
+    if (answer == DisplayAnswer::kNoConnection && wayland != nullptr && wayland[0] != '\0' && DriverTried("wayland")) {
+        asked = wayland;
+        answer = ProbeWaylandDisplay(asked, runtime != nullptr ? runtime : "", boundMs, closing);
+    }
+    if (answer == DisplayAnswer::kSilent) {
+        why = "the server at " + asked + " took the connection but did not answer within " +
+              std::to_string(kDisplayAnswerSeconds) + " seconds";
+    }
+    return answer;
 }
 
 // Starts SDL's video on a display that can be seen; false with the reason in error otherwise. On
@@ -239,7 +287,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error)
     // refuses a connection at once when its queue of pending connections is full: the client
     // library does not wait for room, and SDL then falls back to a driver that shows nothing. A
     // display that the environment names is therefore tried again for a while before the run is
-    // refused.
+    // refused, and a close signal ends those tries. A display whose server takes the connection and
+    // never answers would hold SDL for good: it is asked first, with a bound (ProbeNamedDisplays).
     // Without a display named (and no driver asked for) there is nothing to try; SDL's probes
     // would only add their own lines to standard error.
     const char* asked = std::getenv("SDL_VIDEODRIVER");
@@ -247,8 +296,16 @@ std::unique_ptr<SdlHost> SdlHost::Create(std::string& error)
         error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return nullptr;
     }
+    std::string silent;
+    switch (ProbeNamedDisplays(silent)) {
+    case DisplayAnswer::kSilent: error = NamedDisplays() + ": " + silent; return nullptr;
+    case DisplayAnswer::kStopped: error = "a close signal came while the display was being opened"; return nullptr;
+    case DisplayAnswer::kAnswers:
+    case DisplayAnswer::kNoConnection: break;
+    }
     bool bStarted = StartVisibleVideo(error);
-    for (int attempt = 1; !bStarted && attempt < kDisplayAttempts && DisplayNamed(); ++attempt) {
+    for (int attempt = 1; !bStarted && attempt < kDisplayAttempts && DisplayNamed() && !CloseSignalPending();
+         ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kDisplayRetryMs));
         bStarted = StartVisibleVideo(error);
     }
@@ -308,6 +365,9 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
         std::fprintf(stderr, "SDL: the window could not be opened: %s\n", SDL_GetError());
         return false;
     }
+    // Where SDL asked to map the window, before the window manager's word changes SDL's own idea.
+    SDL_Point asked{};
+    SDL_GetWindowPosition(m_window.get(), &asked.x, &asked.y);
     m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
     if (!m_renderer) {
         m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -329,6 +389,11 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
     m_lastPlace.reset();
     m_movingFrom.reset();
     m_managerHoldsPlace = false;
+    m_remapShift.reset();
+    m_mapWatch.reset();
+    if (m_onXwayland && !spec.fullScreen) {
+        m_mapWatch = MapWatch{asked, SDL_GetTicks() + kMapWatchMs, SDL_GetTicks()};
+    }
     m_placedFrame = FrameSides{};
     m_checkFrame = false;
     if (!spec.fullScreen && spec.x != -1 && spec.y != -1) {
@@ -432,6 +497,7 @@ void SdlHost::Pump()
     if (DisplayGone()) {
         return;
     }
+    WatchFirstMap();
     // The window was placed before its window manager framed it (one that maps a window first and
     // frames it then): placed again, now with the frame, so that its corner is the window's.
     // A window manager also moves a window without SDL passing it on (to where SDL had it
@@ -833,6 +899,68 @@ void SdlHost::ApplyPlace(const SDL_Rect& place)
         }
     }
     NotePlace();
+}
+
+void SdlHost::ShowAfresh()
+{
+    SDL_Window* const window = m_window.get();
+    if (window == nullptr || X11LossSeen() != X11Loss::kNone ||
+        (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) {
+        return;
+    }
+    if (m_mapWatch) {
+        m_mapWatch->nextLook = SDL_GetTicks();  // a last look before the place is needed
+        WatchFirstMap();
+    }
+    const FrameSides frame = MeasuredFrame(window);
+    SDL_Point client{};
+    if (!m_onXwayland || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0 || !HasFrame(frame) ||
+        !ClientCornerNow(window, client)) {
+        SDL_HideWindow(window);
+        SDL_ShowWindow(window);
+        return;
+    }
+    Remap(SDL_Point{client.x - frame.left, client.y - frame.top});
+}
+
+void SdlHost::Remap(const SDL_Point& corner)
+{
+    SDL_Window* const window = m_window.get();
+    SDL_HideWindow(window);
+    const SDL_Point shift = m_remapShift.value_or(SDL_Point{0, 0});
+    AnnounceFrameCorner(window, SDL_Point{corner.x + shift.x, corner.y + shift.y});
+    SDL_ShowWindow(window);
+}
+
+void SdlHost::WatchFirstMap()
+{
+    // The pump runs far more often than the window manager moves a frame: a look every few
+    // hundredths of a second is enough, and costs the display a handful of requests.
+    if (!m_mapWatch || !m_window || !SDL_TICKS_PASSED(SDL_GetTicks(), m_mapWatch->nextLook)) {
+        return;
+    }
+    m_mapWatch->nextLook = SDL_GetTicks() + kMapLookMs;
+    const bool bLate = SDL_TICKS_PASSED(SDL_GetTicks(), m_mapWatch->until);
+    const FrameSides frame = MeasuredFrame(m_window.get());
+    SDL_Point client{};
+    if (!HasFrame(frame) || !ClientCornerNow(m_window.get(), client)) {
+        if (bLate) {
+            m_mapWatch.reset();
+        }
+        return;
+    }
+    // weston's window manager makes the frame at the screen's corner, and moves it where the
+    // compositor shows the window once the compositor has placed it (the corner itself only for a
+    // window asked for one shadow's width from it, which the bound then shows).
+    const SDL_Point corner{client.x - frame.left, client.y - frame.top};
+    if (corner.x == 0 && corner.y == 0 && !bLate) {
+        return;
+    }
+    const SDL_Point shift{m_mapWatch->asked.x - corner.x, m_mapWatch->asked.y - corner.y};
+    m_mapWatch.reset();
+    if (LooksLikeFrameOffset(shift)) {
+        m_remapShift = shift;
+    }
 }
 
 void SdlHost::AwaitSdlMove()

@@ -67,6 +67,12 @@ public:
     // compositor does.
     bool OnXwayland() const { return m_onXwayland.load(); }
 
+    // Main thread: shows the main window afresh, hidden and shown at once, so that a compositor
+    // that gives the keyboard only to a window it maps (Wayland's, also through Xwayland) hands it
+    // the keyboard. Through Xwayland the window comes back where it was; under Wayland the
+    // compositor places it. Nothing for a window that is hidden or minimised.
+    void ShowAfresh();
+
     // Main thread: the game window, nullptr while none is open (the dialogs belong to it).
     SDL_Window* Window() const { return m_window.get(); }
 
@@ -122,6 +128,13 @@ private:
     // manager reads a place otherwise (m_requestOffset), the window goes elsewhere; that is waited
     // for, so that the window can be placed again after it, not before.
     void AwaitSdlMove();
+    // Main thread: hides and shows the window. Through Xwayland its window manager is told first
+    // that the frame stands at corner shifted by m_remapShift, which is where it maps it again.
+    void Remap(const SDL_Point& corner);
+    // Main thread: while the window just opened through Xwayland is watched (m_mapWatch), whether
+    // its window manager has put its frame where the compositor shows it: how far that lies from
+    // the place SDL asked for is m_remapShift.
+    void WatchFirstMap();
     // Main thread: tells the program where the client area is now (outside full screen).
     void NotePlace();
     // Main thread: tells the program the client area's new size (pixels) when the user resized
@@ -170,6 +183,20 @@ private:
     // The window is shown by an X server inside a Wayland compositor (Xwayland), which reports
     // places of its own, not where the compositor shows the window.
     std::atomic<bool> m_onXwayland{false};
+    // Through Xwayland: how far right and down of the frame's corner its window manager is told
+    // the frame stands before the window is mapped again, so that it maps it where it was. weston's
+    // puts a window it maps at a place it heard of with the corner of what it shows there, inside
+    // the shadow it draws around the frame: the first map shows how far that is, between the place
+    // SDL asked for and the frame's corner. None while not seen.
+    std::optional<SDL_Point> m_remapShift;
+    // The window just opened through Xwayland, watched for where its frame goes: the client's
+    // corner SDL asked for, the tick (SDL_GetTicks) it is watched until, and the next look's.
+    struct MapWatch {
+        SDL_Point asked;
+        Uint32 until;
+        Uint32 nextLook;
+    };
+    std::optional<MapWatch> m_mapWatch;
 
     // Window changes asked for from other threads, applied by the next Pump.
     std::mutex m_pendingMutex;

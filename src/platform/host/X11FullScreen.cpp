@@ -185,6 +185,16 @@ void SetOverrideRedirect(const XWindowRef& ref, bool bOn)
     ref.x->ChangeWindowAttributes(ref.display, ref.window, CWOverrideRedirect, &attributes);
 }
 
+// The root's child that holds the window: its frame, or the window itself where none frames it.
+Window TopOf(const XWindowRef& ref)
+{
+    Window top = ref.window;
+    for (Window parent = ParentOf(ref, top); parent != 0 && parent != ref.root; parent = ParentOf(ref, top)) {
+        top = parent;
+    }
+    return top;
+}
+
 }  // namespace
 
 FrameSides MeasuredFrame(SDL_Window* window)
@@ -193,10 +203,7 @@ FrameSides MeasuredFrame(SDL_Window* window)
     if (!RefOf(window, ref)) {
         return {};
     }
-    Window top = ref.window;
-    for (Window parent = ParentOf(ref, top); parent != 0 && parent != ref.root; parent = ParentOf(ref, top)) {
-        top = parent;
-    }
+    const Window top = TopOf(ref);
     if (top == ref.window) {
         return {};
     }
@@ -361,4 +368,28 @@ void HandBackToManager(SDL_Window* window)
                                      attributes.map_state == IsViewable);
     });
     DropMapNotices(ref);
+}
+
+void AnnounceFrameCorner(SDL_Window* window, const SDL_Point& corner)
+{
+    XWindowRef ref;
+    if (!RefOf(window, ref)) {
+        return;
+    }
+    const Window top = TopOf(ref);
+    XWindowAttributes frame{};
+    if (top == ref.window || ref.x->GetWindowAttributes(ref.display, top, &frame) == 0) {
+        return;
+    }
+    XEvent moved{};
+    moved.xconfigure.type = ConfigureNotify;
+    moved.xconfigure.event = ref.root;
+    moved.xconfigure.window = top;
+    moved.xconfigure.x = corner.x;
+    moved.xconfigure.y = corner.y;
+    moved.xconfigure.width = frame.width;
+    moved.xconfigure.height = frame.height;
+    moved.xconfigure.border_width = frame.border_width;
+    ref.x->SendEvent(ref.display, ref.root, kXFalse, SubstructureNotifyMask | SubstructureRedirectMask, &moved);
+    ref.x->Flush(ref.display);
 }

@@ -49,6 +49,15 @@ bool WaitForMoveFrom(SDL_Window* window, const SDL_Point& from, SDL_Point& lande
 // came there.
 bool WaitUntilAt(SDL_Window* window, const SDL_Point& at);
 
+// Under X11: tells the window manager that the window's frame (the root's child that holds it)
+// stands at corner, as the X server tells it of its windows' moves (a ConfigureNotify to the
+// root's substructure). For a window hidden and about to be shown again through weston's Xwayland,
+// whose window manager maps such a window at the last place it heard of for its frame but takes
+// that place for the corner of what it shows, inside the shadow it draws around the frame: told
+// nothing, the window comes back that shadow's width up and left of where it was. Nothing where
+// the window has no frame, under any other driver, or where Xlib cannot be reached.
+void AnnounceFrameCorner(SDL_Window* window, const SDL_Point& corner);
+
 // SDL shows a window full screen by asking the window manager for it; without a window manager
 // that offers it (none at all, or one without the desktop conventions, which frames the window
 // and leaves it so), nobody answers and the window stays as it was. There the window is laid over
