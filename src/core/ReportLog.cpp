@@ -256,7 +256,7 @@ void ECLogClose(HWND hWnd, const char* szFormat, ...)
     // A screen that ends this way has failed: the reason stays in the report log and the exit
     // code says so.
     NoteFailure(text.c_str());
-    PostMessage(hWnd, WM_CLOSE, 0, 0);
+    PostMessageUnlessQueued(hWnd, WM_CLOSE, 0, 0);
 }
 
 int AppendToReportLog(ReportLogWriter writer, void* context)

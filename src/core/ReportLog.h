@@ -53,8 +53,8 @@ int ECLogText(const char* szText);
 // The printf-style form of ECLog.
 int ECLogF(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 // ECLogF, then the text to the report log, the run marked as failed (FailureClose.h) and WM_CLOSE
-// (0, 0) posted to hWnd; the trace line only while the trace log is on, the rest always. The
-// screens' fatal paths use it.
+// (0, 0) posted to hWnd unless one still waits in its queue; the trace line only while the trace
+// log is on, the rest always. The screens' fatal paths use it.
 void ECLogClose(HWND hWnd, const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
 
 // Hands the open report log to writer (which writes whole lines with their own "\n") under the
