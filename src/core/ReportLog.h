@@ -6,6 +6,9 @@
 // from being lost or mixed when several threads append at once. Lines are Shift-JIS bytes. An
 // absolute path in a line ("Z:\...") is written as the host path the user knows, the rule of the
 // message boxes (UserFormOfGamePaths, Files.h), so that a box and its log line name a file alike.
+// Of equal lines in a row the report log keeps the first three; the rest are counted, and a line
+// "(N more lines equal to the line above left out)" follows them at the next other line, at the
+// next block of AppendToReportLog or when the log is closed (at the latest when the program ends).
 #pragma once
 
 #include <atomic>

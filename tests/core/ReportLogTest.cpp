@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -262,6 +263,61 @@ TEST_F(ReportLogTest, TheLogNamesAnAbsolutePathAsTheBoxShowsIt)
     EXPECT_EQ(boxes[0].text, shown);
     EXPECT_EQ(Lines("Report_Game.txt"),
               (std::vector<std::string>{shown, shown, shown, "Stage : data\\stg4\\a.stg4_000"}));
+}
+
+// Of equal lines in a row the log keeps three and then says how many it left out: at the next
+// other line, at a block of the machine report, or when it is closed. Lines that only alternate
+// are all kept, and so is a run that ends at its third line.
+TEST_F(ReportLogTest, EqualLinesInARowAreKeptThreeTimesAndTheRestCounted)
+{
+    const auto note = [](int n) { return "(" + std::to_string(n) + " more lines equal to the line above left out)"; };
+    const auto writeBlock = [](FILE* fp, void*) { std::fputs("block\n", fp); };
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"ended by another line",
+         [] {
+             for (int i = 0; i < 10; ++i) ReportLog("err V[%d] ( %d , %d )", 100, 8, 24);
+             ReportLog("other");
+         },
+         {"err V[100] ( 8 , 24 )", "err V[100] ( 8 , 24 )", "err V[100] ( 8 , 24 )", note(7), "other"}},
+        {"ended by the close",
+         [] {
+             for (int i = 0; i < 5; ++i) ReportLogEC("same");
+         },
+         {"same", "same", "same", note(2)}},
+        {"ended by a block",
+         [&] {
+             for (int i = 0; i < 4; ++i) ReportLog("same");
+             AppendToReportLog(writeBlock, nullptr);
+             ReportLog("same");
+         },
+         {"same", "same", "same", note(1), "block", "same"}},
+        {"three in a row",
+         [] {
+             for (int i = 0; i < 3; ++i) ReportLog("same");
+             ReportLog("other");
+         },
+         {"same", "same", "same", "other"}},
+        {"alternating",
+         [] {
+             for (int i = 0; i < 3; ++i) {
+                 ReportLog("a");
+                 ReportLog("b");
+             }
+         },
+         {"a", "b", "a", "b", "a", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(CreateReportLog("Report_Game.txt"), 1);
+        c.write();
+        CloseReportLog();
+        EXPECT_EQ(Lines("Report_Game.txt"), c.lines);
+    }
 }
 
 TEST_F(ReportLogTest, ConcurrentAppendsLoseNoLine)
