@@ -18,9 +18,9 @@ namespace {
 // One lock for both logs and their paths. Recursive, because a writer given to
 // AppendToReportLog may itself reach ReportLog (a checked access inside it, for example).
 RecursiveThreadLock logMutex;
-// Of a run of equal lines in a row, the report log keeps this many (the first and its repeats);
-// the rest are counted and left out, and the count is written once the run ends. A failure met
-// once per object and frame would otherwise write tens of thousands of equal lines.
+// Of a run of equal repeatable reports in a row, the report log keeps this many (the first and its
+// repeats); the rest are counted and left out, and the count is written once the run ends. A
+// failure met once per object and frame would otherwise write tens of thousands of equal lines.
 constexpr int kEqualLinesKept = 3;
 
 // Writes one line and its line end. An absolute path shows as the host path the user knows, as
@@ -54,11 +54,13 @@ public:
         fp = nullptr;
         descriptor = -1;
     }
-    // Writes text as the next line (fp open), or counts it when it only repeats the run of equal
-    // lines already kept.
-    void WriteLogLine(const std::string& text)
+    // Writes text as the next line (fp open). A repeatable report that only repeats the run of
+    // equal reports already kept is counted instead; any other line ends that run.
+    void WriteLogLine(const std::string& text, bool bRepeatable)
     {
-        if (nEqualInRow > 0 && text == lastLine) {
+        if (!bRepeatable) {
+            EndRun();
+        } else if (nEqualInRow > 0 && text == lastLine) {
             if (nEqualInRow >= kEqualLinesKept) {
                 ++nLeftOut;
                 return;
@@ -89,7 +91,7 @@ public:
     int descriptor = -1;  // the same file, to ask whether it still has a name
 
 private:
-    std::string lastLine;             // the line of the current run of equal lines
+    std::string lastLine;             // the report of the current run of equal reports
     int nEqualInRow = 0;              // of them written, 0 .. kEqualLinesKept
     unsigned long long nLeftOut = 0;  // of them counted and not written
 };
@@ -160,7 +162,7 @@ int ReportLogECLine(const std::string& text)
     if (ReportLogLocked() == nullptr) {
         return 0;
     }
-    reportLog.WriteLogLine(text);
+    reportLog.WriteLogLine(text, false);
     ECLogLineLocked(text.c_str());
     return 1;
 }
@@ -207,18 +209,32 @@ void CloseReportLog()
     reportLog.Close();
 }
 
+namespace {
+
+int ReportLogLine(const std::string& text, bool bRepeatable)
+{
+    ThreadLockHolder lock(logMutex);
+    if (ReportLogLocked() == nullptr) {
+        return 0;
+    }
+    reportLog.WriteLogLine(text, bRepeatable);
+    return 1;
+}
+
+}  // namespace
+
 int ReportLog(const char* szFormat, ...)
 {
     va_list args;
     va_start(args, szFormat);
     const std::string text = FormatWhole(szFormat, args);
     va_end(args);
-    ThreadLockHolder lock(logMutex);
-    if (ReportLogLocked() == nullptr) {
-        return 0;
-    }
-    reportLog.WriteLogLine(text);
-    return 1;
+    return ReportLogLine(text, false);
+}
+
+int ReportLogRepeatable(const char* szText)
+{
+    return ReportLogLine(szText != nullptr ? szText : "", true);
 }
 
 int ReportLogEC(const char* szFormat, ...)

@@ -6,9 +6,6 @@
 // from being lost or mixed when several threads append at once. Lines are Shift-JIS bytes. An
 // absolute path in a line ("Z:\...") is written as the host path the user knows, the rule of the
 // message boxes (UserFormOfGamePaths, Files.h), so that a box and its log line name a file alike.
-// Of equal lines in a row the report log keeps the first three; the rest are counted, and a line
-// "(N more lines equal to the line above left out)" follows them at the next other line, at the
-// next block of AppendToReportLog or when the log is closed (at the latest when the program ends).
 #pragma once
 
 #include <atomic>
@@ -36,6 +33,12 @@ void CloseReportLog();
 // Appends the printf-style text and a line end to the report log. 1, or 0 before the log was
 // made (the line is lost). No length limit.
 int ReportLog(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
+// Appends the text (not a format) as a report that a fault may repeat without end (a bad index met
+// once per object and frame). Of equal such reports in a row the log keeps the first three; the
+// rest are counted, and a line "(N more lines equal to the line above left out)" follows them at
+// the next other line, at the next block of AppendToReportLog or when the log is closed (at the
+// latest when the program ends). 1, or 0 before the log was made.
+int ReportLogRepeatable(const char* szText);
 
 // Formats into 1023 bytes at most, appends the text to the report log and passes it to ECLog.
 // 0 before the report log was made (then nothing is written anywhere).
