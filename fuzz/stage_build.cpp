@@ -8,9 +8,11 @@
 // reaches the checked access, which asks for the close as it should.
 //
 // The bytes are read from the front, one choice after another; once they run out every choice is
-// 0. The first byte is the kind of the hero's first command (in a flow that starts at once), the
-// second the kind of the first command of an item where the hero stands, so a seed of two bytes
-// reaches any command kind and any item command kind.
+// 0. The first byte is the kind of the hero's first command (in a flow that starts at once; a byte
+// of 37 to 73 makes that flow a stage-start flow, whose immediate command runs while the stage is
+// set up), the second the kind of the first command of an item where the hero stands, so a seed
+// of two bytes reaches any command kind and any item command kind, at the start of play and while
+// the stage is set up.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +46,7 @@ constexpr int kDecideEvery = 8;                  // frames between two forced pr
 constexpr int kScriptFrames = 40 * kPlayFrames;  // the waits inside a frame poll the script too
 constexpr int kMaxPolls = 4 * kPlayFrames;       // frames and waits inside them, at most
 constexpr int kGameWait = 18;                    // the action kind "ゲームウエイト"
+constexpr int kStageStartTrigger = 18;           // runs the immediate commands while the stage is set up
 
 constexpr std::int64_t kExtremes[] = {
     0,
@@ -391,12 +394,17 @@ void StageBuilder::Header(StageSpec& stage)
 // then everything else.
 StageSpec StageBuilder::Build()
 {
-    const int heroKind = m_in.Below(static_cast<int>(CommandInfo().size()));
+    const int nKinds = static_cast<int>(CommandInfo().size());
+    const int firstByte = m_in.Byte();
     const int itemKind = m_in.Below(static_cast<int>(ItemCommandInfo().size()));
     StageSpec stage = MinimalStage();
     CharaDefSpec& hero = stage.placedCharas[0];
     FlowSpec first;  // trigger 0 without conditions: starts on the first frame
-    first.commands.push_back(Command(false, 0, heroKind));
+    first.commands.push_back(Command(false, 0, firstByte % nKinds));
+    if (firstByte / nKinds % 2 == 1) {
+        first.trigger = kStageStartTrigger;
+        first.commands.front().withNext = 1;  // such a flow runs its immediate commands only
+    }
     hero.flows.push_back(first);
     hero.flows.push_back(Flow(0));
     ItemDefSpec taken = Item();

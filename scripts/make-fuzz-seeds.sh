@@ -47,6 +47,12 @@ for kind in $(seq 0 36); do
       LC_ALL=C awk -v s="$kind" 'BEGIN { for (i = 0; i < 1024; i++) { s = (s * 75 + 74) % 65537; printf "%c", s % 256 } }'
     } | seed stage_build "kind$(printf %02d "$kind")"
 done
+# The same kinds as the immediate command of a stage-start flow (first byte 37 + kind).
+for kind in $(seq 0 36); do
+    { printf "$(printf '\\x%02x\\x%02x' $((kind + 37)) $((kind % 22)))"
+      LC_ALL=C awk -v s="$kind" 'BEGIN { for (i = 0; i < 1024; i++) { s = (s * 75 + 74) % 65537; printf "%c", s % 256 } }'
+    } | seed stage_build "start$(printf %02d "$kind")"
+done
 seed stage_build empty </dev/null
 
 # Databases: the first byte chooses the table, in the order of the target.

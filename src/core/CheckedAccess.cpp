@@ -13,7 +13,7 @@ void ReportBadIndex(char cKind, int nIndex, std::size_t nSize, std::size_t nElem
     FormatString(message, "err %c[%d] ( %d , %d )", cKind, nIndex, static_cast<int>(nSize),
                  static_cast<int>(nElementSize));
     ECLog(message.c_str());
-    ReportLog("%s", message.c_str());
+    ReportLogRepeatable(message.c_str());
     // Inside a FileReadScope the file being read is damaged, not the program: its reader decides.
     if (FileReadScope::CountBadIndex()) {
         return;

@@ -5,7 +5,8 @@
 #include <cstddef>
 
 // Writes "err V[index] ( size , elementSize )" (cKind 'V', vectors) or "err L[...]" (cKind 'L',
-// lists) to the trace log and the report log, in that order, then CloseForFailure: the program
+// lists) to the trace log and the report log (a repeatable report: a run of equal ones is cut
+// short there), in that order, then CloseForFailure: the program
 // closes in order and ends with the exit code of a failed run. While a FileReadScope
 // (FileReadScope.h) lives on the calling thread, the index is counted there instead and nothing
 // closes. Callable from any thread.

@@ -10,9 +10,11 @@ namespace {
 
 void PostCloseToMainWindow()
 {
-    // A null handle would post to the calling thread's own queue.
+    // A null handle would post to the calling thread's own queue. One close waiting is enough: a
+    // failure met again every frame, or once per object, must not fill the main thread's queue with
+    // closes that it then takes one by one before it can end.
     if (HWND hWnd = hWndMain.load()) {
-        PostMessage(hWnd, WM_CLOSE, 0, 0);
+        PostMessageUnlessQueued(hWnd, WM_CLOSE, 0, 0);
     }
 }
 

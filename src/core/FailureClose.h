@@ -19,7 +19,9 @@ extern FAILURECLOSE FailureClose;
 void NoteFailure(const char* szReason);
 
 // NoteFailure, then WM_CLOSE (0, 0) to hWndMain when it is set (without a main window there is
-// nothing to close: a start-up then fails by its own result). Any thread.
+// nothing to close: a start-up then fails by its own result). While a WM_CLOSE still waits in the
+// main window's queue no other is posted, so that any number of failures queue one close. Any
+// thread.
 void CloseForFailure(const char* szReason);
 
 // The close after a call that failed and has already written its reason to the report log (a

@@ -18,6 +18,19 @@ namespace {
 // One lock for both logs and their paths. Recursive, because a writer given to
 // AppendToReportLog may itself reach ReportLog (a checked access inside it, for example).
 RecursiveThreadLock logMutex;
+// Of a run of equal repeatable reports in a row, the report log keeps this many (the first and its
+// repeats); the rest are counted and left out, and the count is written once the run ends. A
+// failure met once per object and frame would otherwise write tens of thousands of equal lines.
+constexpr int kEqualLinesKept = 3;
+
+// Writes one line and its line end. An absolute path shows as the host path the user knows, as
+// in a message box, so that the log and the box name a file alike.
+void WriteLine(FILE* fp, const std::string& text)
+{
+    std::fputs(UserFormOfGamePaths(text).c_str(), fp);
+    std::fputs("\n", fp);
+}
+
 // The report log stays open from its creation to the end of the run, so that every line goes to
 // the file made at the start: whatever another program puts at its name meanwhile (a link, or a
 // second name of a file of its own) is never written to. Members under logMutex.
@@ -34,15 +47,53 @@ public:
     void Close()
     {
         if (fp != nullptr) {
+            EndRun();
             std::fclose(fp);
         }
         CloseFileDescriptor(descriptor);
         fp = nullptr;
         descriptor = -1;
     }
+    // Writes text as the next line (fp open). A repeatable report that only repeats the run of
+    // equal reports already kept is counted instead; any other line ends that run.
+    void WriteLogLine(const std::string& text, bool bRepeatable)
+    {
+        if (!bRepeatable) {
+            EndRun();
+        } else if (nEqualInRow > 0 && text == lastLine) {
+            if (nEqualInRow >= kEqualLinesKept) {
+                ++nLeftOut;
+                return;
+            }
+            ++nEqualInRow;
+        } else {
+            EndRun();
+            lastLine = text;
+            nEqualInRow = 1;
+        }
+        WriteLine(fp, text);
+        std::fflush(fp);
+    }
+    // Ends the run of equal lines (fp open): the count of the lines left out, if any, follows them.
+    // Plain text without a path, so that it can be written while the program's statics end.
+    void EndRun()
+    {
+        if (nLeftOut != 0) {
+            std::fprintf(fp, "(%llu more lines equal to the line above left out)\n", nLeftOut);
+            std::fflush(fp);
+        }
+        lastLine.clear();
+        nEqualInRow = 0;
+        nLeftOut = 0;
+    }
 
     FILE* fp = nullptr;
     int descriptor = -1;  // the same file, to ask whether it still has a name
+
+private:
+    std::string lastLine;             // the report of the current run of equal reports
+    int nEqualInRow = 0;              // of them written, 0 .. kEqualLinesKept
+    unsigned long long nLeftOut = 0;  // of them counted and not written
 };
 OpenReportLog reportLog;
 char szECLogPath[MAX_PATH] = "";
@@ -63,14 +114,6 @@ bool CopyPath(char (&dst)[MAX_PATH], const char* szPath)
 FILE* ReportLogLocked()
 {
     return reportLog.fp != nullptr && IsFileStillNamed(reportLog.descriptor) ? reportLog.fp : nullptr;
-}
-
-// Writes one line and its line end. An absolute path shows as the host path the user knows, as
-// in a message box, so that the log and the box name a file alike.
-void WriteLine(FILE* fp, const std::string& text)
-{
-    std::fputs(UserFormOfGamePaths(text).c_str(), fp);
-    std::fputs("\n", fp);
 }
 
 // The whole printf-style text, however long.
@@ -116,12 +159,10 @@ int ECLogLineLocked(const char* szText)
 int ReportLogECLine(const std::string& text)
 {
     ThreadLockHolder lock(logMutex);
-    FILE* fp = ReportLogLocked();
-    if (fp == nullptr) {
+    if (ReportLogLocked() == nullptr) {
         return 0;
     }
-    WriteLine(fp, text);
-    std::fflush(fp);
+    reportLog.WriteLogLine(text, false);
     ECLogLineLocked(text.c_str());
     return 1;
 }
@@ -168,20 +209,32 @@ void CloseReportLog()
     reportLog.Close();
 }
 
+namespace {
+
+int ReportLogLine(const std::string& text, bool bRepeatable)
+{
+    ThreadLockHolder lock(logMutex);
+    if (ReportLogLocked() == nullptr) {
+        return 0;
+    }
+    reportLog.WriteLogLine(text, bRepeatable);
+    return 1;
+}
+
+}  // namespace
+
 int ReportLog(const char* szFormat, ...)
 {
     va_list args;
     va_start(args, szFormat);
     const std::string text = FormatWhole(szFormat, args);
     va_end(args);
-    ThreadLockHolder lock(logMutex);
-    FILE* fp = ReportLogLocked();
-    if (fp == nullptr) {
-        return 0;
-    }
-    WriteLine(fp, text);
-    std::fflush(fp);
-    return 1;
+    return ReportLogLine(text, false);
+}
+
+int ReportLogRepeatable(const char* szText)
+{
+    return ReportLogLine(szText != nullptr ? szText : "", true);
 }
 
 int ReportLogEC(const char* szFormat, ...)
@@ -256,7 +309,7 @@ void ECLogClose(HWND hWnd, const char* szFormat, ...)
     // A screen that ends this way has failed: the reason stays in the report log and the exit
     // code says so.
     NoteFailure(text.c_str());
-    PostMessage(hWnd, WM_CLOSE, 0, 0);
+    PostMessageUnlessQueued(hWnd, WM_CLOSE, 0, 0);
 }
 
 int AppendToReportLog(ReportLogWriter writer, void* context)
@@ -266,6 +319,8 @@ int AppendToReportLog(ReportLogWriter writer, void* context)
     if (fp == nullptr) {
         return 0;
     }
+    // The writer's lines are its own: they end a run of equal lines.
+    reportLog.EndRun();
     writer(fp, context);
     std::fflush(fp);
     return 1;

@@ -43,6 +43,12 @@ std::string LogName(std::string_view name);
 // Appends the printf-style text and a line end to the report log. 1, or 0 before the log was
 // made (the line is lost). No length limit.
 int ReportLog(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
+// Appends the text (not a format) as a report that a fault may repeat without end (a bad index met
+// once per object and frame). Of equal such reports in a row the log keeps the first three; the
+// rest are counted, and a line "(N more lines equal to the line above left out)" follows them at
+// the next other line, at the next block of AppendToReportLog or when the log is closed (at the
+// latest when the program ends). 1, or 0 before the log was made.
+int ReportLogRepeatable(const char* szText);
 
 // Formats into 1023 bytes at most, appends the text to the report log and passes it to ECLog.
 // 0 before the report log was made (then nothing is written anywhere).
@@ -63,8 +69,8 @@ int ECLogText(const char* szText);
 // The printf-style form of ECLog.
 int ECLogF(const char* szFormat, ...) __attribute__((format(printf, 1, 2)));
 // ECLogF, then the text to the report log, the run marked as failed (FailureClose.h) and WM_CLOSE
-// (0, 0) posted to hWnd; the trace line only while the trace log is on, the rest always. The
-// screens' fatal paths use it.
+// (0, 0) posted to hWnd unless one still waits in its queue; the trace line only while the trace
+// log is on, the rest always. The screens' fatal paths use it.
 void ECLogClose(HWND hWnd, const char* szFormat, ...) __attribute__((format(printf, 2, 3)));
 
 // Hands the open report log to writer (which writes whole lines with their own "\n") under the

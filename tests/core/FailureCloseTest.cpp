@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CoreTestSupport.h"
+#include "core/CheckedAccess.h"
 #include "core/ReportLog.h"
 #include "platform/win/Files.h"
 #include "platform/win/MessageBox.h"
@@ -87,6 +88,24 @@ TEST_F(FailureCloseTest, EveryFormMarksTheRunLogsItsReasonOnceAndClosesTheMainWi
             EXPECT_EQ(boxes[0].text, c.logged.front());
             EXPECT_EQ(loggedWhenShown, c.logged);
         }
+    }
+}
+
+// However many failures follow one another, and by whichever form, one close waits in the main
+// window's queue; once the main window has taken it, the next failure asks again (the close may
+// have been one that only ended a wait).
+TEST_F(FailureCloseTest, FailuresWhileACloseWaitsQueueNoOtherClose)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (int i = 0; i < 1000; ++i) {
+            ReportBadIndex('V', 100, 8, 24);
+            CloseForFailure("again");
+            CloseForFailure();
+            ECLogClose(hWndMain.load(), "fatal %d", i);
+        }
+        EXPECT_EQ(window.TakePosted(WM_CLOSE), 1);
+        EXPECT_TRUE(FailureClose.bRequested.load());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -288,6 +289,73 @@ TEST_F(ReportLogTest, ANameWithControlCharactersStaysOnOneLine)
         shown.push_back("Stage : " + c.shown);
     }
     EXPECT_EQ(Lines("Report_Game.txt"), shown);
+}
+
+// Of equal repeatable reports in a row the log keeps three and then says how many it left out: at
+// the next other line, at a block of the machine report, or when it is closed. Reports that only
+// alternate are all kept, and so is a run that ends at its third report; plain lines are never
+// left out, however often they repeat.
+TEST_F(ReportLogTest, EqualRepeatableReportsInARowAreKeptThreeTimesAndTheRestCounted)
+{
+    const auto note = [](int n) { return "(" + std::to_string(n) + " more lines equal to the line above left out)"; };
+    const auto writeBlock = [](FILE* fp, void*) { std::fputs("block\n", fp); };
+    const auto repeat = [](int n, const char* text) {
+        for (int i = 0; i < n; ++i) ReportLogRepeatable(text);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"ended by another line",
+         [&] {
+             repeat(10, "err V[100] ( 8 , 24 )");
+             ReportLogEC("other");
+         },
+         {"err V[100] ( 8 , 24 )", "err V[100] ( 8 , 24 )", "err V[100] ( 8 , 24 )", note(7), "other"}},
+        {"ended by the close", [&] { repeat(5, "same"); }, {"same", "same", "same", note(2)}},
+        {"ended by a block",
+         [&] {
+             repeat(4, "same");
+             AppendToReportLog(writeBlock, nullptr);
+             repeat(1, "same");
+         },
+         {"same", "same", "same", note(1), "block", "same"}},
+        {"a plain line between",
+         [&] {
+             repeat(4, "same");
+             ReportLog("same");
+             repeat(4, "same");
+         },
+         {"same", "same", "same", note(1), "same", "same", "same", "same", note(1)}},
+        {"three in a row",
+         [&] {
+             repeat(3, "same");
+             ReportLog("other");
+         },
+         {"same", "same", "same", "other"}},
+        {"alternating",
+         [&] {
+             for (int i = 0; i < 3; ++i) {
+                 repeat(1, "a");
+                 repeat(1, "b");
+             }
+         },
+         {"a", "b", "a", "b", "a", "b"}},
+        {"plain lines",
+         [] {
+             for (int i = 0; i < 5; ++i) ReportLog("same");
+         },
+         {"same", "same", "same", "same", "same"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(CreateReportLog("Report_Game.txt"), 1);
+        c.write();
+        CloseReportLog();
+        EXPECT_EQ(Lines("Report_Game.txt"), c.lines);
+    }
 }
 
 TEST_F(ReportLogTest, ConcurrentAppendsLoseNoLine)

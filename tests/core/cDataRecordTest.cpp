@@ -516,7 +516,8 @@ TEST_F(cDataRecordTest, SurplusMembersAreReportedPassedOverAndTheLoadGoesOn)
         EXPECT_EQ(next.b, 8);
         EXPECT_EQ(next.s, "next");
         EXPECT_EQ(CrLfLines(folder.Read("Report_Game.txt")), c.reported);
-        EXPECT_EQ(window.TakePosted(WM_CLOSE), static_cast<int>(c.reported.size()));
+        // Each surplus member is reported; one close waits for all of them.
+        EXPECT_EQ(window.TakePosted(WM_CLOSE), c.reported.empty() ? 0 : 1);
     }
 }
 

@@ -46,7 +46,7 @@ TEST(cListTest, BadIndexIsReportedClosedAndYieldsTheSameFallBack)
 
     cList<Surface564> empty;
     EXPECT_EQ(&empty[0], &first);
-    EXPECT_EQ(window.TakePosted(WM_CLOSE), 2);
+    EXPECT_EQ(window.TakePosted(WM_CLOSE), 1) << "one close waits for both reports";
     EXPECT_EQ(CrLfLines(folder.Read("Report_Game.txt")),
               (std::vector<std::string>{"err L[2] ( 2 , 564 )", "err L[-1] ( 2 , 564 )", "err L[0] ( 0 , 564 )"}));
 }

@@ -70,7 +70,7 @@ TEST_F(CheckedContainerTest, CheckedPointerReportsABadIndexAndGivesNull)
     EXPECT_EQ(v.CheckedPointer(3), nullptr);
     EXPECT_EQ(v.CheckedPointer(-1), nullptr);
     EXPECT_EQ(ReportLines(), (std::vector<std::string>{"err V[3] ( 3 , 4 )", "err V[-1] ( 3 , 4 )"}));
-    EXPECT_EQ(window.TakePosted(WM_CLOSE), 2);
+    EXPECT_EQ(window.TakePosted(WM_CLOSE), 1) << "one close waits for both reports";
     EXPECT_TRUE(FailureClose.bRequested.load());
     EXPECT_EQ(v, (cVector<int>{10, 20, 30}));
     FailureClose.bRequested = false;

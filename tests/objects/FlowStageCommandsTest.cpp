@@ -189,6 +189,34 @@ TEST_F(StageCommandsTest, StageClearSetsTheNextStageTheMapAndTheCarriedStart)
     }
 }
 
+// The parameters and the stage number at the limits of int: the following stage is the stage
+// number plus one in 32 bits (the highest wraps to the lowest), and a search by ID in one faction
+// finds the character only for the faction it stands in (1 here); every other number, however far
+// outside 0..7, names no list.
+TEST_F(StageCommandsTest, TheFollowingStageAndTheSearchByFactionHoldAtTheLimitsOfInt)
+{
+    const struct {
+        int v;
+        int nFollowing;
+        bool bFound;
+    } cases[] = {
+        {INT_MIN, INT_MIN + 1, false}, {INT_MIN + 1, INT_MIN + 2, false}, {-1, 0, false}, {0, 1, false}, {1, 2, true},
+        {INT_MAX, INT_MIN, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.v);
+        cItemsTestStage stage;
+        cPlayer& hero = stage.Hero(400, 400);
+        cChara& self = stage.AddChara(100, 2, 400, 400);
+        cChara& found = stage.AddChara(101, 1, 440, 400, 9);
+        SaveData.nWorldStage = c.v;
+        EXPECT_EQ(StageClearCommand(hero, cItemsTestStage::Command(17, 9, {{0, 0}})), 1);
+        EXPECT_EQ(stage.field.nNextStage, c.nFollowing);
+        TargetCommand(self, cItemsTestStage::Command(21, 10, {{0, 3}, {1, c.v}, {8, 1}, {9, 9}}));
+        EXPECT_EQ(self.target, c.bFound ? CharaRef(found.source) : OBJECTREF{});
+    }
+}
+
 // A flow owner for one stage character.
 class cCharaOwner : public cTestFlowOwner {
 public:

@@ -208,4 +208,22 @@ TEST_F(GraphicsCommandsTest, BackgroundCommandSwitchesOnlyExistingBackgrounds)
     }
 }
 
+// Background numbers at the limits of int: only 1 names the first background; 0, the negative
+// numbers and the highest name none (the lowest, less one, wraps past the list too).
+TEST_F(GraphicsCommandsTest, BackgroundNumbersAtTheLimitsOfIntSwitchOnlyBackgroundOne)
+{
+    const struct {
+        int number;
+        int visible0;
+    } cases[] = {{INT_MIN, 1}, {INT_MIN + 1, 1}, {-1, 1}, {0, 1}, {1, 0}, {INT_MAX, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        Stage.m_Background.clear();
+        Stage.m_Background.resize(2);
+        Run(kBackground, {c.number, 1});
+        EXPECT_EQ(Stage.m_Background[0].m_bVisible, c.visible0);
+        EXPECT_EQ(Stage.m_Background[1].m_bVisible, 1);
+    }
+}
+
 }  // namespace

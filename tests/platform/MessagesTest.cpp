@@ -48,6 +48,38 @@ TEST_F(MessagesTest, PostedMessagesKeepTheirOrderAndDispatchReachesTheProcedure)
     EXPECT_EQ(dispatched, (std::vector<UINT>{WM_USER + 1, WM_USER + 2}));
 }
 
+// A post unless queued leaves out only the very message that still waits: another window, number
+// or parameter is queued, and once the waiting one was taken the next is queued again.
+TEST_F(MessagesTest, APostUnlessQueuedQueuesAMessageOnlyWhileItDoesNotWait)
+{
+    HWND w = MakeWindow("Once", DefWindowProcA);
+    HWND other = CreateWindowExA(0, "Once", "other", WS_OVERLAPPEDWINDOW, 0, 0, 64, 48, nullptr);
+    ASSERT_NE(other, nullptr);
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_TRUE(PostMessageUnlessQueued(w, WM_CLOSE, 0, 0));
+    }
+    EXPECT_TRUE(PostMessageUnlessQueued(other, WM_CLOSE, 0, 0));
+    EXPECT_TRUE(PostMessageUnlessQueued(w, WM_USER, 0, 0));
+    EXPECT_TRUE(PostMessageUnlessQueued(w, WM_CLOSE, 1, 0));
+    EXPECT_TRUE(PostMessageUnlessQueued(w, WM_CLOSE, 0, 1));
+    EXPECT_TRUE(PostMessageUnlessQueued(w, WM_CLOSE, 0, 0));
+    EXPECT_EQ(QueuedMessages(GetCurrentThreadId()).size(), 5u);
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, w, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    EXPECT_EQ(m.wParam, 0u);
+    EXPECT_EQ(m.lParam, 0);
+    EXPECT_TRUE(PostMessageUnlessQueued(w, WM_CLOSE, 0, 0));
+    const std::vector<MSG> queued = QueuedMessages(GetCurrentThreadId());
+    ASSERT_EQ(queued.size(), 5u);
+    EXPECT_EQ(queued.back().hwnd, w);
+    EXPECT_EQ(queued.back().message, static_cast<UINT>(WM_CLOSE));
+    // A plain post queues every copy, as before.
+    EXPECT_TRUE(PostMessage(w, WM_CLOSE, 0, 0));
+    EXPECT_EQ(QueuedMessages(GetCurrentThreadId()).size(), 6u);
+    EXPECT_TRUE(DestroyWindow(other));
+    EXPECT_FALSE(PostMessageUnlessQueued(other, WM_CLOSE, 0, 0));
+}
+
 TEST_F(MessagesTest, ADestroyedWindowRefusesPostsAndSends)
 {
     int destroys = 0;

@@ -109,7 +109,7 @@ TEST_F(cSaveDataFilesTest, ASlotOutsideTheListIsABadIndexAndWritesNothing)
 {
     EXPECT_EQ(SaveData.SaveSlot(-1), 0);
     EXPECT_EQ(SaveData.SaveSlot(99), 0);
-    EXPECT_EQ(TakeCloseRequests(), 2);
+    EXPECT_EQ(TakeCloseRequests(), 1) << "one close waits for both reports";
     EXPECT_FALSE(folder.Exists("user_data\\story\\Story00.dat"));
     EXPECT_FALSE(folder.Exists("user_data\\story\\Story100.dat"));
 }

@@ -3,10 +3,12 @@
 // a character summoned by the summon launch lands where the formation put it.
 #include "StageFixture.h"
 
+#include "core/ReportLog.h"
 #include "definitions/cEdStage.h"
 #include "objects/StageObjects.h"
 #include "objects/shot/ShotLaunch.h"
 #include "objects/shot/cShot.h"
+#include "support/GameFolder.h"
 
 namespace stagetest {
 namespace {
@@ -114,6 +116,66 @@ TEST_F(ShotPlayTest, AShotOfAFactionBeyondTheGroupsLeavesTheGroupThatListedIt)
         EXPECT_TRUE(Scene().m_ShotList.empty());
         EXPECT_TRUE(Scene().m_ShotLayer[0].empty()) << "group 0 kept an ended shot";
         EXPECT_GT(TakePosted(WM_CLOSE), 0) << "the faction was reported";
+    }
+}
+
+// A volley of 127 shots repeated 60 times (61 rounds) of a faction beyond the groups reaches the
+// checked access once per shot: the first report asks for the close, and those after it neither
+// queue more closes nor fill the report log with equal lines; the log keeps three and says how
+// many it left out. Faction 7, the last group, is the control: nothing is reported or closed.
+TEST_F(ShotPlayTest, AVolleyOfBadFactionsQueuesOneCloseAndLeavesOutTheRepeatedReports)
+{
+    constexpr int kShots = 127 * 61;
+    const std::string report = "err V[100] ( 8 , 24 )";  // the eight shot groups of 24 bytes each
+    const struct {
+        int faction;
+        std::vector<std::string> lines;
+        int nCloses;
+    } cases[] = {
+        {100,
+         {report, report, report, "(" + std::to_string(kShots - 3) + " more lines equal to the line above left out)"},
+         1},
+        {7, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.faction);
+        testsupport::GameFolder logFolder;
+        ASSERT_EQ(CreateReportLog((logFolder.Root() / "Report_Game.txt").string().c_str()), 1);
+        harness.reset();
+        spec = testsupport::MinimalGame();
+        testsupport::ShotSpec shot;
+        shot.ownerFaction = 0;
+        shot.faction = static_cast<std::int8_t>(c.faction);
+        shot.count = 127;
+        shot.repeat = 60;
+        shot.limitTime = 1;
+        shot.lifeTime = 20;
+        testsupport::CommandSpec fire;
+        fire.kind = SHOTCMD_SHOT;
+        fire.time = 10;
+        fire.shot = shot;
+        testsupport::FlowSpec always;
+        always.commands.push_back(fire);
+        testsupport::CharaDefSpec shooter;
+        shooter.controller = 1;
+        shooter.faction = 2;
+        shooter.x = 6;
+        shooter.y = 13;
+        shooter.flows.push_back(always);
+        StageSpecOf().placedCharas.push_back(shooter);
+        ASSERT_TRUE(EnterPlay());
+        TakePosted(WM_CLOSE);
+
+        harness->RunFrames(3);
+        EXPECT_GT(Scene().m_nShotSerial, kShots - 1) << "the whole volley was fired";
+        EXPECT_EQ(TakePosted(WM_CLOSE), c.nCloses);
+        CloseReportLog();
+        const std::string log = logFolder.Read("Report_Game.txt");
+        std::vector<std::string> lines;
+        for (std::size_t at = 0, end = 0; (end = log.find("\r\n", at)) != std::string::npos; at = end + 2) {
+            lines.push_back(log.substr(at, end - at));
+        }
+        EXPECT_EQ(lines, c.lines);
     }
 }
 

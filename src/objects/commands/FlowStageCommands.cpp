@@ -165,8 +165,11 @@ cCharaBase* FindById(cCharaBase& chara, const cEdCommand& c, bool& bKeep)
         if (list != nullptr && !list->empty()) bKeep = false;
     }
     if (bKeep) return nullptr;
-    const int nFirst = Param(c, 2) != 0 ? 0 : Param(c, 1);
-    const int nLast = Param(c, 2) != 0 ? cStageField::kFactionCount - 1 : Param(c, 1);
+    // Only the factions of the stage are searched: a number beyond them names none (and the walk
+    // never counts past the int range).
+    const int nFirst = Param(c, 2) != 0 ? 0 : std::max(Param(c, 1), 0);
+    const int nLast =
+        Param(c, 2) != 0 ? cStageField::kFactionCount - 1 : std::min(Param(c, 1), cStageField::kFactionCount - 1);
     for (int f = nFirst; f <= nLast; ++f) {
         const CHARAGROUP* list = FactionGroup(f);
         if (list == nullptr || list->empty()) continue;
@@ -268,7 +271,7 @@ int StageClearCommand(cCharaBase& chara, const cEdCommand& command)
     switch (Param(command, 0)) {
     case NEXT_FOLLOWING:
         // The stage after this one within its world (nStageNo numbers the world in a run).
-        if (stage != nullptr) stage->SetNextStage(SaveData.nWorldStage + 1);
+        if (stage != nullptr) stage->SetNextStage(WrapAdd(SaveData.nWorldStage, 1));
         break;
     case NEXT_BY_NUMBER:
         if (stage != nullptr) stage->SetNextStage(Param(command, 1));

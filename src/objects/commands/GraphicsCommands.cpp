@@ -300,7 +300,8 @@ int ScreenColorCommand(cCharaBase& /*chara*/, const cEdCommand& command)
 
 int BackgroundCommand(cCharaBase& /*chara*/, const cEdCommand& command)
 {
-    const int index = P(command, 0) - 1;
+    // Backgrounds are numbered from 1; the lowest number wraps to the highest, past every list.
+    const int index = WrapSub(P(command, 0), 1);
     if (index < 0 || index >= static_cast<int>(Stage.m_Background.size())) {
         return 0;
     }

@@ -112,9 +112,16 @@ LRESULT CallProcIfAlive(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     return proc != nullptr ? proc(hWnd, uMsg, wParam, lParam) : 0;
 }
 
-}  // namespace
+// Lock held. The same message still waits in the target's queue.
+bool IsQueuedLocked(const ThreadState& target, const MSG& msg)
+{
+    return std::any_of(target.posted.begin(), target.posted.end(), [&](const MSG& m) {
+        return m.hwnd == msg.hwnd && m.message == msg.message && m.wParam == msg.wParam && m.lParam == msg.lParam;
+    });
+}
 
-BOOL PostMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+// The body of the two window posts; bUnlessQueued leaves out a message that already waits.
+BOOL PostToWindow(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, bool bUnlessQueued)
 {
     const MSG msg = MakeMsg(hWnd, uMsg, wParam, lParam);
     std::shared_ptr<ThreadState> target;
@@ -131,12 +138,27 @@ BOOL PostMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     } else {
         target->hasQueue = true;
     }
+    if (bUnlessQueued && IsQueuedLocked(*target, msg)) {
+        return TRUE;
+    }
     const bool wakeHost = QueueLocked(*target, msg);
     lock.unlock();
     if (wakeHost) {
         WakeHost();
     }
     return TRUE;
+}
+
+}  // namespace
+
+BOOL PostMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return PostToWindow(hWnd, uMsg, wParam, lParam, false);
+}
+
+BOOL PostMessageUnlessQueued(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return PostToWindow(hWnd, uMsg, wParam, lParam, true);
 }
 
 BOOL PostThreadMessage(DWORD idThread, UINT uMsg, WPARAM wParam, LPARAM lParam)

@@ -132,6 +132,11 @@ LRESULT DefWindowProcA(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 // Queues a message for the window's thread; callable from any thread. hWnd == nullptr posts to the
 // calling thread's own queue, as Windows does. Fails (FALSE) for a destroyed window.
 BOOL PostMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+// PostMessage, except that nothing is queued while the same message (window, number and both
+// parameters) still waits in the window's queue, posted and not yet taken: a request already on its
+// way is not queued a second time, however often it is made. TRUE when the message waits there
+// afterwards; FALSE for a destroyed window. Any thread.
+BOOL PostMessageUnlessQueued(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 // Runs the window procedure on the window's thread and returns its result (see the file comment).
 LRESULT SendMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 // Queues a thread message (hwnd nullptr). Fails until the target thread has called PeekMessage or
