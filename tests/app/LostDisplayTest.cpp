@@ -198,7 +198,11 @@ TEST_P(DialogLostDisplayTest, TheDialogClosesThenTheProgramInOrderAsFailed)
     EXPECT_EQ(Count(output, "quillborn4-player: the display went away ("), 1) << output;
     EXPECT_EQ(Count(output, "X Error"), 0) << output;
     EXPECT_EQ(Count(output, "Xlib"), 0) << output;
-    EXPECT_NE(folder.Read("state.json").find("\"screen\""), std::string::npos) << folder.Read("state.json");
+    // A start-up stops where the display went away; a stage's play closes as from the stage.
+    const std::string state = folder.Read("state.json");
+    EXPECT_NE(state.find(c.dialog == OpenDialog::kChooser ? "\"screen\": \"stage\"" : "\"screen\": \"starting\""),
+              std::string::npos)
+        << state;
     const std::string report = folder.Read("Report_Game.txt");
     EXPECT_NE(report.find("The display went away: "), std::string::npos) << report;
     EXPECT_FALSE(fs::exists(folder.Root() / "user_data" / "Window.dat"));
