@@ -5,7 +5,8 @@
 // written, the window's place is not kept (it can no longer be read), standard error says that the
 // display went away, and the run ends with 1. The same with a dialog open (the drawing-mode dialog
 // and a box of the start-up, the replay save chooser of a stage), also when the dialog's own
-// window is the one destroyed: the dialog closes as by its close box, then the program.
+// window is the one destroyed: the dialog closes as by its close box, then the program. A second
+// copy's question, open before that copy has a window, closes so too, and that copy ends as failed.
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -206,6 +207,36 @@ TEST_P(DialogLostDisplayTest, TheDialogClosesThenTheProgramInOrderAsFailed)
     const std::string report = folder.Read("Report_Game.txt");
     EXPECT_NE(report.find("The display went away: "), std::string::npos) << report;
     EXPECT_FALSE(fs::exists(folder.Root() / "user_data" / "Window.dat"));
+}
+
+TEST(LostDisplayTest, ASecondCopysQuestionClosedByTheLossEndsThatCopyAsFailedAndLeavesTheRunningOne)
+{
+    if (PlayerPath().empty() || !fs::exists(PlayerPath())) {
+        GTEST_SKIP() << "the program was not built with the tests";
+    }
+    XDesktop desktop(XDesktop::Manager::None);
+    std::string why;
+    ASSERT_TRUE(desktop.Ready(why)) << why;
+    testsupport::GameFolder folder;
+    WriteGameFor(OpenDialog::kChooser, folder);
+    PlayerProcess running(folder.Root(), {}, desktop.PlayerEnvironment());
+    ASSERT_TRUE(WaitFor([&] { return !desktop.Shown("^Lost Display$").empty() || running.Ended(); }));
+    // The second copy asks whether to close the running one before it has a window of its own:
+    // the question's window is the only one, and its destruction is the loss.
+    PlayerProcess second(folder.Root(), {}, desktop.PlayerEnvironment());
+    std::vector<std::string> question;
+    ASSERT_TRUE(WaitFor([&] {
+        question = desktop.ShownOf(second.Pid());
+        return !question.empty() || second.Ended();
+    }));
+    ASSERT_EQ(question.size(), 1U) << second.Output();
+    desktop.Tool("windowclose " + question[0]);
+    EXPECT_EQ(second.Wait(60), 1) << second.Output();
+    EXPECT_EQ(Count(second.Output(), "quillborn4-player: the display went away (a dialog's window was destroyed"), 1)
+        << second.Output();
+    EXPECT_FALSE(running.Ended()) << running.Output();
+    kill(running.Pid(), SIGTERM);
+    EXPECT_EQ(running.Wait(60), 0) << running.Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogLostDisplayTest, ::testing::ValuesIn(kDialogLossCases),
