@@ -119,19 +119,6 @@ void KeepRunning(Display* display, void*)
     }
 }
 
-// The X connection and window of an SDL window; false for a window that is not on X (or none).
-bool X11WindowOf(SDL_Window* window, Display*& display, Window& xWindow)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return false;
-    }
-    display = info.info.x11.display;
-    xWindow = info.info.x11.window;
-    return true;
-}
-
 // Readies the watch of an SDL window on X: the loss of its connection lets the program go on, and
 // SDL hands on the X events that tell of a window destroyed (SDL tells nothing of one itself).
 // false, with nothing done, for a window that is not on X or without Xlib.
@@ -139,7 +126,7 @@ bool WatchConnectionOf(SDL_Window* window, Window& xWindow)
 {
     const XlibCalls* x = Xlib();
     Display* display = nullptr;
-    if (x == nullptr || !X11WindowOf(window, display, xWindow)) {
+    if (x == nullptr || !XWindowOf(window, display, xWindow)) {
         return false;
     }
     // Without Xlib's exit handler (before Xlib 1.7) a lost connection still ends the process.
@@ -205,7 +192,7 @@ void UnwatchX11DialogWindow(SDL_Window* window)
 {
     Display* display = nullptr;
     Window xWindow = 0;
-    if (!X11WindowOf(window, display, xWindow)) {
+    if (!XWindowOf(window, display, xWindow)) {
         return;
     }
     for (std::atomic<Window>& slot : watchedDialogs) {
@@ -219,7 +206,7 @@ void AnswerUnmapWait(SDL_Window* window)
     const XlibCalls* x = Xlib();
     Display* display = nullptr;
     Window xWindow = 0;
-    if (x == nullptr || firstLoss.load() == X11Loss::kNone || !X11WindowOf(window, display, xWindow)) {
+    if (x == nullptr || firstLoss.load() == X11Loss::kNone || !XWindowOf(window, display, xWindow)) {
         return;
     }
     // Put in the connection's queue, where SDL's wait looks before it reads from the server. SDL
