@@ -172,6 +172,14 @@ bool DataAndDatabases()
     return true;
 }
 
+// Whether the display is still there after a step of the start-up. One that went away during the
+// step closed the step's boxes as by their close boxes, and nothing after it could be shown: the
+// start-up stops there, and the program closes as for the loss.
+bool DisplayStillThere()
+{
+    return GetHost().DisplayLoss().empty();
+}
+
 // System.ini, the drawing-mode dialog and the stage given at start.
 bool Settings(const std::string& startStage)
 {
@@ -436,7 +444,8 @@ int InitGame(const std::string& startStage, int nCmdShow)
     g_built.bScenes = true;
     StageShell.bTestPlay = TestPlayMode;
     InstallRankingShell(true);
-    if (!DataAndDatabases() || !Settings(startStage) || !ScreenMode() || !Graphics(nCmdShow)) {
+    if (!DataAndDatabases() || !DisplayStillThere() || !Settings(startStage) || !DisplayStillThere() || !ScreenMode() ||
+        !Graphics(nCmdShow)) {
         return 0;
     }
     ECLog("1");

@@ -225,19 +225,47 @@ int MessageLoop()
     }
 }
 
+// How the display went away under the program ("" while it is there); the report log keeps it. A
+// display that went away closes the program as a close box would, but the user did not ask for it:
+// the run fails.
+std::string NoteDisplayLoss()
+{
+    const std::string loss = GetHost().DisplayLoss();
+    if (!loss.empty()) {
+        NoteFailure(("The display went away: " + loss).c_str());
+    }
+    return loss;
+}
+
+// Standard error's line for a display that went away (loss as NoteDisplayLoss gave it), once the
+// program has closed.
+void SayDisplayLoss(const std::string& loss)
+{
+    if (!loss.empty()) {
+        std::fprintf(stderr,
+                     "quillborn4-player: the display went away (%s); the player closed without keeping the "
+                     "window's place\n",
+                     loss.c_str());
+    }
+}
+
 // After a start-up that failed or that the user stopped: everything built is released and the
 // editor told. A stop is an orderly close: the play state says where the start-up was, written
-// here unless the close sequence that stopped it wrote it already.
+// here unless the close sequence that stopped it wrote it already. A display that went away during
+// the start-up (its dialogs closed as by their close boxes) stops it as such a close, as failed.
 int EndFailedStart(HWND hWnd)
 {
-    const bool bStopped = StartStoppedByUser() && !FailureClose.bRequested.load();
+    const bool bLost = !GetHost().DisplayLoss().empty();
+    const bool bStopped = (StartStoppedByUser() || bLost) && !FailureClose.bRequested.load();
     if (bStopped && !IsCloseSequenceBegun()) {
         WritePlayStateFile();
     }
+    const std::string loss = NoteDisplayLoss();
     UnInitGame();
     if (TestPlayMode) {
         SendEditorEnd(hWnd, 0);
     }
+    SayDisplayLoss(loss);
     // A state file that could not be written fails the run, as at any close.
     return bStopped && !FailureClose.bRequested.load() ? kExitOk : kExitFailed;
 }
@@ -289,7 +317,13 @@ int Run(const COMMANDLINE& line)
     InstanceLock lock;
     switch (TakeSingleInstance(lock, InstanceLockPath(), RequestClose, kInstanceWaitMs, TakeKeyboardBack)) {
     case InstanceOutcome::Run: break;
-    case InstanceOutcome::Declined: return kExitOk;
+    case InstanceOutcome::Declined: {
+        // The display went away while the question was open: it closed as by its close box (the
+        // running copy stays), and this copy ends as failed, saying why. It has no report log.
+        const std::string loss = GetHost().DisplayLoss();
+        SayDisplayLoss(loss);
+        return loss.empty() ? kExitOk : kExitFailed;
+    }
     case InstanceOutcome::Failed: return kExitFailed;
     }
     if (!OpenLogs()) {
@@ -331,24 +365,14 @@ int Run(const COMMANDLINE& line)
         PostMessage(hWnd, WM_CLOSE, 0, 0);
     }
     const int nExit = MessageLoop();
-    // A display that went away closed the program as a close box would, but the user did not ask
-    // for it: the run failed, and its reason is in the report log and on standard error.
-    const std::string loss = GetHost().DisplayLoss();
-    if (!loss.empty()) {
-        NoteFailure(("The display went away: " + loss).c_str());
-    }
+    const std::string loss = NoteDisplayLoss();
     UnInitGame();
     static const std::string kAfterUnInit = Sjis("UnInitGame後");
     ECLog(kAfterUnInit.c_str());
     lock.Release();
     static const std::string kAfterRelease = Sjis("ReleaseMutex後");
     ECLog(kAfterRelease.c_str());
-    if (!loss.empty()) {
-        std::fprintf(stderr,
-                     "quillborn4-player: the display went away (%s); the player closed without keeping the "
-                     "window's place\n",
-                     loss.c_str());
-    }
+    SayDisplayLoss(loss);
     // A close for a failure (its reason is in the report log) ends as a failed run.
     return FailureClose.bRequested.load() ? kExitFailed : nExit;
 }

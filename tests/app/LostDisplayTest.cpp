@@ -3,10 +3,17 @@
 // windowkill, a server that ends). Neither ends in a crash or a hang: the program closes in order,
 // as for a close the player did not choose. The play state and the report log's closing lines are
 // written, the window's place is not kept (it can no longer be read), standard error says that the
-// display went away, and the run ends with 1.
+// display went away, and the run ends with 1. The same with a dialog open (the drawing-mode dialog
+// and a box of the start-up, the replay save chooser of a stage), also when the dialog's own
+// window is the one destroyed: the dialog closes as by its close box, then the program. A second
+// copy's question, open before that copy has a window, closes so too, and that copy ends as failed.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +67,180 @@ TEST(LostDisplayTest, AWindowDestroyedOrAConnectionCutFromOutsideClosesInOrderAs
         EXPECT_FALSE(fs::exists(folder.Root() / "user_data" / "Window.dat"));
     }
 }
+
+// The dialog open when the display goes away.
+enum class OpenDialog {
+    kDrawingMode,  // the start-up's drawing-mode dialog (Direct3D=2 without Boot.dat)
+    kStartBox,     // the start-up's box that the user folder is a link
+    kChooser,      // the replay save chooser, F1 in a stage given on the command line
+};
+
+// How the display goes away.
+enum class Loss {
+    kConnectionCut,   // the game's client killed by its window (xdotool windowkill)
+    kServerKilled,    // the X server ends at once, as in a crash (SIGKILL)
+    kServerEnded,     // the X server shuts down (SIGTERM)
+    kGameDestroyed,   // the game window destroyed (xdotool windowclose)
+    kDialogDestroyed  // the dialog's own window destroyed
+};
+
+struct DialogLossCase {
+    const char* name;
+    OpenDialog dialog;
+    Loss loss;
+    XDesktop::Manager manager;
+};
+
+// Each dialog meets every loss, and each dialog and each loss both a bare display and one whose
+// window manager frames (reparents) the windows: one run a pair, not one a triple.
+const DialogLossCase kDialogLossCases[] = {
+    {"DrawingModeConnectionCut", OpenDialog::kDrawingMode, Loss::kConnectionCut, XDesktop::Manager::Openbox},
+    {"DrawingModeServerKilled", OpenDialog::kDrawingMode, Loss::kServerKilled, XDesktop::Manager::None},
+    {"DrawingModeServerEnded", OpenDialog::kDrawingMode, Loss::kServerEnded, XDesktop::Manager::Openbox},
+    {"DrawingModeGameDestroyed", OpenDialog::kDrawingMode, Loss::kGameDestroyed, XDesktop::Manager::None},
+    {"DrawingModeDialogDestroyed", OpenDialog::kDrawingMode, Loss::kDialogDestroyed, XDesktop::Manager::Openbox},
+    {"StartBoxConnectionCut", OpenDialog::kStartBox, Loss::kConnectionCut, XDesktop::Manager::None},
+    {"StartBoxServerKilled", OpenDialog::kStartBox, Loss::kServerKilled, XDesktop::Manager::Openbox},
+    {"StartBoxServerEnded", OpenDialog::kStartBox, Loss::kServerEnded, XDesktop::Manager::None},
+    {"StartBoxGameDestroyed", OpenDialog::kStartBox, Loss::kGameDestroyed, XDesktop::Manager::Openbox},
+    {"StartBoxDialogDestroyed", OpenDialog::kStartBox, Loss::kDialogDestroyed, XDesktop::Manager::None},
+    {"ChooserConnectionCut", OpenDialog::kChooser, Loss::kConnectionCut, XDesktop::Manager::Openbox},
+    {"ChooserServerKilled", OpenDialog::kChooser, Loss::kServerKilled, XDesktop::Manager::None},
+    {"ChooserServerEnded", OpenDialog::kChooser, Loss::kServerEnded, XDesktop::Manager::Openbox},
+    {"ChooserGameDestroyed", OpenDialog::kChooser, Loss::kGameDestroyed, XDesktop::Manager::None},
+    {"ChooserDialogDestroyed", OpenDialog::kChooser, Loss::kDialogDestroyed, XDesktop::Manager::Openbox},
+};
+
+class DialogLostDisplayTest : public ::testing::TestWithParam<DialogLossCase> {};
+
+void PrintTo(const DialogLossCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+// The game folder for the dialog; the arguments the player is started with.
+std::vector<std::string> WriteGameFor(OpenDialog dialog, const testsupport::GameFolder& folder)
+{
+    testsupport::GameSpec spec = testsupport::MinimalGame();
+    spec.systemIni.entries = {
+        {"Direct3D", dialog == OpenDialog::kDrawingMode ? "2" : "0"}, {"WindowMode", "1"}, {"English", "1"}};
+    spec.systemData.title = "Lost Display";
+    EXPECT_TRUE(testsupport::WriteGameFolder(folder.Root(), spec));
+    if (dialog == OpenDialog::kStartBox) {
+        const fs::path users = folder.Root() / "user_data";
+        fs::remove_all(users);
+        fs::create_directory(folder.Root() / "elsewhere");
+        fs::create_directory_symlink("elsewhere", users);
+    }
+    return dialog == OpenDialog::kChooser ? std::vector<std::string>{"data\\stg4\\test.stg4"}
+                                          : std::vector<std::string>{};
+}
+
+// How many times the text is found in the output.
+int Count(const std::string& output, const std::string& text)
+{
+    int n = 0;
+    for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST_P(DialogLostDisplayTest, TheDialogClosesThenTheProgramInOrderAsFailed)
+{
+    const DialogLossCase& c = GetParam();
+    if (PlayerPath().empty() || !fs::exists(PlayerPath())) {
+        GTEST_SKIP() << "the program was not built with the tests";
+    }
+    XDesktop desktop(c.manager);
+    std::string why;
+    ASSERT_TRUE(desktop.Ready(why)) << why;
+    testsupport::GameFolder folder;
+    const std::vector<std::string> args = WriteGameFor(c.dialog, folder);
+    std::vector<std::string> env = desktop.PlayerEnvironment();
+    env.push_back("QB_STATE=state.json");
+    PlayerProcess player(folder.Root(), args, env);
+    // The dialog is the program's window that belongs to another of its windows, the game window.
+    std::string game;
+    std::string dialog;
+    const auto dialogShown = [&] {
+        const std::vector<std::string> shown = desktop.ShownOf(player.Pid());
+        for (const std::string& id : shown) {
+            const std::string owner = desktop.OwnerOf(id);
+            if (std::find(shown.begin(), shown.end(), owner) != shown.end()) {
+                game = owner;
+                dialog = id;
+                return true;
+            }
+        }
+        return player.Ended();
+    };
+    if (c.dialog == OpenDialog::kChooser) {
+        // F1 once the stage plays in the game window.
+        ASSERT_TRUE(WaitFor([&] { return !desktop.Shown("^Lost Display$").empty() || player.Ended(); }));
+        desktop.PressUntil("F1", dialogShown);
+    } else {
+        ASSERT_TRUE(WaitFor(dialogShown));
+    }
+    ASSERT_FALSE(dialog.empty()) << player.Output();
+    switch (c.loss) {
+    case Loss::kConnectionCut: desktop.Tool("windowkill " + game); break;
+    case Loss::kServerKilled: desktop.KillServer(SIGKILL); break;
+    case Loss::kServerEnded: desktop.KillServer(SIGTERM); break;
+    case Loss::kGameDestroyed: desktop.Tool("windowclose " + game); break;
+    case Loss::kDialogDestroyed: desktop.Tool("windowclose " + dialog); break;
+    }
+    // A bound far above the few seconds the close takes: a loop that never sees the loss, or a
+    // dialog that waits for an answer, runs into it.
+    EXPECT_EQ(player.Wait(60), 1) << player.Output();
+    EXPECT_EQ(player.EndingSignal(), 0) << player.Output();
+    const std::string output = player.Output();
+    EXPECT_EQ(Count(output, "the display went away"), 1) << output;
+    EXPECT_EQ(Count(output, "quillborn4-player: the display went away ("), 1) << output;
+    EXPECT_EQ(Count(output, "X Error"), 0) << output;
+    EXPECT_EQ(Count(output, "Xlib"), 0) << output;
+    // A start-up stops where the display went away; a stage's play closes as from the stage.
+    const std::string state = folder.Read("state.json");
+    EXPECT_NE(state.find(c.dialog == OpenDialog::kChooser ? "\"screen\": \"stage\"" : "\"screen\": \"starting\""),
+              std::string::npos)
+        << state;
+    const std::string report = folder.Read("Report_Game.txt");
+    EXPECT_NE(report.find("The display went away: "), std::string::npos) << report;
+    EXPECT_FALSE(fs::exists(folder.Root() / "user_data" / "Window.dat"));
+}
+
+TEST(LostDisplayTest, ASecondCopysQuestionClosedByTheLossEndsThatCopyAsFailedAndLeavesTheRunningOne)
+{
+    if (PlayerPath().empty() || !fs::exists(PlayerPath())) {
+        GTEST_SKIP() << "the program was not built with the tests";
+    }
+    XDesktop desktop(XDesktop::Manager::None);
+    std::string why;
+    ASSERT_TRUE(desktop.Ready(why)) << why;
+    testsupport::GameFolder folder;
+    WriteGameFor(OpenDialog::kChooser, folder);
+    PlayerProcess running(folder.Root(), {}, desktop.PlayerEnvironment());
+    ASSERT_TRUE(WaitFor([&] { return !desktop.Shown("^Lost Display$").empty() || running.Ended(); }));
+    // The second copy asks whether to close the running one before it has a window of its own:
+    // the question's window is the only one, and its destruction is the loss.
+    PlayerProcess second(folder.Root(), {}, desktop.PlayerEnvironment());
+    std::vector<std::string> question;
+    ASSERT_TRUE(WaitFor([&] {
+        question = desktop.ShownOf(second.Pid());
+        return !question.empty() || second.Ended();
+    }));
+    ASSERT_EQ(question.size(), 1U) << second.Output();
+    desktop.Tool("windowclose " + question[0]);
+    EXPECT_EQ(second.Wait(60), 1) << second.Output();
+    EXPECT_EQ(Count(second.Output(), "quillborn4-player: the display went away (a dialog's window was destroyed"), 1)
+        << second.Output();
+    EXPECT_FALSE(running.Ended()) << running.Output();
+    kill(running.Pid(), SIGTERM);
+    EXPECT_EQ(running.Wait(60), 0) << running.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogLostDisplayTest, ::testing::ValuesIn(kDialogLossCases),
+                         [](const ::testing::TestParamInfo<DialogLossCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace apptest

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -163,19 +162,12 @@ TEST_F(ModalDialogDisplayTest, CtrlAReplacesTheProposedNameAndTheGameIsDrawnAgai
     EXPECT_EQ(CloseWithEsc(), 0) << m_player->Output();
 }
 
-// The window an X property names, as xdotool gives window ids (decimal); "" when it names none.
-std::string NamedWindow(const std::string& xprop)
-{
-    const std::size_t at = xprop.find("# 0x");
-    return at == std::string::npos ? "" : std::to_string(std::strtoul(xprop.c_str() + at + 2, nullptr, 16));
-}
-
 TEST_F(ModalDialogDisplayTest, TheChooserBelongsToTheGameWindowAndComesBackWhenTheGameWindowIsChosen)
 {
     const std::string chooser = OpenChooser();
     ASSERT_FALSE(chooser.empty()) << m_player->Output();
     const auto property = [&](const char* name) { return m_desktop.Run("xprop -id " + chooser + " " + name); };
-    EXPECT_EQ(NamedWindow(property("WM_TRANSIENT_FOR")), m_game);
+    EXPECT_EQ(m_desktop.OwnerOf(chooser), m_game);
     EXPECT_NE(property("_NET_WM_STATE").find("_NET_WM_STATE_MODAL"), std::string::npos);
     EXPECT_NE(property("_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
 

@@ -252,6 +252,22 @@ XDesktop::~XDesktop()
     }
 }
 
+std::string XDesktop::OwnerOf(const std::string& id) const
+{
+    const std::string xprop = Property(id, "WM_TRANSIENT_FOR");
+    const std::size_t at = xprop.find("# 0x");
+    return at == std::string::npos ? "" : std::to_string(std::strtoul(xprop.c_str() + at + 2, nullptr, 16));
+}
+
+void XDesktop::KillServer(int signal)
+{
+    if (m_server > 0) {
+        kill(m_server, signal);
+        waitpid(m_server, nullptr, 0);
+        m_server = -1;
+    }
+}
+
 bool XDesktop::Ready(std::string& why) const
 {
     why = m_why;

@@ -106,10 +106,16 @@ public:
     Rect ShownFrame(const std::string& id) const;
     // The window's property as xprop prints it ("NAME(TYPE) = value"), "" when it cannot be read.
     std::string Property(const std::string& id, const std::string& name) const;
+    // The window that the window belongs to, as a dialog does (WM_TRANSIENT_FOR), as xdotool gives
+    // window ids; "" for none.
+    std::string OwnerOf(const std::string& id) const;
     // The window that has the keyboard ("" for none).
     std::string Focus() const;
     // The whole screen as it shows now (empty when it cannot be read).
     HostFrame Grab() const;
+    // Ends the X server with the signal (SIGTERM: a shutdown of the display; SIGKILL: a crash) and
+    // waits for its end; the desktop shows nothing from then on.
+    void KillServer(int signal);
 
 private:
     // The frame a window manager drew around the window: as it reports it, else the window that

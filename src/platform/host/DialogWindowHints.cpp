@@ -18,21 +18,6 @@
 
 namespace {
 
-// The X connection and window of an SDL window; false where it is not on X (or Xlib's calls
-// cannot be found).
-bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || Xlib() == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-        info.subsystem != SDL_SYSWM_X11) {
-        return false;
-    }
-    display = info.info.x11.display;
-    xwindow = info.info.x11.window;
-    return true;
-}
-
 // The window manager's own hints (the Motif ones, which most window managers read): which
 // functions it offers and which parts of the frame it draws.
 constexpr long kMwmHintsFunctions = 1;

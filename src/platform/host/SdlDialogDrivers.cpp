@@ -66,6 +66,20 @@ SDL_Window* TakeDialogWindow(const char* titleUtf8, int x, int y, int width, int
     return SDL_CreateWindow(titleUtf8, x, y, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP);
 }
 
+// Whether the display went away under the program (X11ErrorGuard.h): nothing more is shown or
+// asked of it then, and every dialog closes as by its close box.
+bool DisplayWentAway()
+{
+    return X11LossSeen() != X11Loss::kNone;
+}
+
+// Whether a dialog that runs closes now, as by its close box: the program is asked to close (a
+// signal), or the display went away, which closes the program too once the dialog has closed.
+bool DialogMustClose()
+{
+    return CloseSignalPending() || DisplayWentAway();
+}
+
 // The screen host, nullptr when the process's host is another.
 SdlHost* ScreenHost()
 {
@@ -97,6 +111,7 @@ void NoteGameWindowPlace()
 // keyboard with nobody when the dialog's window goes, and undoes an X program's own focus.
 void HandKeyboardToGameWindow()
 {
+    // Nothing is shown once the display went away: ShowAfresh asks nothing of it then.
     if (SdlHost* const host = ScreenHost()) {
         host->ShowAfresh();
     }
@@ -121,8 +136,14 @@ void PutDialogWindowAside(SDL_Window* window)
     HandKeyboardToGameWindow();
 }
 
+// The dialog's window ends its watch first: the program destroys it itself from here.
 struct WindowDeleter {
-    void operator()(SDL_Window* p) const { PutDialogWindowAside(p); }
+    void operator()(SDL_Window* p) const
+    {
+        UnwatchX11DialogWindow(p);
+        AnswerUnmapWait(p);
+        PutDialogWindowAside(p);
+    }
 };
 struct RendererDeleter {
     void operator()(SDL_Renderer* p) const { SDL_DestroyRenderer(p); }
@@ -169,7 +190,7 @@ public:
     {
         GuardX11Errors();
         // The display went away: the program is closing, and no window can be shown.
-        if (X11LossSeen() != X11Loss::kNone) {
+        if (DisplayWentAway()) {
             return false;
         }
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -198,6 +219,9 @@ public:
     // as soon as the display lets it.
     void TakeKeyboard()
     {
+        if (DisplayWentAway()) {
+            return;
+        }
         BringBackDialog(m_window.get());
         m_bFocusPending = true;
         TryFocus();
@@ -206,7 +230,7 @@ public:
     // mapped but not yet shown (its frame not yet mapped) refuses the focus with an error.
     void TryFocus()
     {
-        if (!m_bFocusPending) {
+        if (!m_bFocusPending || DisplayWentAway()) {
             return;
         }
         switch (DialogFocusChance(m_window.get())) {
@@ -253,7 +277,9 @@ public:
     void Show(const HostFrame& picture)
     {
         const int rows = std::min(m_height, picture.height - m_skip);
-        if (rows <= 0 || picture.width != m_width) {
+        // Nothing is drawn to a display that went away: its connection's requests are not sent
+        // any more, and a drawing's request may not even be made (Xlib's buffer refuses it).
+        if (rows <= 0 || picture.width != m_width || DisplayWentAway()) {
             return;
         }
         SDL_UpdateTexture(m_texture.get(), nullptr, picture.pixels.data() + static_cast<long>(m_skip) * m_width,
@@ -284,6 +310,7 @@ private:
         // After the renderer: making one may give the window a new X window with SDL's own title.
         SetHostWindowTitle(m_window.get(), titleUtf8);
         MakeDialogOf(m_window.get(), owner, false);
+        WatchX11DialogWindow(m_window.get());
         return true;
     }
     // The hidden window, made at `made`, moved and sized to `place`, with a texture of its size.
@@ -342,6 +369,11 @@ Uint32 EventWindow(const SDL_Event& ev)
 // window's moves and resizes are the host's to note, as its own pump would.
 void OtherWindowEvent(const SDL_Event& ev, PictureWindow& dialog)
 {
+    if (ev.type == SDL_SYSWMEVENT) {
+        // The game window's destruction, or the dialog's own, is told only here.
+        NoteX11Event(ev.syswm.msg);
+        return;
+    }
     const bool bWindowEvent = ev.type == SDL_WINDOWEVENT;
     SDL_Window* const game = GameWindow();
     if (bWindowEvent && game != nullptr && ev.window.windowID == SDL_GetWindowID(game)) {
@@ -391,6 +423,11 @@ void PassOnQuit(bool bQuit)
 
 void SdlDialogDriver::Run(DialogRun& dialog)
 {
+    if (DialogMustClose()) {
+        // Nobody could answer it: it closes as by its close box at once.
+        dialog.CloseRequest();
+        return;
+    }
     const HostFrame first = PaintDialog(dialog);
     const bool bCaption = dialog.Template().bCaption;
     PictureWindow window;
@@ -406,8 +443,9 @@ void SdlDialogDriver::Run(DialogRun& dialog)
     window.Show(first);
     bool bQuit = false;
     while (!dialog.Ended()) {
-        if (CloseSignalPending()) {
-            // The program is asked to close: the dialog closes as by its close box first.
+        if (DialogMustClose()) {
+            // The program is asked to close, or its display went away: the dialog closes as by
+            // its close box first.
             dialog.CloseRequest();
             break;
         }
@@ -458,6 +496,10 @@ void SdlDialogDriver::Run(DialogRun& dialog)
 
 void SdlFileChooserDriver::Run(FileChooser& chooser)
 {
+    if (DialogMustClose()) {
+        chooser.Cancel();
+        return;
+    }
     // Centred over the game window as the boxes are: its client area is the picture below its
     // caption.
     PictureWindow window;
@@ -473,8 +515,9 @@ void SdlFileChooserDriver::Run(FileChooser& chooser)
     int lastEntry = -1;
     bool bQuit = false;
     while (!chooser.Ended()) {
-        if (CloseSignalPending()) {
-            // The program is asked to close: the chooser is cancelled first.
+        if (DialogMustClose()) {
+            // The program is asked to close, or its display went away: the chooser is cancelled
+            // first.
             chooser.Cancel();
             break;
         }

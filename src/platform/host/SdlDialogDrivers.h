@@ -3,7 +3,9 @@
 // window then shown afresh so that the compositor gives it the keyboard), draws it with
 // DialogPainter (its caption too where the display draws no title bar) and passes the user's keys, clicks, typed text
 // and the input method's composition (SDL's text-editing events) to it until it ends. The window's close box is a close
-// request; a request to quit the program also closes the run and is then passed on. The dialogs are
+// request; a request to quit the program also closes the run and is then passed on, and a close signal or the display
+// going away (X11ErrorGuard.h: the game window or the dialog's own destroyed from outside, the connection lost) closes
+// it as its close box does, with nothing more drawn; a run asked for after that closes at once. The dialogs are
 // modal dialogs of the game window (DialogWindowHints.h), and the game's threads wait meanwhile:
 // keys and text typed into another window of the program go to the dialog (where the display lets
 // no program set the focus, that is how the dialog gets them), the other windows' clicks are

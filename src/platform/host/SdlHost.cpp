@@ -761,6 +761,7 @@ std::string SdlHost::DisplayLoss() const
 {
     switch (X11LossSeen()) {
     case X11Loss::kWindow: return "the game window was destroyed from outside";
+    case X11Loss::kDialogWindow: return "a dialog's window was destroyed from outside";
     case X11Loss::kDisplay: return "the connection to the display was lost";
     case X11Loss::kNone: break;
     }

@@ -6,6 +6,7 @@
 
 #include <X11/Xproto.h>
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -26,6 +27,9 @@ std::atomic<Window> watchedWindow{0};
 std::atomic<Display*> watchedDisplay{nullptr};
 std::atomic<X11Loss> firstLoss{X11Loss::kNone};
 
+// The watched dialog windows, 0 in a free slot: a box may open above a dialog, and no more.
+std::array<std::atomic<Window>, 4> watchedDialogs{};
+
 void NoteLoss(X11Loss loss)
 {
     X11Loss none = X11Loss::kNone;
@@ -38,15 +42,33 @@ bool Harmless(const XErrorEvent& error)
            (error.error_code == BadMatch && error.request_code == X_SetInputFocus);
 }
 
-// Whether the error says that the watched window is not there: a core request's BadWindow or
-// BadDrawable about it, or an extension's own error about it (OpenGL's drawable on X, say). The
-// program's window exists until the program destroys it, which ends the watch first.
-bool WatchedWindowGone(const XErrorEvent& error)
+// The loss that the window's destruction is: the game window's, a dialog's, or none for a window
+// that is not watched (or 0).
+X11Loss LossOfWindow(Window window)
 {
-    const Window window = watchedWindow.load();
-    return window != 0 && error.resourceid == window &&
-           (error.error_code == BadWindow || error.error_code == BadDrawable ||
-            error.error_code >= FirstExtensionError);
+    if (window == 0) {
+        return X11Loss::kNone;
+    }
+    if (window == watchedWindow.load()) {
+        return X11Loss::kWindow;
+    }
+    for (const std::atomic<Window>& dialog : watchedDialogs) {
+        if (dialog.load() == window) {
+            return X11Loss::kDialogWindow;
+        }
+    }
+    return X11Loss::kNone;
+}
+
+// The loss that the error tells of: a core request's BadWindow or BadDrawable about a watched
+// window, or an extension's error about it (OpenGL's drawable on X, XInput's events of a window),
+// says that the window is not there. The program's windows exist until the program destroys them,
+// which ends their watch first. kNone for any other error.
+X11Loss WatchedWindowGone(const XErrorEvent& error)
+{
+    const bool bAboutWindow =
+        error.error_code == BadWindow || error.error_code == BadDrawable || error.error_code >= FirstExtensionError;
+    return bAboutWindow ? LossOfWindow(error.resourceid) : X11Loss::kNone;
 }
 
 int Guard(Display* display, XErrorEvent* error)
@@ -54,8 +76,8 @@ int Guard(Display* display, XErrorEvent* error)
     if (Harmless(*error)) {
         return 0;
     }
-    if (WatchedWindowGone(*error)) {
-        NoteLoss(X11Loss::kWindow);
+    if (const X11Loss loss = WatchedWindowGone(*error); loss != X11Loss::kNone) {
+        NoteLoss(loss);
         return 0;
     }
     // Once the display went away the program is closing: what SDL still asks of the window or the
@@ -76,8 +98,11 @@ int Guard(Display* display, XErrorEvent* error)
 // box of its own) still ends the process there, as Xlib does, with the program's line.
 int ConnectionLost(Display* display)
 {
+    // After a loss seen before, the program's close says why it ended (the other connection is
+    // SDL's own, closed at the end).
+    const bool bFirst = X11LossSeen() == X11Loss::kNone;
     NoteLoss(X11Loss::kDisplay);
-    if (display != watchedDisplay.load()) {
+    if (display != watchedDisplay.load() && bFirst) {
         std::fputs("quillborn4-player: the display went away (the connection to the X display was lost)\n", stderr);
     }
     return 0;
@@ -92,6 +117,25 @@ void KeepRunning(Display* display, void*)
     if (const XlibCalls* x = Xlib()) {
         x->UnlockDisplay(display);
     }
+}
+
+// Readies the watch of an SDL window on X: the loss of its connection lets the program go on, and
+// SDL hands on the X events that tell of a window destroyed (SDL tells nothing of one itself).
+// false, with nothing done, for a window that is not on X or without Xlib.
+bool WatchConnectionOf(SDL_Window* window, Window& xWindow)
+{
+    const XlibCalls* x = Xlib();
+    Display* display = nullptr;
+    if (x == nullptr || !XWindowOf(window, display, xWindow)) {
+        return false;
+    }
+    // Without Xlib's exit handler (before Xlib 1.7) a lost connection still ends the process.
+    if (x->SetIOErrorExitHandler != nullptr) {
+        x->SetIOErrorExitHandler(display, &KeepRunning, nullptr);
+        watchedDisplay.store(display);
+    }
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    return true;
 }
 
 }  // namespace
@@ -117,22 +161,12 @@ bool GuardX11Errors()
 
 void WatchX11GameWindow(SDL_Window* window)
 {
-    const XlibCalls* x = Xlib();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (x == nullptr || window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-        info.subsystem != SDL_SYSWM_X11) {
+    Window xWindow = 0;
+    if (!WatchConnectionOf(window, xWindow)) {
         UnwatchX11GameWindow();
         return;
     }
-    // Without Xlib's exit handler (before Xlib 1.7) a lost connection still ends the process.
-    if (x->SetIOErrorExitHandler != nullptr) {
-        x->SetIOErrorExitHandler(info.info.x11.display, &KeepRunning, nullptr);
-        watchedDisplay.store(info.info.x11.display);
-    }
-    watchedWindow.store(info.info.x11.window);
-    // SDL tells nothing of a window destroyed from outside; its X event does.
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    watchedWindow.store(xWindow);
 }
 
 void UnwatchX11GameWindow()
@@ -140,23 +174,49 @@ void UnwatchX11GameWindow()
     watchedWindow.store(0);
 }
 
+void WatchX11DialogWindow(SDL_Window* window)
+{
+    Window xWindow = 0;
+    if (!WatchConnectionOf(window, xWindow)) {
+        return;
+    }
+    for (std::atomic<Window>& slot : watchedDialogs) {
+        Window empty = 0;
+        if (slot.compare_exchange_strong(empty, xWindow)) {
+            return;
+        }
+    }
+}
+
+void UnwatchX11DialogWindow(SDL_Window* window)
+{
+    Display* display = nullptr;
+    Window xWindow = 0;
+    if (!XWindowOf(window, display, xWindow)) {
+        return;
+    }
+    for (std::atomic<Window>& slot : watchedDialogs) {
+        Window watched = xWindow;
+        slot.compare_exchange_strong(watched, 0);
+    }
+}
+
 void AnswerUnmapWait(SDL_Window* window)
 {
     const XlibCalls* x = Xlib();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (x == nullptr || firstLoss.load() == X11Loss::kNone || window == nullptr ||
-        SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    Display* display = nullptr;
+    Window xWindow = 0;
+    if (x == nullptr || firstLoss.load() == X11Loss::kNone || !XWindowOf(window, display, xWindow)) {
         return;
     }
     // Put in the connection's queue, where SDL's wait looks before it reads from the server. SDL
     // may find the window unmapped and not wait; the event then stays unread, as SDL reads no more.
     XEvent unmap{};
     unmap.xunmap.type = UnmapNotify;
-    unmap.xunmap.display = info.info.x11.display;
-    unmap.xunmap.event = info.info.x11.window;
-    unmap.xunmap.window = info.info.x11.window;
-    x->PutBackEvent(info.info.x11.display, &unmap);
+    unmap.xunmap.display = display;
+    unmap.xunmap.event = xWindow;
+    unmap.xunmap.window = xWindow;
+    x->PutBackEvent(display, &unmap);
 }
 
 void NoteX11Event(const SDL_SysWMmsg* message)
@@ -165,9 +225,10 @@ void NoteX11Event(const SDL_SysWMmsg* message)
         return;
     }
     const XEvent& event = message->msg.x11.event;
-    const Window window = watchedWindow.load();
-    if (event.type == DestroyNotify && window != 0 && event.xdestroywindow.window == window) {
-        NoteLoss(X11Loss::kWindow);
+    if (event.type == DestroyNotify) {
+        if (const X11Loss loss = LossOfWindow(event.xdestroywindow.window); loss != X11Loss::kNone) {
+            NoteLoss(loss);
+        }
     }
 }
 

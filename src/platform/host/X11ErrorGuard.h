@@ -3,11 +3,11 @@
 // starts, and puts that one back when its video stops, so a guard put in place later would be
 // gone for the errors that the close of SDL's connections brings in.
 //
-// It also tells when the display went away under the program: the game window destroyed from
-// outside (xdotool windowclose, a client killed by its window), or the connection to the X server
-// lost (xkill, a server that ends or restarts). Xlib would end the process at once then, from
-// whatever thread met the loss, while the game thread runs on; instead the loss is noted, every
-// X request that fails for it is let go, and the host closes the program in order.
+// It also tells when the display went away under the program: the game window or an open dialog's
+// window destroyed from outside (xdotool windowclose, a client killed by its window), or the
+// connection to the X server lost (xkill, a server that ends or restarts). Xlib would end the process at once then,
+// from whatever thread met the loss, while the game thread runs on; instead the loss is noted, every X request that
+// fails for it is let go, and the host closes the program in order.
 #pragma once
 
 struct SDL_Window;
@@ -31,8 +31,9 @@ bool GuardX11Errors();
 // How the display went away under the program, if it did.
 enum class X11Loss {
     kNone,
-    kWindow,   // the game window was destroyed from outside
-    kDisplay,  // the connection to the X server was lost
+    kWindow,        // the game window was destroyed from outside
+    kDialogWindow,  // an open dialog's window was destroyed from outside
+    kDisplay,       // the connection to the X server was lost
 };
 
 // Main thread, once the game window is shown (and again whenever it is opened anew): watches its X
@@ -42,13 +43,22 @@ enum class X11Loss {
 void WatchX11GameWindow(SDL_Window* window);
 void UnwatchX11GameWindow();
 
-// Main thread, before SDL destroys the game window once the display went away: SDL first waits for
+// Main thread, while a dialog's window is open (once its renderer is made, which may give it a new
+// X window): its destruction from outside, and an X error about it (one of an extension's requests,
+// XInput's say, included), count as the display going away, and so does the loss of its display's
+// connection, also before the game window exists. A few dialogs at a time (one above another); a
+// window beyond those is not watched. The watch ends with UnwatchX11DialogWindow, before the
+// program destroys the window itself. Nothing for a window that is not on X.
+void WatchX11DialogWindow(SDL_Window* window);
+void UnwatchX11DialogWindow(SDL_Window* window);
+
+// Main thread, before SDL destroys a window (the game's, a dialog's) once the display went away: SDL first waits for
 // the window's unmapping, which never comes for a window that is not there any more (nor on a lost
 // connection); that wait is answered beforehand. Nothing while the display is there.
 void AnswerUnmapWait(SDL_Window* window);
 
-// Main thread: an X event that SDL hands on (SDL_SYSWMEVENT, enabled by the watch); the
-// destruction of the watched window is its loss.
+// Main thread: an X event that SDL hands on (SDL_SYSWMEVENT, enabled by the watches); the
+// destruction of a watched window is its loss.
 void NoteX11Event(const SDL_SysWMmsg* message);
 
 // Any thread: the first loss seen; kNone while the display is there.

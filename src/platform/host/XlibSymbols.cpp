@@ -1,3 +1,7 @@
+// Before Xlib's own header: SDL's brings it in with its macros, which XlibSymbols.h then ends.
+#include <SDL.h>
+#include <SDL_syswm.h>
+
 #include "platform/host/XlibSymbols.h"
 
 #include <dlfcn.h>
@@ -45,4 +49,17 @@ const XrandrCalls* Xrandr()
                                    Look(s_calls.GetOutputInfo, "XRRGetOutputInfo") &&
                                    Look(s_calls.FreeOutputInfo, "XRRFreeOutputInfo");
     return s_complete ? &s_calls : nullptr;
+}
+
+bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || Xlib() == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
 }

@@ -48,6 +48,12 @@ struct XlibCalls {
 // not (an SDL that loads Xlib privately at run time, or none at all), and then no X call is made.
 const XlibCalls* Xlib();
 
+struct SDL_Window;
+
+// The X connection and window of an SDL window; false where it is not on X (or Xlib's calls
+// cannot be found). Any thread that may use the window.
+bool XWindowOf(SDL_Window* window, Display*& display, Window& xwindow);
+
 // RandR's calls, in a table of their own: a process may have Xlib without the RandR library.
 // Each member has the type of the RandR function of its name with "XRR" in front.
 struct XrandrCalls {
