@@ -252,6 +252,15 @@ XDesktop::~XDesktop()
     }
 }
 
+void XDesktop::EndServer(int signal)
+{
+    if (m_server > 0) {
+        kill(m_server, signal);
+        waitpid(m_server, nullptr, 0);
+        m_server = -1;
+    }
+}
+
 bool XDesktop::Ready(std::string& why) const
 {
     why = m_why;

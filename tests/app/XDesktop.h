@@ -50,6 +50,9 @@ public:
 
     // Whether the server (and the window manager, when asked for) runs; else why not.
     bool Ready(std::string& why) const;
+    // Ends the X server with the signal under its clients, as a server that crashes (SIGKILL) or
+    // is stopped (SIGTERM) ends, and waits for its end.
+    void EndServer(int signal);
     // ":N".
     const std::string& Display() const { return m_display; }
     // The environment entries (as PlayerProcess takes them) that show the program on this display.

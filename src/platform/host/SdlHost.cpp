@@ -220,6 +220,22 @@ SDL_Rect OnScreen(SDL_Rect client, const FrameSides& frame, const SDL_Rect& area
     return client;
 }
 
+// The window's renderer. On an X display, SDL's software one, which shows the picture through Xlib
+// alone: OpenGL there (Mesa's software rasteriser on a machine without a graphics card, and on
+// Xvfb) reads the window's size with an X call whose failure it does not check, so a server that
+// ends while a frame is presented leaves it drawing, from its own threads, into a buffer sized from
+// whatever the call left unwritten, and the process dies before the program can close. The loss
+// is met inside OpenGL's own calls, where no check of the program's can come between. Elsewhere
+// SDL's first choice, else its software renderer. A renderer named in SDL_RENDER_DRIVER is taken
+// all the same.
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool bX11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
+    SDL_Renderer* renderer = bX11 ? nullptr : SDL_CreateRenderer(window, -1, 0);
+    return renderer != nullptr ? renderer : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::Create(std::string& error)
@@ -274,6 +290,14 @@ SdlHost::SdlHost(Uint32 wakeEventType) : m_wakeEventType(wakeEventType), m_mainT
 SdlHost::~SdlHost()
 {
     CloseWindow();
+    // SDL's video is left as it is once the connection to the X server was lost: its close asks
+    // the server through each connection it opened, and Xlib ends the process (exit 1) at the
+    // first one that meets the loss without an exit handler of the program's: SDL's second
+    // connection, on which other threads wake the main thread's wait for events. The process is
+    // ending; the program's own close has been made.
+    if (X11LossSeen() == X11Loss::kDisplay) {
+        return;
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
         SDL_Quit();
@@ -308,10 +332,7 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
         std::fprintf(stderr, "SDL: the window could not be opened: %s\n", SDL_GetError());
         return false;
     }
-    m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
-    if (!m_renderer) {
-        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
+    m_renderer.reset(CreateWindowRenderer(m_window.get()));
     if (!m_renderer) {
         std::fprintf(stderr, "SDL: no renderer for the window: %s\n", SDL_GetError());
         m_window.reset();
