@@ -220,22 +220,6 @@ SDL_Rect OnScreen(SDL_Rect client, const FrameSides& frame, const SDL_Rect& area
     return client;
 }
 
-// The window's renderer. On an X display, SDL's software one, which shows the picture through Xlib
-// alone: OpenGL there (Mesa's software rasteriser on a machine without a graphics card, and on
-// Xvfb) reads the window's size with an X call whose failure it does not check, so a server that
-// ends while a frame is presented leaves it drawing, from its own threads, into a buffer sized from
-// whatever the call left unwritten, and the process dies before the program can close. The loss
-// is met inside OpenGL's own calls, where no check of the program's can come between. Elsewhere
-// SDL's first choice, else its software renderer. A renderer named in SDL_RENDER_DRIVER is taken
-// all the same.
-SDL_Renderer* CreateWindowRenderer(SDL_Window* window)
-{
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool bX11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
-    SDL_Renderer* renderer = bX11 ? nullptr : SDL_CreateRenderer(window, -1, 0);
-    return renderer != nullptr ? renderer : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-}
-
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::Create(std::string& error)
@@ -868,6 +852,14 @@ void SdlHost::AwaitSdlMove()
     if (ClientCornerNow(m_window.get(), now) && (now.x != lands.x || now.y != lands.y)) {
         WaitUntilAt(m_window.get(), lands);
     }
+}
+
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool bX11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
+    SDL_Renderer* renderer = bX11 ? nullptr : SDL_CreateRenderer(window, -1, 0);
+    return renderer != nullptr ? renderer : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 bool OnWaylandDisplay()
