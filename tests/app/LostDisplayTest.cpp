@@ -134,7 +134,8 @@ TEST(LostDisplayTest, AServerThatEndsInPlayClosesInOrderEveryTime)
                                        "lost)"),
                   std::string::npos)
             << player.Output();
-        EXPECT_NE(folder.Read("state.json").find("\"screen\""), std::string::npos) << folder.Read("state.json");
+        EXPECT_NE(folder.Read("state.json").find("\"screen\": \"stage\""), std::string::npos)
+            << folder.Read("state.json");
         EXPECT_NE(folder.Read("Report_Game.txt").find("Font10"), std::string::npos) << "no closing lines";
         EXPECT_FALSE(fs::exists(folder.Root() / "user_data" / "Window.dat"));
     }
