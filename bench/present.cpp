@@ -28,6 +28,13 @@
 // lock while the game thread composes.
 // Under Xvfb (x11 driver) the window system's share dominates both sides: ours_over_sdl 1.09-1.11
 // before, 1.05-1.06 after; ours_ms 2.3-3.0 against sdl_ms 2.3-2.9.
+// On X both sides draw with SDL's software renderer, as the host does (OpenGL over X dies with a
+// server that ends during a present). Its cost against OpenGL (Mesa's llvmpipe, the GL of a
+// machine without a graphics card), Xvfb 1280x1024, shared 8-core machine at load 20-25, two runs
+// of each taken turn about (OpenGL through SDL_RENDER_DRIVER=opengl): software ours_ms 4.1-5.3,
+// ours_cpu_ms 3.0-3.9; OpenGL ours_ms 4.1-10.1, ours_cpu_ms 2.9-3.7. At 640 x 480 the two cost
+// about the same here; with a graphics card OpenGL would take the scaling of a large window off the
+// CPU, which the software renderer does itself (smoothed where the scale is not a whole number).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -39,6 +46,7 @@
 #include <vector>
 
 #include "platform/ddraw/DirectDraw.h"
+#include "platform/host/SdlHost.h"
 #include "platform/hostapi/Host.h"
 
 namespace {
@@ -134,8 +142,7 @@ public:
     {
         m_window = SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, SDL_WINDOW_SHOWN);
         if (m_window == nullptr) return false;
-        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-        if (m_renderer == nullptr) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        m_renderer = CreateWindowRenderer(m_window);
         if (m_renderer == nullptr) return false;
         m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
         m_pixels.resize(static_cast<size_t>(kWidth) * kHeight);

@@ -331,6 +331,14 @@ SdlHost::SdlHost(Uint32 wakeEventType) : m_wakeEventType(wakeEventType), m_mainT
 SdlHost::~SdlHost()
 {
     CloseWindow();
+    // SDL's video is left as it is once the connection to the X server was lost: its close asks
+    // the server through each connection it opened, and Xlib ends the process (exit 1) at the
+    // first one that meets the loss without an exit handler of the program's: SDL's second
+    // connection, on which other threads wake the main thread's wait for events. The process is
+    // ending; the program's own close has been made.
+    if (X11LossSeen() == X11Loss::kDisplay) {
+        return;
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
         SDL_Quit();
@@ -368,10 +376,7 @@ bool SdlHost::OpenWindow(HWND hWnd, const HostWindowSpec& spec)
     // Where SDL asked to map the window, before the window manager's word changes SDL's own idea.
     SDL_Point asked{};
     SDL_GetWindowPosition(m_window.get(), &asked.x, &asked.y);
-    m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
-    if (!m_renderer) {
-        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
+    m_renderer.reset(CreateWindowRenderer(m_window.get()));
     if (!m_renderer) {
         std::fprintf(stderr, "SDL: no renderer for the window: %s\n", SDL_GetError());
         m_window.reset();
@@ -976,6 +981,14 @@ void SdlHost::AwaitSdlMove()
     if (ClientCornerNow(m_window.get(), now) && (now.x != lands.x || now.y != lands.y)) {
         WaitUntilAt(m_window.get(), lands);
     }
+}
+
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool bX11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
+    SDL_Renderer* renderer = bX11 ? nullptr : SDL_CreateRenderer(window, -1, 0);
+    return renderer != nullptr ? renderer : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 bool OnWaylandDisplay()

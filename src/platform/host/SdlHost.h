@@ -207,6 +207,18 @@ private:
     bool m_pendingKeyboard = false;          // GiveKeyboard after a box shown by another thread
 };
 
+// The window's renderer. On an X display, SDL's software one, which shows the picture through Xlib
+// alone: OpenGL there (Mesa's software rasteriser on a machine without a graphics card, and on
+// Xvfb) reads the window's size with an X call whose failure it does not check, so a server that
+// ends while a frame is presented leaves it drawing, from its own threads, into a buffer sized from
+// whatever the call left unwritten, and the process dies before the program can close. The loss
+// is met inside OpenGL's own calls, where no check of the program's can come between. Elsewhere
+// SDL's first choice, else its software renderer. A renderer named in SDL_RENDER_DRIVER is taken
+// all the same.
+// Main thread, once SDL's video has started; nullptr (SDL's reason in SDL_GetError) when none can
+// be made.
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window);
+
 // Whether SDL shows the program's windows through a Wayland compositor (its "wayland" video
 // driver). Main thread, once SDL's video has started.
 bool OnWaylandDisplay();

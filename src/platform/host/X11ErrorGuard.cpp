@@ -93,9 +93,11 @@ int Guard(Display* display, XErrorEvent* error)
 }
 
 // Xlib's handler of a lost connection, on whatever thread met the loss. Xlib calls the connection's
-// exit handler after it: for the watched display that one returns (below), and the host closes the
-// program in order once the main thread sees the loss. Another connection (one that SDL opens for a
-// box of its own) still ends the process there, as Xlib does, with the program's line.
+// exit handler after it (chosen before this handler runs): for the watched display that one returns
+// (below), and the host closes the program in order once the main thread sees the loss. Another
+// connection still ends the process there, as Xlib does, with the program's line: SDL's second
+// connection, on which another thread wakes the main thread's wait for events (the host never
+// closes it after a loss), or the one SDL opens for a box of its own.
 int ConnectionLost(Display* display)
 {
     // After a loss seen before, the program's close says why it ended (the other connection is
