@@ -165,16 +165,6 @@ std::vector<std::string> WriteGameFor(OpenDialog dialog, const testsupport::Game
                                           : std::vector<std::string>{};
 }
 
-// How many times the text is found in the output.
-int Count(const std::string& output, const std::string& text)
-{
-    int n = 0;
-    for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
 TEST_P(DialogLostDisplayTest, TheDialogClosesThenTheProgramInOrderAsFailed)
 {
     const DialogLossCase& c = GetParam();
