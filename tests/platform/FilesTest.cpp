@@ -47,6 +47,18 @@ protected:
         return text;
     }
 
+    // The whole file at path as FOpen reads it; "(no stream)" where FOpen gives none.
+    static std::string ReadByName(const std::string& path)
+    {
+        FILE* fp = FOpen(path.c_str(), "rb");
+        if (fp == nullptr) {
+            return "(no stream)";
+        }
+        std::string text = ReadAll(fp);
+        std::fclose(fp);
+        return text;
+    }
+
     // Closes a stream from FOpen; whether there was one.
     static bool Close(FILE* fp)
     {
@@ -907,10 +919,7 @@ TEST_F(FilesTest, AClosedFolderThatHoldsTheGameFolderLeavesTheGameOpen)
     const std::string game = m_folder.GameForm() + "\\game";
     for (const std::string& path : {std::string("data\\stg4\\stage1.stg4"), game + "\\data\\stg4\\stage1.stg4"}) {
         SCOPED_TRACE(path);
-        FILE* fp = FOpen(path.c_str(), "rb");
-        ASSERT_NE(fp, nullptr);
-        EXPECT_EQ(ReadAll(fp), "ours");
-        std::fclose(fp);
+        EXPECT_EQ(ReadByName(path), "ours");
         EXPECT_EQ(ClosedFolderHolding(path.c_str()), "");
     }
     std::vector<FindEntry> found;
@@ -966,10 +975,7 @@ TEST_F(FilesTest, AClosedFolderFarAboveTheGameFolderLeavesOnlyTheWayDownOpen)
         for (const std::string& path : {std::string("data\\stg4\\stage1.stg4"), gameForm + "\\data\\stg4\\stage1.stg4",
                                         std::string("..\\g\\data\\stg4\\stage1.stg4")}) {
             SCOPED_TRACE(path);
-            FILE* fp = FOpen(path.c_str(), "rb");
-            ASSERT_NE(fp, nullptr);
-            EXPECT_EQ(ReadAll(fp), "ours");
-            std::fclose(fp);
+            EXPECT_EQ(ReadByName(path), "ours");
             EXPECT_EQ(ClosedFolderHolding(path.c_str()), "");
         }
         std::vector<FindEntry> found;
