@@ -100,11 +100,12 @@ int Guard(Display* display, XErrorEvent* error)
 // closes it after a loss), or the one SDL opens for a box of its own.
 int ConnectionLost(Display* display)
 {
-    // After a loss seen before, the program's close says why it ended (the other connection is
-    // SDL's own, closed at the end).
-    const bool bFirst = X11LossSeen() == X11Loss::kNone;
     NoteLoss(X11Loss::kDisplay);
-    if (display != watchedDisplay.load() && bFirst) {
+    // Xlib's exit follows at once on another connection, also where the watched one met the loss
+    // first (a wake-up sent just before the server ended): the program's close never comes to
+    // say why, so this line does. After a loss the host closes none of SDL's connections, so no
+    // close of the program says it a second time.
+    if (display != watchedDisplay.load()) {
         std::fputs("quillborn4-player: the display went away (the connection to the X display was lost)\n", stderr);
     }
     return 0;
